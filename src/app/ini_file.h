@@ -1,0 +1,54 @@
+// The settings file format: INI text in Shift-JIS with CR LF line ends.
+// Section and key names compare without regard to letter case; the order of
+// sections and keys is kept; nothing is ever deleted. Plain C++, no Qt.
+//
+// Values are Shift-JIS byte strings; callers convert at their boundary.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yb {
+
+class IniFile {
+public:
+    IniFile() = default;
+    // Reads and parses the whole file; a missing file gives an empty object.
+    // An existing file that cannot be read throws FileError(Open).
+    explicit IniFile(std::filesystem::path path);
+
+    void parse(std::string_view text);
+    std::string serialize() const;
+
+    bool hasKey(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Decimal with optional sign, or hexadecimal with "0x" or "$"; anything
+    // else (and an empty or missing value) gives def.
+    int64_t readInteger(std::string_view section, std::string_view key, int64_t def) const;
+    // Non-zero integer true, zero false, anything else def.
+    bool readBool(std::string_view section, std::string_view key, bool def) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int64_t value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+
+    bool isDirty() const { return dirty_; }
+    // Writes the whole object back to its path, crash-safe; throws FileError(Create).
+    void updateFile();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Entry { std::string key, value; };
+    struct Section { std::string name; std::vector<Entry> entries; };
+    Section* findSection(std::string_view name);
+    const Section* findSection(std::string_view name) const;
+
+    std::filesystem::path path_;
+    std::vector<Section> sections_;
+    bool dirty_ = false;
+};
+
+} // namespace yb

@@ -1,0 +1,53 @@
+// Whole-file reading and crash-safe writing. Plain C++, no Qt.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace yb {
+
+// A file that could not be opened, read, created or written. `reason` is the
+// system's text for the error (strerror of errno).
+class FileError : public std::runtime_error {
+public:
+    enum class Kind { Open, Create };
+    FileError(Kind kind, std::filesystem::path path, std::string reason);
+    Kind kind() const { return kind_; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    Kind kind_;
+    std::filesystem::path path_;
+    std::string reason_;
+};
+
+// Reads the whole file; throws FileError(Open) on failure.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// Writes `pieces` in order to a temporary file in the same folder, flushes it
+// to disk and only then renames it over `path`. The old file's permissions are
+// kept. On any failure the old file is left as it was, the temporary file is
+// removed, and FileError(Create) is thrown.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path);
+    ~AtomicFileWriter(); // removes the temporary file unless committed
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path tmp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace yb

@@ -1,0 +1,58 @@
+// The document's bytes, exactly as read, with an index of line starts.
+// Plain C++, no Qt. Positions are byte offsets; CR LF counts two.
+//
+// Lines: a line ends at CR LF, at a lone CR or at a lone LF. The text
+// "a\r\nb" has two lines, "a\r\n" has two (the second empty), "" has one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace yb {
+
+class TextBuffer {
+public:
+    TextBuffer();
+    ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    int64_t length() const;
+    int64_t lineCount() const;
+
+    // First position of line i (0 <= i < lineCount()).
+    int64_t lineStart(int64_t line) const;
+    // Position of the line end of line i (CR, LF, or length() for the last line).
+    int64_t lineEnd(int64_t line) const;
+    // Line that holds pos (0 <= pos <= length()); a position between CR and LF
+    // belongs to the line the CR ends.
+    int64_t lineFromPosition(int64_t pos) const;
+
+    char at(int64_t pos) const;
+    std::string substr(int64_t pos, int64_t len) const;
+    std::string text() const;
+    std::string line(int64_t i) const; // without its line end
+
+    void insert(int64_t pos, std::string_view bytes);
+    void erase(int64_t pos, int64_t len);
+    void assign(std::string_view bytes);
+    void clear();
+
+    // Throws FileError. Load replaces the content; save is crash-safe.
+    void loadFromFile(const std::filesystem::path& path);
+    void saveToFile(const std::filesystem::path& path) const;
+
+    // Double-byte-aware search (see sjis::find) over [start, end); -1 if none.
+    int64_t find(std::string_view needle, int64_t start, int64_t end) const;
+
+    // Double-byte rules evaluated on the buffer.
+    bool isTrailByte(int64_t pos) const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+} // namespace yb

@@ -1,0 +1,69 @@
+// T_Undo: the 64-slot ring of elementary edits behind undo and redo.
+// No grouping, no merging: one entry is one step; at most 63 are held.
+// Replays go through the editor's selection operations, so the journal keeps
+// no copy of the document. Plain C++, no Qt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yb {
+
+// What the journal needs of its editor.
+class UndoEditor {
+public:
+    virtual ~UndoEditor() = default;
+    virtual bool isReadOnly() const = 0;
+    virtual void setSelStart(int64_t p) = 0;
+    virtual void setSelLength(int64_t n) = 0;
+    virtual void setSelText(std::string_view bytes) = 0;
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
+};
+
+enum UndoKind : uint8_t { ukInsert = 0, ukDelete = 1, ukBackDelete = 2 };
+
+struct TUndoEntry {
+    UndoKind Kind = ukInsert;
+    int64_t SelLen = 0;
+    int64_t StartPos = 0;
+    std::string Text;
+};
+
+class T_Undo {
+public:
+    static constexpr int UndoRingSize = 64;
+
+    explicit T_Undo(UndoEditor& editor);
+    virtual ~T_Undo() = default;
+
+    void RecordDelete(int64_t pos, int64_t selLen, std::string_view text);
+    void RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text);
+    void RecordInsert(int64_t pos, std::string_view text);
+
+    void Lock() { ++FLockDepth; }
+    void Unlock() { --FLockDepth; }
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Reset();
+    virtual void Redo();
+    virtual void Undo();
+
+    // For tests and diagnostics.
+    int count() const;                 // entries that can be undone
+    int redoCount() const;             // entries that can be redone
+    const TUndoEntry& entryBeforeCursor(int back) const; // back = 1: newest undoable
+
+private:
+    bool FJournalOn = true;
+    int FTop = 0;
+    UndoEditor& FEditor;
+    int FBottom = 0;
+    int FCurrent = 0;
+    std::array<TUndoEntry, UndoRingSize> FEntries;
+    int FLockDepth = 0;
+};
+
+} // namespace yb

@@ -1,0 +1,62 @@
+// Shift-JIS (code page 932) double-byte rules and conversion. Every other
+// module calls these; none re-implements them. Plain C++, no Qt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sjis {
+
+// A byte has a lead-byte value when it lies in 0x81..0x9F or 0xE0..0xFC.
+constexpr bool isLeadValue(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// True when text[pos] is the trail byte of a double-byte character: the run
+// of lead-byte values directly in front of it has odd length.
+bool isTrailByte(std::string_view text, size_t pos);
+
+// True when text[pos] has a lead-byte value and is not a trail byte.
+bool isLeadByte(std::string_view text, size_t pos);
+
+// Byte length (1 or 2) of the character starting at pos, which must not be a
+// trail byte. A lead byte at the very end of the text is one byte long.
+size_t charLength(std::string_view text, size_t pos);
+
+// Position of the next character after the one at pos (pos < size).
+size_t nextChar(std::string_view text, size_t pos);
+
+// Position of the character in front of pos (pos > 0): pos - 2 when the byte
+// at pos - 1 is a trail byte, else pos - 1.
+size_t prevChar(std::string_view text, size_t pos);
+
+// Byte offset of the first occurrence of needle lying wholly inside
+// [start, end) that does not begin on a trail byte, or -1. An empty needle
+// never matches.
+int64_t find(std::string_view text, std::string_view needle, size_t start, size_t end);
+
+// Upper-cases a..z and the double-byte characters whose upper-case form is
+// again one double-byte character (full-width Latin, Greek, Cyrillic); the
+// byte length of every character is kept and no trail byte is touched.
+std::string toUpperKeepLength(std::string_view text);
+
+// CP932 bytes to UTF-16 through ICU's windows-31j converter. Undecodable
+// bytes become U+FFFD.
+std::u16string toUnicode(std::string_view bytes);
+
+// UTF-16 to CP932 bytes; a character with no Shift-JIS code becomes "?".
+std::string fromUnicode(std::u16string_view text);
+
+// UTF-8 convenience wrappers for literals and paths.
+std::string fromUtf8(std::string_view utf8);
+std::string toUtf8(std::string_view bytes);
+
+// Decoding of one character by table: the UTF-16 code unit of a single byte
+// or of a lead/trail pair, or 0 when it has none (drawn as a placeholder).
+char16_t decodeSingle(unsigned char b);
+char16_t decodePair(unsigned char lead, unsigned char trail);
+
+} // namespace sjis
