@@ -1,0 +1,378 @@
+#include "app/main_window.h"
+
+#include "app/documents.h"
+#include "app/folder_chooser.h"
+#include "app/font_commands.h"
+#include "app/ini_file.h"
+#include "app/keyboard_commands.h"
+#include "app/list_file.h"
+#include "app/navigation.h"
+#include "app/qt_sjis.h"
+#include "app/status_gutter.h"
+#include "editor/gutter.h"
+#include "editor/undo_rich_edit.h"
+#include "platform/file_errors.h"
+#include "platform/ui_services.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace yb {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdString()); }
+
+const char16_t kDefaultFace[] = u"ＭＳ Ｐゴシック";
+
+} // namespace
+
+TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), ui(services)
+{
+    w.setupUi(this);
+    documents_ = std::make_unique<Documents>(*this);
+    statusGutter_ = std::make_unique<StatusGutter>(*this);
+    keyboard_ = std::make_unique<KeyboardCommands>(*this);
+    navigation_ = std::make_unique<Navigation>(*this);
+    fonts_ = std::make_unique<FontCommands>(*this);
+    AppDir = withOneTrailingSeparator(appDir);
+    connectCommands();
+    FormCreate(arguments);
+}
+
+TF_MAIN::~TF_MAIN() = default;
+
+void TF_MAIN::showError(const QString& text) { ui.error(this, AppTitle, text); }
+
+void TF_MAIN::showFileError(const FileError& e) { showError(fileErrorText(e)); }
+
+void TF_MAIN::setFontSizeNow(int points)
+{
+    FontSizeNow = points;
+    w.UD_FS->setPosition(points);
+    w.Image1->setFontSize(points);
+    w.RichEdit1->setLinePitch(rowGeometry(points).height);
+}
+
+// ---- start-up ---------------------------------------------------------------
+
+void TF_MAIN::FormCreate(const QStringList& arguments)
+{
+    TUndouRichEd* ed = editor();
+    const unsigned mask = ed->eventMask();
+    ed->setEventMask(0);
+    InsertMode = true;
+    SearchHistoryDirty = false;
+    AppTitle = QApplication::applicationName();
+    IniPath = AppDir + QStringLiteral("yamabk.ini");
+
+    int left = 24, top = 24, width = 692, height = 470;
+    bool autoIndent = true, wordWrap = false, byteSpIns = false, gutterVisible = true;
+    QString face = QString::fromUtf16(kDefaultFace);
+    int size = 11;
+    guarded([&] {
+        IniFile ini(fsPath(IniPath));
+        left = int(ini.readInteger("Form", "LEFT", left));
+        top = int(ini.readInteger("Form", "TOP", top));
+        width = int(ini.readInteger("Form", "WIDTH", width));
+        height = int(ini.readInteger("Form", "HEIGHT", height));
+        TabSel = int(ini.readInteger("SETTEI", "TAB_SEL", 0));
+        TabCnt = int(ini.readInteger("SETTEI", "TAB_CNT", 4));
+        WorkFolSw = int(ini.readInteger("SETTEI", "WORK_FOL_SW", 0));
+        WorkFol = qs(ini.readString("SETTEI", "WORK_FOL", ""));
+        autoIndent = ini.readBool("SETTEI", "MN_AT_INDE", true);
+        wordWrap = ini.readBool("SETTEI", "WORDWRAP", false);
+        byteSpIns = ini.readBool("SETTEI", "MN_BYTESP_INS", false);
+        ByteIns = int(ini.readInteger("SETTEI", "BYTEINS", 1));
+        face = qs(ini.readString("FONT", "Name", sj(face)));
+        size = int(ini.readInteger("FONT", "Size", 11));
+        gutterVisible = ini.readBool("SETTEI", "ImageVis", true);
+    });
+    w.MN_AT_INDE->setChecked(autoIndent);
+    w.MN_BYTESP_INS->setEnabled(autoIndent);
+    w.MN_WORDWRAP->setChecked(wordWrap);
+    ed->setWordWrap(wordWrap);
+    w.MN_BYTESP_INS->setChecked(byteSpIns);
+    FontDialogFont = QFont(face);
+    FontDialogFont.setPointSize(size);
+    w.Image1->setVisible(gutterVisible);
+
+    QFont edFont = ed->defaultFont();
+    edFont.setFamily(face);
+    edFont.setPointSize(size);
+    ed->setDefaultFont(edFont);
+    setFontSizeNow(size);
+
+    setWindowTitle(QString::fromUtf16(Documents::Untitled));
+    OpenDialog1.fileName = QString::fromUtf16(Documents::UntitledFileName);
+    SaveDialog1.fileName = QString::fromUtf16(Documents::UntitledFileName);
+
+    // A list file that cannot be read is reported, and start-up goes on:
+    // the steps after it (above all restoring the event mask) must run.
+    FileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
+                              QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
+    guarded([&] { documents_->BuildFileFilters(); });
+    guarded([&] {
+        const StringList items = loadList(fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
+        w.CBO_SEEK->clear();
+        for (const std::string& item : items)
+            w.CBO_SEEK->addItem(qs(item));
+        w.CBO_SEEK->setCurrentIndex(-1);
+    });
+
+    w.assignIndentShortcuts();
+    // The gutter's face is fixed; its size follows FontSizeNow.
+    move(left, top);
+    outerSizeWanted_ = QSize(width, height);
+    resize(outerSizeWanted_);
+
+    ed->setEventMask(mask);
+
+    if (!arguments.isEmpty()) {
+        documents_->openFromCommandLine(arguments.join(QLatin1Char(' ')));
+    }
+
+    ImeColors colors;
+    colors.input = {Qt::black, Qt::white, true};
+    colors.targetConverted = {Qt::white, QColor(0, 0, 255), false};
+    colors.converted = {Qt::black, Qt::white, false};
+    colors.targetUnconverted = {Qt::white, QColor(0, 128, 0), false};
+    ed->setImeColors(colors);
+}
+
+void TF_MAIN::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (firstShow_) {
+        firstShow_ = false;
+        // The saved size is that of the outer frame; take the frame's own
+        // size off once the window system has given it one.
+        const QSize frameExtra = frameGeometry().size() - size();
+        if (!frameExtra.isEmpty() && frameExtra != QSize(0, 0))
+            resize(outerSizeWanted_ - frameExtra);
+    }
+}
+
+// ---- shutdown ---------------------------------------------------------------
+
+void TF_MAIN::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TF_MAIN::writeShutdownSettings()
+{
+    if (SearchHistoryDirty) {
+        StringList items;
+        for (int i = 0; i < w.CBO_SEEK->count(); ++i)
+            items.push_back(sj(w.CBO_SEEK->itemText(i)));
+        saveList(items, fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
+    }
+    IniFile ini(fsPath(IniPath));
+    ini.writeBool("SETTEI", "MN_AT_INDE", w.MN_AT_INDE->isChecked());
+    ini.writeBool("SETTEI", "MN_BYTESP_INS", w.MN_BYTESP_INS->isChecked());
+    const QRect frame = frameGeometry();
+    ini.writeInteger("Form", "LEFT", frame.x());
+    ini.writeInteger("Form", "TOP", frame.y());
+    if (!isMaximized()) {
+        ini.writeInteger("Form", "WIDTH", frame.width());
+        ini.writeInteger("Form", "HEIGHT", frame.height());
+    }
+    ini.writeBool("SETTEI", "WORDWRAP", w.MN_WORDWRAP->isChecked());
+    const QFont font = editor()->defaultFont();
+    ini.writeString("FONT", "Name", sj(font.family()));
+    ini.writeInteger("FONT", "Size", font.pointSize());
+    ini.writeBool("SETTEI", "ImageVis", !w.Image1->isHidden());
+    ini.updateFile();
+}
+
+bool TF_MAIN::FormCloseQuery()
+{
+    if (editor()->isModified() && documents_->AskSaveChanges())
+        return false;
+    // The settings are written before the editor is emptied: when a write
+    // fails the user is told and asked whether to close anyway, and answering
+    // No leaves the document on screen untouched.
+    if (!guarded([&] { writeShutdownSettings(); })) {
+        const MsgAnswer a = ui.message(this, {MsgKind::Confirmation,
+                                              QStringLiteral("設定を保存できませんでした。このまま終了しますか？"),
+                                              MsgButtons::YesNo, MsgAnswer::No});
+        if (a != MsgAnswer::Yes)
+            return false;
+    }
+    editor()->clear();
+    return true;
+}
+
+void TF_MAIN::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    statusGutter_->FormResize();
+}
+
+// ---- the window's own commands ------------------------------------------------
+
+void TF_MAIN::MN_EXITClick() { close(); }
+
+void TF_MAIN::MN_POP_GUIDEClick()
+{
+    ui.message(this, {MsgKind::Information,
+                      QStringLiteral("入力画面上で右クリックをするとポップアップメニューが表示されます"), MsgButtons::Ok, {}});
+}
+
+void TF_MAIN::MN_READMEClick()
+{
+    const QString name = QStringLiteral("readme09.txt");
+    const QString path = AppDir + name;
+    if (!QFileInfo::exists(path)) {
+        ui.message(this, {MsgKind::Warning,
+                          QStringLiteral("このソフトと同じフォルダに ") + name + QStringLiteral(" が見つかりません"),
+                          MsgButtons::Ok, {}});
+        return;
+    }
+    QString error;
+    if (!ui.openExternally(path, &error))
+        showError(error);
+}
+
+} // namespace yb
+
+namespace yb {
+
+// ---- wiring ----------------------------------------------------------------------
+
+void TF_MAIN::updateEditActions()
+{
+    const TUndouRichEd* ed = editor();
+    const bool selection = ed->selLength() > 0;
+    w.EditCut1->setEnabled(selection && !ed->isReadOnly());
+    w.EditCopy1->setEnabled(selection);
+    w.EditDelete1->setEnabled(selection && !ed->isReadOnly());
+    w.EditSelectAll1->setEnabled(ed->textLength() > 0);
+}
+
+QLineEdit* TF_MAIN::focusedLineEdit() const
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void TF_MAIN::connectCommands()
+{
+    auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
+    auto click = [this](QAbstractButton* b, auto&& fn) { connect(b, &QAbstractButton::clicked, this, fn); };
+    auto tagOf = [](QObject* o) { return o->property("tag").toInt(); };
+    Documents& doc = *documents_;
+    KeyboardCommands& kbd = *keyboard_;
+    Navigation& nav = *navigation_;
+    FontCommands& font = *fonts_;
+    StatusGutter& sg = *statusGutter_;
+
+    // Documents and the window itself.
+    on(w.ACT_NEW, [&doc] { doc.ACT_NEWExecute(); });
+    on(w.ACT_OPEN, [&doc] { doc.ACT_OPENExecute(); });
+    on(w.ACT_SAVE, [&doc] { doc.ACT_SAVEExecute(); });
+    on(w.MN_FOL_OPEN, [&doc] { doc.MN_FOL_OPENClick(); });
+    on(w.MN_SAVEAS, [&doc] { doc.MN_SAVEASClick(); });
+    on(w.MN_PRINT, [this] { MN_PRINTClick(); });
+    on(w.MN_EXIT, [this] { MN_EXITClick(); });
+    connect(w.MN_File, &QMenu::aboutToShow, this, [&doc] { doc.MN_FileClick(); });
+    on(w.MN_FILE_CLR, [&doc] { doc.MN_FILE_CLRClick(); });
+    on(w.MN_POP_GUIDE, [this] { MN_POP_GUIDEClick(); });
+    on(w.MN_README, [this] { MN_READMEClick(); });
+
+    // Editing.
+    for (QAction* a : {w.ACT_UNDO, w.MN_UNDO, w.Undo1})
+        on(a, [&kbd] { kbd.ACT_UNDOExecute(); });
+    click(w.TOOL_UNDO, [&kbd] { kbd.ACT_UNDOExecute(); });
+    on(w.ACT_REDO, [&kbd] { kbd.ACT_REDOExecute(); });
+    for (QAction* a : {w.MN_PASTE, w.Paste1, w.EditPaste1})
+        on(a, [&kbd] { kbd.MN_PASTEClick(); });
+    click(w.ToolButton2, [&kbd] { kbd.MN_PASTEClick(); });
+    // The standard edit actions work on the focused edit control: the search
+    // box when it has the focus, the editor otherwise.
+    on(w.EditCut1, [this] { if (QLineEdit* le = focusedLineEdit()) le->cut(); else editor()->cut(); });
+    on(w.EditCopy1, [this] { if (QLineEdit* le = focusedLineEdit()) le->copy(); else editor()->copy(); });
+    on(w.EditDelete1, [this] { if (QLineEdit* le = focusedLineEdit()) le->del(); else editor()->clearSelection(); });
+    on(w.EditSelectAll1, [this] { if (QLineEdit* le = focusedLineEdit()) le->selectAll(); else editor()->selectAll(); });
+    on(w.MN_INDE, [&kbd] { kbd.MN_INDEClick(); });
+    on(w.MN_UNINDE, [&kbd] { kbd.MN_UNINDEClick(); });
+    on(w.MN_AT_INDE, [&kbd] { kbd.MN_AT_INDEClick(); });
+    on(w.MN_BYTESP_INS, [&kbd] { kbd.MN_BYTESP_INSClick(); });
+    on(w.MN_WORDWRAP, [&font] { font.MN_WORDWRAPClick(); });
+    on(w.MN_FONT, [&font] { font.MN_FONTClick(); });
+    connect(w.UD_FS, &UpDown::clicked, this, [&font] { font.UD_FSClick(); });
+    click(w.BTN_KETA, [&sg] { sg.BTN_KETAClick(); });
+
+    // Undo items are enabled by the journal when their menu opens; the menu
+    // item owns Ctrl+Z, so it is enabled again when the menu closes and the
+    // key keeps working after later edits.
+    connect(w.MN_EDIT, &QMenu::aboutToShow, this, [&nav, this] { nav.MN_EDITClick(); updateEditActions(); });
+    connect(w.MN_EDIT, &QMenu::aboutToHide, this, [this] { w.MN_UNDO->setEnabled(true); });
+    connect(w.POP_EDIT, &QMenu::aboutToShow, this, [&nav, this] { nav.POP_EDITPopup(); updateEditActions(); });
+
+    // Navigation and line commands.
+    on(w.MN_TOP, [&nav] { nav.MN_TOPClick(); });
+    on(w.MN_END, [&nav] { nav.MN_ENDClick(); });
+    on(w.POP_LINE_SEL, [&nav] { nav.POP_LINE_SELClick(); });
+    on(w.POP_LINE_COPY, [&nav] { nav.POP_LINE_COPYClick(); });
+    on(w.POP_ALL_COPY, [&nav] { nav.POP_ALL_COPYClick(); });
+    for (QAction* a : {w.POP_SHIORI1_MAKE, w.POP_SHIORI2_MAKE, w.POP_SHIORI3_MAKE, w.POP_SHIORI4_MAKE, w.POP_SHIORI5_MAKE})
+        on(a, [&nav, a] { nav.POP_SHIORI1_MAKEClick(a); });
+    for (QAction* a : {w.POP_SHIORI1, w.POP_SHIORI2, w.POP_SHIORI3, w.POP_SHIORI4, w.POP_SHIORI5})
+        on(a, [&nav, a] { nav.POP_SHIORI1Click(a); });
+
+    // Commands of later work: wired to their named handlers.
+    click(w.TOOL_PRINT, [this, tagOf] { TOOL_PRTVIEWClick(tagOf(w.TOOL_PRINT)); });
+    click(w.TOOL_PRTVIEW, [this, tagOf] { TOOL_PRTVIEWClick(tagOf(w.TOOL_PRTVIEW)); });
+    click(w.BTN_PRN_SET, [this] { BTN_PRN_SETClick(); });
+    click(w.BTN_SEEK_DOWN, [this] { BTN_SEEK_DOWNClick(); });
+    click(w.BTN_SEEK_UP, [this] { BTN_SEEK_UPClick(); });
+    on(w.N8, [this] { BTN_SEEK_DOWNClick(); });
+    for (QPushButton* b : {w.BTN_KAO, w.BTN_SUUJI, w.BTN_KEISEN, w.BTN_KIGO1, w.BTN_KIGO2, w.BTN_TANGO, w.BTN_TOU1, w.BTN_TOU2})
+        click(b, [this, b, tagOf] { ACT_TOOL_BARExecute(tagOf(b)); });
+    for (QAction* a : {w.N30, w.N1, w.N18, w.N25, w.POP_KIGO2, w.N27, w.N28, w.N29})
+        on(a, [this, a, tagOf] { ACT_TOOL_BARExecute(tagOf(a)); });
+    on(w.MN_TAG, [this] { MN_TAGClick(); });
+    on(w.MN_COLOR_CL, [this] { MN_COLOR_CLClick(); });
+    on(w.MN_IKKATSU_KEN2, [this] { MN_IKKATSU_KEN2Click(); });
+    on(w.MN_IKKATSU_KENSAKU, [this] { MN_IKKATSU_KENSAKUClick(); });
+    on(w.MN_REP, [this] { MN_REPClick(); });
+    on(w.MN_COMPARE, [this] { MN_COMPAREClick(); });
+    on(w.MN_WWW, [this] { MN_WWWClick(); });
+    for (QAction* a : {w.MN_YMD_HM, w.W1, w.T1})
+        on(a, [this, a, tagOf] { MN_YMD_HMClick(tagOf(a)); });
+    on(w.MN_IPPATU, [this] { MN_IPPATUClick(); });
+    on(w.MN_MOJITOU, [this] { MN_MOJITOUClick(); });
+    on(w.MN_SEEK_CLR, [this] { MN_SEEK_CLRClick(); });
+    on(w.MN_KANKYO, [this] { MN_KANKYOClick(); });
+    on(w.MN_HELP, [this] { MN_HELPClick(); });
+    on(w.MN_ABORT, [this] { MN_ABORTClick(); });
+    for (QAction* a : {w.POP_AD_EXE, w.POP_AD_COPY})
+        on(a, [this, a, tagOf] { POP_AD_COPYClick(tagOf(a)); });
+
+    // Editor events.
+    TUndouRichEd* ed = editor();
+    connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
+    connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
+    ed->onKeyDown = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyDown(e); };
+    ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
+    ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };
+    ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.RichEdit1MouseDown(); };
+    ed->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ed, &QWidget::customContextMenuRequested, this,
+            [this, ed](const QPoint& pos) { w.POP_EDIT->exec(ed->viewport()->mapToGlobal(pos)); });
+    updateEditActions();
+}
+
+} // namespace yb

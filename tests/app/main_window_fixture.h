@@ -1,0 +1,90 @@
+// A main window started as the program starts it, in a temporary program
+// folder holding the installed data files, with every modal interaction
+// answered by a ScriptedUi.
+#pragma once
+
+#include "app/main_window.h"
+#include "app/qt_sjis.h"
+#include "editor/undo_rich_edit.h"
+#include "platform/fonts.h"
+#include "platform/scripted_ui.h"
+#include "sjis/sjis.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace yb::testing {
+
+inline std::string u8sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setApplicationName(QStringLiteral("Yamabuki"));
+        installFontSubstitutions();
+        ASSERT_TRUE(dir.isValid());
+        const QDir data(QStringLiteral(YB_SOURCE_DIR "/data"));
+        for (const QString& name : data.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), path(name)));
+    }
+
+    void TearDown() override
+    {
+        if (win) {
+            win->editor()->setModified(false);
+            win->hide();
+            win.reset();
+        }
+    }
+
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    void writeBytes(const QString& name, const std::string& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
+
+    std::string readBytes(const QString& name) const
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), size_t(b.size()));
+    }
+
+    TF_MAIN& start(const QStringList& args = {})
+    {
+        win = std::make_unique<TF_MAIN>(ui, dir.path(), args);
+        win->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        return *win;
+    }
+
+    // Asks the window to close as the close box does; true when it closed.
+    bool closeWindow() { return win->close(); }
+
+    TUndouRichEd* ed() const { return win->editor(); }
+    QString panel(int i) const { return win->w.StatusBar1->panelText(i); }
+
+    void type(const QString& text)
+    {
+        ed()->setFocus();
+        QTest::keyClicks(ed(), text);
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    std::unique_ptr<TF_MAIN> win;
+};
+
+} // namespace yb::testing

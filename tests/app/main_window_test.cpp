@@ -1,0 +1,258 @@
+// Start-up and shutdown of the main window, driven as a user starts and
+// closes the program, with a temporary program folder.
+#include "main_window_fixture.h"
+
+#include "app/ini_file.h"
+
+#include <QFontInfo>
+
+using namespace yb;
+using namespace yb::testing;
+
+namespace {
+
+IniFile readIni(const QString& path) { return IniFile(std::filesystem::path(path.toStdString())); }
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
+{
+    TF_MAIN& w = start();
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(w.frameGeometry().size(), QSize(692, 470));
+    EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 11);
+    EXPECT_EQ(QFontInfo(ed()->defaultFont()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(w.w.UD_FS->position(), 11);
+    EXPECT_EQ(w.FontSizeNow, 11);
+    EXPECT_TRUE(w.w.MN_AT_INDE->isChecked());
+    EXPECT_FALSE(w.w.MN_BYTESP_INS->isChecked());
+    EXPECT_FALSE(w.w.MN_WORDWRAP->isChecked());
+    EXPECT_FALSE(w.w.Image1->isHidden());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
+    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    EXPECT_EQ(w.OpenDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.SaveDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.AppDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    EXPECT_TRUE(ui.unexpected().empty());
+    EXPECT_FALSE(QFile::exists(path("yamabk.ini")));
+
+    ASSERT_TRUE(closeWindow());
+    const IniFile ini = readIni(path("yamabk.ini"));
+    EXPECT_EQ(ini.readInteger("Form", "LEFT", -1), 24);
+    EXPECT_EQ(ini.readInteger("Form", "TOP", -1), 24);
+    EXPECT_EQ(ini.readInteger("Form", "WIDTH", -1), 692);
+    EXPECT_EQ(ini.readInteger("Form", "HEIGHT", -1), 470);
+    EXPECT_EQ(ini.readString("FONT", "Name", ""), u8sj("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(ini.readInteger("FONT", "Size", -1), 11);
+    EXPECT_TRUE(ini.readBool("SETTEI", "MN_AT_INDE", false));
+    EXPECT_FALSE(ini.readBool("SETTEI", "MN_BYTESP_INS", true));
+    EXPECT_FALSE(ini.readBool("SETTEI", "WORDWRAP", true));
+    EXPECT_TRUE(ini.readBool("SETTEI", "ImageVis", false));
+
+    // What was written reads back the same.
+    TF_MAIN& again = start();
+    EXPECT_EQ(again.frameGeometry(), QRect(24, 24, 692, 470));
+    EXPECT_EQ(again.editor()->defaultFont().pointSize(), 11);
+    EXPECT_TRUE(again.w.MN_AT_INDE->isChecked());
+}
+
+TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
+{
+    writeBytes("yamabk.ini", u8sj("; written by hand\r\n"
+                                  "[form]\r\n"
+                                  "  left =  100  \r\n"
+                                  "Top=$20\r\n"
+                                  "width = 0x300\r\n"
+                                  "HEIGHT=tall\r\n"
+                                  "\r\n"
+                                  "[Settei]\r\n"
+                                  "imagevis=junk\r\n"
+                                  "WordWrap = 1\r\n"
+                                  "mn_at_inde=0\r\n"
+                                  "TAB_CNT=\r\n"
+                                  "BYTEINS=3\r\n"
+                                  "[font]\r\n"
+                                  "NAME=ＭＳ ゴシック\r\n"
+                                  "size=14\r\n"));
+    TF_MAIN& w = start();
+    EXPECT_EQ(w.frameGeometry(), QRect(100, 32, 768, 470));
+    EXPECT_FALSE(w.w.Image1->isHidden()) << "a word reads as the default, shown";
+    EXPECT_TRUE(w.w.MN_WORDWRAP->isChecked());
+    EXPECT_TRUE(ed()->wordWrap());
+    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
+    EXPECT_FALSE(w.w.MN_BYTESP_INS->isEnabled());
+    EXPECT_EQ(w.TabCnt, 4) << "an empty value reads as the default integer";
+    EXPECT_EQ(w.ByteIns, 3);
+    EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 14);
+    EXPECT_EQ(w.w.UD_FS->position(), 14);
+
+    ASSERT_TRUE(closeWindow());
+    // The file keeps its sections and keys in their order; nothing is deleted.
+    const std::string text = readBytes("yamabk.ini");
+    EXPECT_NE(text.find("[form]\r\n"), std::string::npos);
+    EXPECT_LT(text.find("[form]"), text.find("[Settei]"));
+    EXPECT_LT(text.find("[Settei]"), text.find("[font]"));
+    EXPECT_NE(text.find("BYTEINS=3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("TAB_CNT=\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ClosingMaximizedKeepsTheLastNormalSize)
+{
+    writeBytes("yamabk.ini", "[Form]\r\nLEFT=30\r\nTOP=40\r\nWIDTH=500\r\nHEIGHT=400\r\n\r\n");
+    TF_MAIN& w = start();
+    w.showMaximized();
+    QTest::qWait(50);
+    ASSERT_TRUE(w.isMaximized());
+    ASSERT_TRUE(closeWindow());
+    const IniFile ini = readIni(path("yamabk.ini"));
+    EXPECT_EQ(ini.readInteger("Form", "WIDTH", -1), 500);
+    EXPECT_EQ(ini.readInteger("Form", "HEIGHT", -1), 400);
+    EXPECT_TRUE(ini.hasKey("Form", "LEFT"));
+}
+
+TEST_F(MainWindowTest, SearchHistoryIsWrittenOnlyWhenASearchRan)
+{
+    writeBytes("ymbkseek.txt", u8sj("検索\r\nabc\r\n"));
+    TF_MAIN& w = start();
+    ASSERT_EQ(w.w.CBO_SEEK->count(), 2);
+    EXPECT_EQ(w.w.CBO_SEEK->itemText(0), QStringLiteral("検索"));
+    writeBytes("ymbkseek.txt", "marker\r\n");
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(readBytes("ymbkseek.txt"), "marker\r\n");
+
+    TF_MAIN& again = start();
+    again.w.CBO_SEEK->insertItem(0, QStringLiteral("新しい"));
+    again.SearchHistoryDirty = true;
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(readBytes("ymbkseek.txt"), u8sj("新しい\r\nmarker\r\n"));
+}
+
+TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
+{
+    QFile::remove(path("ymbkext.txt"));
+    writeBytes("doc.txt", u8sj("本文\r\n"));
+    TF_MAIN& w = start({path("doc.txt")});
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_TRUE(ui.asked("error")[0].text.contains(QStringLiteral("ymbkext.txt")));
+    EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" は開けません")));
+    EXPECT_EQ(ui.asked("error")[0].title, QStringLiteral("Yamabuki"));
+    // The command-line file opened, and events flow again.
+    EXPECT_EQ(w.windowTitle(), path("doc.txt"));
+    EXPECT_EQ(w.FileFilters.size(), 4);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   2"));
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsAsksWhetherToCloseAnyway)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("yamabk.ini")); // a folder cannot be read or replaced as a file
+    TF_MAIN& w = start();
+    ui.clearRecords();
+    type(QStringLiteral("abc"));
+    ed()->setModified(false);
+
+    ui.answerMessage(MsgAnswer::No);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" を作成できません")));
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_EQ(ui.asked("message")[0].message.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ed()->text(), "abc") << "the editor is not emptied while the user stays";
+    EXPECT_TRUE(w.isVisible());
+
+    ui.answerMessage(MsgAnswer::Yes);
+    EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
+{
+    TF_MAIN& w = start();
+    type(QStringLiteral("日本語"));
+    ed()->setSelection(2, 4);
+    ui.answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("(無題) の変更を保存しますか？"));
+    EXPECT_EQ(ed()->text(), u8sj("日本語"));
+    EXPECT_EQ(ed()->selStart(), 2);
+    EXPECT_EQ(ed()->selLength(), 2);
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(path("yamabk.ini")));
+
+    // Yes on an untitled document shows the save dialog; cancelling it keeps the window.
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerSaveFile(std::nullopt);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(ed()->isModified());
+}
+
+TEST_F(MainWindowTest, CommandLineArgumentsAreJoinedWithSingleSpaces)
+{
+    writeBytes("a b.txt", u8sj("一行目\r\n二行目"));
+    const QStringList parts = path("a b.txt").split(QLatin1Char(' '));
+    TF_MAIN& w = start(parts);
+    EXPECT_EQ(w.windowTitle(), path("a b.txt"));
+    EXPECT_EQ(w.taskBarCaption(), QStringLiteral("a b.txt"));
+    EXPECT_EQ(ed()->text(), u8sj("一行目\r\n二行目"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(ed()->selLength(), 0) << "unlike Open, nothing is selected";
+    EXPECT_TRUE(ui.asked("message").empty());
+}
+
+TEST_F(MainWindowTest, CommandLinePathWithTwoSpacesIsNotFound)
+{
+    writeBytes("a  b.txt", "x");
+    const QStringList parts = path("a  b.txt").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    TF_MAIN& w = start(parts);
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_EQ(ui.asked("message")[0].message.kind, MsgKind::Warning);
+    EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("ファイル名 ") + path("a b.txt") + QStringLiteral(" は見つかりません"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
+    EXPECT_TRUE(ed()->text().empty());
+    EXPECT_FALSE(ed()->isModified());
+}
+
+TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
+{
+    TF_MAIN& w = start();
+    ui.answerOpenExternally(true);
+    w.w.MN_README->trigger();
+    ASSERT_EQ(ui.asked("openExternally").size(), 1u);
+    EXPECT_EQ(ui.asked("openExternally")[0].text, w.AppDir + QStringLiteral("readme09.txt"));
+
+    ui.answerOpenExternally(false, QStringLiteral("no program"));
+    w.w.MN_README->trigger();
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_EQ(ui.asked("error")[0].text, QStringLiteral("no program"));
+
+    QFile::remove(path("readme09.txt"));
+    w.w.MN_README->trigger();
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("このソフトと同じフォルダに readme09.txt が見つかりません"));
+
+    w.w.MN_POP_GUIDE->trigger();
+    ASSERT_EQ(ui.asked("message").size(), 2u);
+    EXPECT_EQ(ui.asked("message")[1].message.kind, MsgKind::Information);
+    EXPECT_EQ(ui.asked("message")[1].text, QStringLiteral("入力画面上で右クリックをするとポップアップメニューが表示されます"));
+}
+
+TEST_F(MainWindowTest, ShortcutsReachTheirCommandsBeforeTheEditor)
+{
+    TF_MAIN& w = start();
+    type(QStringLiteral("ab"));
+    ed()->setFocus();
+    QTest::keyClick(ed(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked()) << "Ctrl+I toggles auto-indent";
+    EXPECT_EQ(ed()->text(), "ab");
+    ed()->selectAll();
+    QTest::keyClick(ed(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ed()->text(), "  ab") << "Ctrl+Shift+I indents the selection";
+    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
+    QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the insertion and the deletion";
+}
