@@ -31,6 +31,10 @@ public:
     // Non-zero integer true, zero false, anything else def.
     bool readBool(std::string_view section, std::string_view key, bool def) const;
 
+    // A value or name that the format cannot hold (a line break, or a key
+    // with "=", outer blanks or a leading "[" or ";") throws
+    // std::invalid_argument and changes nothing. Blanks around a value are
+    // not kept by the format.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int64_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);
@@ -41,12 +45,19 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    struct Entry { std::string key, value; };
+    // A line of a section: a key and its value, or (raw) a line kept as it
+    // was read because it is no key line, such as a comment.
+    struct Entry { std::string key, value; bool raw = false; };
     struct Section { std::string name; std::vector<Entry> entries; };
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
+    const Entry* findEntry(std::string_view section, std::string_view key) const;
+    Entry* findEntry(std::string_view section, std::string_view key);
+    void write(std::string_view section, std::string_view key, std::string_view value);
 
     std::filesystem::path path_;
+    // Non-empty lines in front of the first section, written back unchanged.
+    std::vector<std::string> preamble_;
     std::vector<Section> sections_;
     bool dirty_ = false;
 };

@@ -1,0 +1,157 @@
+#include "app/history_dialog.h"
+
+#include "app/history.h"
+#include "app/ini_file.h"
+#include "app/path_shorten.h"
+#include "app/qt_sjis.h"
+#include "platform/ui_services.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <memory>
+
+namespace yb {
+
+namespace {
+
+constexpr size_t kCaptionLimit = 40;
+constexpr int kLineHeight = 15;
+
+} // namespace
+
+TF_RIREKI::TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* owner)
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      iniPath_(std::move(iniPath)),
+      ui_(ui)
+{
+    setObjectName(QStringLiteral("F_RIREKI"));
+    setWindowTitle(QStringLiteral("ファイル履歴の削除"));
+    setFixedSize(356, 213);
+
+    CK_LBOX = new QListWidget(this);
+    CK_LBOX->setObjectName(QStringLiteral("CK_LBOX"));
+    CK_LBOX->setGeometry(8, 8, 337, 161);
+    QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    listFont.setPixelSize(15);
+    CK_LBOX->setFont(listFont);
+    CK_LBOX->setUniformItemSizes(true);
+
+    BTN_ALL = new QPushButton(QStringLiteral("全削除"), this);
+    BTN_ALL->setObjectName(QStringLiteral("BTN_ALL"));
+    BTN_ALL->setGeometry(62, 180, 75, 25);
+    BTN_ALL->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
+
+    OKBtn = new QPushButton(QStringLiteral("削除"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(143, 180, 75, 25);
+
+    CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(223, 180, 75, 25);
+    CancelBtn->setDefault(true); // Enter; QDialog maps Escape to reject()
+
+    connect(BTN_ALL, &QPushButton::clicked, this, &TF_RIREKI::BTN_ALLClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TF_RIREKI::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Centred on the screen, whatever the owner's position.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->geometry().center() - rect().center());
+
+    FormCreate();
+    CK_LBOX->setFocus();
+}
+
+void TF_RIREKI::FormCreate()
+{
+    const IniFile ini(iniPath_);
+    for (const std::string& path : historyPaths(ini)) {
+        // Line i of the list is slot i; the full path stays in the file.
+        auto* item = new QListWidgetItem(qs(ShortenPath(path, kCaptionLimit)), CK_LBOX);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setSizeHint(QSize(0, kLineHeight));
+    }
+}
+
+template <class Fn> void TF_RIREKI::guardedClick(Fn&& fn)
+{
+    // Exceptions must not cross Qt's event loop; keep it for the caller.
+    try {
+        fn();
+    } catch (...) {
+        failure_ = std::current_exception();
+        reject();
+    }
+}
+
+void TF_RIREKI::OKBtnClick()
+{
+    guardedClick([this] {
+        std::vector<int> ticked;
+        for (int i = 0; i < CK_LBOX->count(); ++i) {
+            if (CK_LBOX->item(i)->checkState() == Qt::Checked)
+                ticked.push_back(i);
+        }
+        IniFile ini(iniPath_);
+        const int deleted = deleteTicked(ini, ticked);
+        ini.updateFile();
+        if (deleted > 0) {
+            accept();
+            return;
+        }
+        MessageRequest req;
+        req.kind = MsgKind::Warning;
+        req.text = QStringLiteral("削除する履歴にチェック(レ点)を入れて下さい");
+        req.buttons = MsgButtons::Ok;
+        ui_.message(this, req);
+    });
+}
+
+void TF_RIREKI::BTN_ALLClick()
+{
+    guardedClick([this] {
+        MessageRequest req;
+        req.kind = MsgKind::Confirmation;
+        req.text = QStringLiteral("最近開いたファイルの履歴を すべて 消去してもよろしいですか？");
+        req.buttons = MsgButtons::YesNo;
+        req.focus = MsgAnswer::No;
+        if (ui_.message(this, req) != MsgAnswer::Yes)
+            return;
+        IniFile ini(iniPath_);
+        clearAll(ini);
+        ini.updateFile();
+        accept();
+    });
+}
+
+bool runHistoryDeletion(const std::filesystem::path& iniPath, UiServices& ui, QWidget* owner)
+{
+    {
+        const IniFile ini(iniPath);
+        if (readSlot(ini, 0).path.empty()) {
+            MessageRequest req;
+            req.kind = MsgKind::Information;
+            req.text = QStringLiteral("ファイルの履歴が０件です");
+            req.buttons = MsgButtons::Ok;
+            ui.message(owner, req);
+            return false;
+        }
+    }
+    auto dialog = std::make_unique<TF_RIREKI>(iniPath, ui, owner);
+    const int result = ui.exec(dialog.get());
+    const std::exception_ptr failure = dialog->failure();
+    dialog.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result == QDialog::Accepted;
+}
+
+} // namespace yb

@@ -1,0 +1,96 @@
+#include "platform/real_ui_services.h"
+
+#include "platform/file_dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/shell_open.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include <algorithm>
+
+namespace yb {
+
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* owner, FileDialogRequest& req, bool save)
+{
+    QFileDialog dialog(owner);
+    configureFileDialog(dialog, req, save);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    req.filterIndex = chosenFilterIndex(dialog, req, req.filterIndex);
+    return files.first();
+}
+
+} // namespace
+
+MsgAnswer RealUiServices::message(QWidget* owner, const MessageRequest& req)
+{
+    return showMessage(owner, req);
+}
+
+void RealUiServices::error(QWidget* owner, const QString& title, const QString& text)
+{
+    showError(owner, title, text);
+}
+
+std::optional<QString> RealUiServices::openFile(QWidget* owner, FileDialogRequest& req)
+{
+    return runFileDialog(owner, req, false);
+}
+
+std::optional<QString> RealUiServices::saveFile(QWidget* owner, FileDialogRequest& req)
+{
+    return runFileDialog(owner, req, true);
+}
+
+QFont clampFontSize(QFont font, int minSize, int maxSize)
+{
+    const qreal size = font.pointSizeF();
+    if (size > 0 && minSize <= maxSize)
+        font.setPointSizeF(std::clamp<qreal>(size, minSize, maxSize));
+    return font;
+}
+
+std::optional<QFont> RealUiServices::chooseFont(QWidget* owner, const QFont& initial, int minSize, int maxSize)
+{
+    QFontDialog dialog(initial, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return clampFontSize(dialog.selectedFont(), minSize, maxSize);
+}
+
+std::optional<QString> RealUiServices::browseFolder(QWidget* owner, const QString& title, const QString& initial)
+{
+    QFileDialog dialog(owner);
+    configureFolderDialog(dialog, title, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList folders = dialog.selectedFiles();
+    if (folders.isEmpty() || folders.first().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(folders.first());
+}
+
+int RealUiServices::exec(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+bool RealUiServices::openExternally(const QString& target, QString* error)
+{
+    return openWithDesktop(target, error);
+}
+
+QDateTime RealUiServices::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace yb
