@@ -158,6 +158,8 @@ void TF_MAIN::showEvent(QShowEvent* e)
         const QSize frameExtra = frameGeometry().size() - size();
         if (!frameExtra.isEmpty() && frameExtra != QSize(0, 0))
             resize(outerSizeWanted_ - frameExtra);
+        // The status panels and the gutter show the caret from the start.
+        statusGutter_->FormResize();
     }
 }
 

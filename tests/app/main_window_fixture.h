@@ -76,10 +76,18 @@ protected:
     TUndouRichEd* ed() const { return win->editor(); }
     QString panel(int i) const { return win->w.StatusBar1->panelText(i); }
 
+    // Types text key by key; characters without a key of their own (kana,
+    // kanji) arrive as key events carrying the text, as a keyboard layout
+    // delivers them.
     void type(const QString& text)
     {
         ed()->setFocus();
-        QTest::keyClicks(ed(), text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(ed(), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, ed(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     QTemporaryDir dir;

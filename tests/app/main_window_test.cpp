@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, UnwritableSettingsAsksWhetherToCloseAnyway)
     ui.answerMessage(MsgAnswer::No);
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(ui.asked("error").size(), 1u);
-    EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" を作成できません")));
+    EXPECT_TRUE(ui.asked("error")[0].text.contains(QStringLiteral("yamabk.ini")));
     ASSERT_EQ(ui.asked("message").size(), 1u);
     EXPECT_EQ(ui.asked("message")[0].message.buttons, MsgButtons::YesNo);
     EXPECT_EQ(ed()->text(), "abc") << "the editor is not emptied while the user stays";
@@ -256,3 +256,4 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommandsBeforeTheEditor)
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the insertion and the deletion";
 }
+

@@ -1,0 +1,91 @@
+#include "app/wordwrap_notice.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace yb {
+
+namespace {
+
+struct NoticeLine {
+    int left;
+    int top;
+    const char16_t* text;
+};
+
+const NoticeLine kLines[] = {
+    {20, 20, u"”右端で折り返す”と、画面内に文字がおさまるように表示します。"},
+    {20, 40, u"なお、折り返すと次の現象が起こります。"},
+    {50, 70, u"・行番号が正常に表示されません"},
+    {50, 90, u"・一行コピー,一行選択に違いが生じます"},
+    {50, 110, u"・タグの色付けが正常に行えません"},
+    {50, 130, u"・文章を更新していなくても「変更中」と表示されます"},
+};
+
+} // namespace
+
+TF_WORDWRAP::TF_WORDWRAP(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TF_WORDWRAP"));
+    setWindowTitle(QStringLiteral("ご注意"));
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(12);
+    setFont(f);
+    setFixedSize(373, 194);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(151, 164, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TF_WORDWRAP::FormPaint(QPainter& p)
+{
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    // Positions name the top of each line's text, so the base line sits one
+    // ascent below.
+    for (const NoticeLine& line : kLines)
+        p.drawText(line.left, line.top + fm.ascent(), QString::fromUtf16(line.text));
+}
+
+void TF_WORDWRAP::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    FormPaint(p);
+}
+
+void TF_WORDWRAP::showEvent(QShowEvent* e)
+{
+    // Centred on the screen, not on the window that opened it.
+    QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (s) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->geometry().center());
+        move(r.topLeft());
+    }
+    QDialog::showEvent(e);
+}
+
+void TF_WORDWRAP::keyPressEvent(QKeyEvent* e)
+{
+    // OK is also the cancel button: Esc presses it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        OKBtn->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace yb

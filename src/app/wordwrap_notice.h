@@ -1,0 +1,29 @@
+// TF_WORDWRAP: the notice shown when word wrap is switched on. It tells
+// what wrapping spoils; its only button closes it.
+#pragma once
+
+#include <QDialog>
+
+class QPainter;
+class QPushButton;
+
+namespace yb {
+
+class TF_WORDWRAP : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_WORDWRAP(QWidget* parent = nullptr);
+
+    QPushButton* OKBtn;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    // Draws the notice's six lines; runs on every paint.
+    void FormPaint(QPainter& p);
+};
+
+} // namespace yb

@@ -1,0 +1,153 @@
+#include "editor/gutter.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <array>
+
+namespace yb {
+
+namespace {
+
+constexpr int kFirstTabledSize = 8;
+constexpr std::array<RowGeometry, 15> kRows{{
+    {5, 15}, {5, 16}, {5, 17}, {5, 19}, {5, 20},   //  8 .. 12
+    {6, 23}, {6, 25}, {6, 26}, {6, 27}, {6, 29},   // 13 .. 17
+    {7, 32}, {7, 33}, {7, 35}, {7, 36}, {7, 37},   // 18 .. 22
+}};
+constexpr RowGeometry kOtherSize{6, 23};
+
+const QColor kBarColor(255, 0, 0);
+
+} // namespace
+
+RowGeometry rowGeometry(int fontSizeNow)
+{
+    const int i = fontSizeNow - kFirstTabledSize;
+    if (i < 0 || i >= static_cast<int>(kRows.size()))
+        return kOtherSize;
+    return kRows[static_cast<size_t>(i)];
+}
+
+std::vector<GutterNumber> gutterNumberRows(int64_t caretLine, int caretPixelY,
+                                           RowGeometry g, int bitmapHeight)
+{
+    std::vector<GutterNumber> rows;
+    if (g.height <= 0)
+        return rows;
+    // Upwards from the caret's line; there is no line 0 to number.
+    int y = caretPixelY + g.offset;
+    for (int64_t n = caretLine + 1; y > 0 && n >= 1; --n, y -= g.height)
+        rows.push_back({n, y});
+    // Downwards to the bitmap's bottom.
+    y = caretPixelY + g.offset + g.height;
+    if (y < 0)
+        y = 0;
+    for (int64_t n = caretLine + 2; y < bitmapHeight; ++n, y += g.height)
+        rows.push_back({n, y});
+    return rows;
+}
+
+GutterWidget::GutterWidget(QWidget* parent) : QWidget(parent)
+{
+    setFixedWidth(DefaultWidth);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize GutterWidget::sizeHint() const
+{
+    return {DefaultWidth, m_image.isNull() ? 100 : m_image.height()};
+}
+
+void GutterWidget::setFontSize(int points)
+{
+    m_fontSize = points;
+    m_font = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    m_font.setPointSize(points > 0 ? points : 1);
+    if (m_image.isNull()) {
+        m_image = QImage(width() > 0 ? width() : DefaultWidth, height() > 0 ? height() : 1,
+                         QImage::Format_RGB32);
+        // Draw at the widget's resolution so points match the editor's text.
+        m_image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        m_image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        m_image.fill(Qt::white);
+    }
+    forceFullRedraw();
+}
+
+void GutterWidget::setBitmapHeight(int h)
+{
+    if (m_image.isNull() || h <= 0 || h == m_image.height())
+        return;
+    QImage next(m_image.width(), h, m_image.format());
+    next.setDotsPerMeterX(m_image.dotsPerMeterX());
+    next.setDotsPerMeterY(m_image.dotsPerMeterY());
+    next.fill(Qt::white);
+    {
+        QPainter p(&next);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(next);
+    updateGeometry();
+    QWidget::update();
+}
+
+GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretLine,
+                                        int caretPixelY)
+{
+    GutterRedraw r;
+    if (m_image.isNull())
+        return r;
+    const int64_t top = firstVisibleLine + 1;
+    if (top != m_topLine) {
+        m_topLine = top;
+        drawNumbers(caretLine, caretPixelY);
+        r.numbers = true;
+    }
+    // Redrawing the numbers whitened the whole bitmap, the bar with it, so
+    // the bar is drawn again then too.
+    if (caretLine != m_caretLine || r.numbers) {
+        m_caretLine = caretLine;
+        drawCaretBar(caretPixelY);
+        r.caretBar = true;
+    }
+    if (r.numbers || r.caretBar)
+        QWidget::update();
+    return r;
+}
+
+void GutterWidget::drawNumbers(int64_t caretLine, int caretPixelY)
+{
+    m_image.fill(Qt::white);
+    QPainter p(&m_image);
+    p.setFont(m_font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm = p.fontMetrics();
+    const int w = m_image.width();
+    for (const GutterNumber& row :
+         gutterNumberRows(caretLine, caretPixelY, geometry(), m_image.height())) {
+        const QString s = QString::number(row.number);
+        const int x = w - fm.horizontalAdvance(s) - NumberRightMargin;
+        p.drawText(x, row.y + fm.ascent(), s);
+    }
+}
+
+void GutterWidget::drawCaretBar(int caretPixelY)
+{
+    const int w = m_image.width();
+    const int h = geometry().height;
+    QPainter p(&m_image);
+    p.fillRect(QRect(w - BarWidth, 0, BarWidth, m_image.height()), Qt::white);
+    // From y = cy + 2 to cy + h + 2, the bottom edge excluded.
+    p.fillRect(QRect(w - BarWidth, caretPixelY + 2, BarWidth, h), kBarColor);
+}
+
+void GutterWidget::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::white);
+    if (!m_image.isNull())
+        p.drawImage(0, 0, m_image);
+}
+
+} // namespace yb

@@ -1,0 +1,106 @@
+// The line-number gutter beside the editor: a white bitmap with the numbers
+// of the visible lines and a red bar beside the caret's line.
+//
+// The numbers are laid out from the caret's pixel position with a fixed row
+// pitch per font size, so the editor must draw its lines at the same pitch
+// (SjisEdit::setLinePitch(rowGeometry(size).height)).
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace yb {
+
+// Row geometry for a font size in points: `offset` is the distance from the
+// caret's top to the top of its line number, `height` the pitch from one
+// line's number to the next.
+struct RowGeometry {
+    int offset;
+    int height;
+    bool operator==(const RowGeometry&) const = default;
+};
+RowGeometry rowGeometry(int fontSizeNow);
+
+// One line number to draw: the one-based number and the top of its text.
+struct GutterNumber {
+    int64_t number;
+    int y;
+    bool operator==(const GutterNumber&) const = default;
+};
+
+// Where the numbers go for a caret on zero-based line `caretLine` whose top
+// is at pixel `caretPixelY`: the caret's line and those above it while y > 0
+// (down to line 1), then the lines below it while y < bitmapHeight. Caret
+// line first, then upwards, then downwards.
+std::vector<GutterNumber> gutterNumberRows(int64_t caretLine, int caretPixelY,
+                                           RowGeometry geometry, int bitmapHeight);
+
+// What one gutter update redrew.
+struct GutterRedraw {
+    bool numbers = false;
+    bool caretBar = false;
+};
+
+class GutterWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DefaultWidth = 31;
+    static constexpr int NumberRightMargin = 6;  // numbers end this far left of the right edge
+    static constexpr int BarWidth = 5;           // the red bar: x = W - 5 .. W
+
+    explicit GutterWidget(QWidget* parent = nullptr);
+
+    // Sets the drawing font ("ＭＳ Ｐゴシック" at `points`) and the row
+    // geometry; the first call also creates the bitmap with the widget's
+    // size. Forces a full redraw at the next update.
+    void setFontSize(int points);
+    int fontSize() const { return m_fontSize; }
+    QFont drawingFont() const { return m_font; }
+    RowGeometry geometry() const { return rowGeometry(m_fontSize); }
+
+    // The bitmap (white where nothing is drawn). It exists once the font
+    // was set.
+    bool hasBitmap() const { return !m_image.isNull(); }
+    const QImage& image() const { return m_image; }
+    // Resize: the bitmap's height follows the editor's height; the new
+    // area is white.
+    void setBitmapHeight(int height);
+
+    // Redraw memories: first visible line + 1 and caret line at the last
+    // drawing; -1 forces the next update to redraw.
+    int64_t gutterTopLine() const { return m_topLine; }
+    int64_t gutterCaretLine() const { return m_caretLine; }
+    void setGutterTopLine(int64_t v) { m_topLine = v; }
+    void setGutterCaretLine(int64_t v) { m_caretLine = v; }
+    void forceFullRedraw() { m_topLine = -1; m_caretLine = -1; }
+    void forceCaretRedraw() { m_caretLine = -1; }
+
+    // The gutter part of the selection update. `firstVisibleLine` is the
+    // editor's zero-based top line, `caretLine` the zero-based line of the
+    // selection's end, `caretPixelY` the caret's top in the gutter's
+    // coordinates. Numbers are redrawn only when the top line changed, the
+    // bar when the caret line changed or the numbers were redrawn (which
+    // whitens the whole bitmap). Does nothing without a bitmap.
+    GutterRedraw updateGutter(int64_t firstVisibleLine, int64_t caretLine, int caretPixelY);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void drawNumbers(int64_t caretLine, int caretPixelY);
+    void drawCaretBar(int caretPixelY);
+
+    QImage m_image;
+    QFont m_font;
+    int m_fontSize = 10;
+    int64_t m_topLine = -1;
+    int64_t m_caretLine = -1;
+};
+
+} // namespace yb

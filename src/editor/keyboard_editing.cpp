@@ -1,0 +1,143 @@
+#include "editor/keyboard_editing.h"
+
+#include "sjis/sjis.h"
+
+#include <algorithm>
+
+namespace yb {
+
+namespace {
+
+constexpr char kFullWidthSpace[] = "\x81\x40";
+constexpr char kHorizontal[] = "\x84\x9f";  // ─
+constexpr char kVertical[] = "\x84\xa0";    // │
+
+// Calls f(line, lineEnd) for each line of `block`; a line ends at CR LF, a
+// lone CR or a lone LF, as in the text buffer. The last line has no end.
+template <class F>
+void forEachLine(std::string_view block, F f)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t end = block.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            f(block.substr(start), std::string_view{});
+            return;
+        }
+        const size_t endLen = (block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n') ? 2 : 1;
+        f(block.substr(start, end - start), block.substr(end, endLen));
+        start = end + endLen;
+    }
+}
+
+std::string_view twoBytesAt(std::string_view line, int64_t x)
+{
+    if (x < 0 || x >= static_cast<int64_t>(line.size()))
+        return {};
+    return line.substr(static_cast<size_t>(x), 2);
+}
+
+} // namespace
+
+std::string autoIndent(std::string_view previousLine, int64_t enterCol, bool byteInsMode,
+                       int byteIns)
+{
+    if (byteInsMode)
+        return std::string(static_cast<size_t>(std::max(byteIns, 0)), ' ');
+    const std::string_view l = previousLine;
+    if (l.empty())
+        return {};
+    std::string indent;
+    if (sjis::isLeadValue(static_cast<unsigned char>(l[0]))) {
+        // A line that starts full-width gets only full-width spaces.
+        for (int64_t j = 0; j + 1 < enterCol && j + 1 < static_cast<int64_t>(l.size()); j += 2) {
+            if (l.substr(static_cast<size_t>(j), 2) != kFullWidthSpace)
+                break;
+            indent += kFullWidthSpace;
+        }
+        return indent;
+    }
+    if (enterCol <= 0)
+        return {};
+    const size_t count = l.find_first_not_of(" \t");
+    const size_t n = std::min<int64_t>(count == std::string_view::npos ? l.size() : count, enterCol);
+    return std::string(l.substr(0, n));
+}
+
+BlockLines blockLineRange(int64_t startLine, int64_t endLine, int64_t endCol)
+{
+    // A selection that ends at the start of a line does not take that line;
+    // it always takes the line it starts on.
+    const int64_t last = (endCol == 0 && endLine > startLine) ? endLine - 1 : endLine;
+    return {startLine, last};
+}
+
+std::string blockIndent(std::string_view block)
+{
+    std::string out;
+    out.reserve(block.size() + 16);
+    forEachLine(block, [&](std::string_view line, std::string_view end) {
+        out += "  ";
+        out += line;
+        out += end;
+    });
+    return out;
+}
+
+std::string blockUnindent(std::string_view block)
+{
+    std::string out;
+    out.reserve(block.size());
+    forEachLine(block, [&](std::string_view line, std::string_view end) {
+        size_t drop = 0;
+        while (drop < 2 && drop < line.size() && line[drop] == ' ')
+            ++drop;
+        out += line.substr(drop);
+        out += end;
+    });
+    return out;
+}
+
+BoxNeighbours boxNeighbours(std::optional<std::string_view> lineAbove, std::string_view line,
+                            std::optional<std::string_view> lineBelow, int64_t x)
+{
+    BoxNeighbours n;
+    if (x > 0 && x <= static_cast<int64_t>(line.size())) {
+        const int64_t from = std::max<int64_t>(0, x - 2);
+        n.before = std::string(line.substr(static_cast<size_t>(from), static_cast<size_t>(x - from)));
+    }
+    n.at = std::string(twoBytesAt(line, x));
+    if (lineAbove)
+        n.up = std::string(twoBytesAt(*lineAbove, x));
+    if (lineBelow)
+        n.down = std::string(twoBytesAt(*lineBelow, x));
+    return n;
+}
+
+std::string boxDrawingChar(BoxArrow arrow, const BoxNeighbours& n)
+{
+    const bool b = n.before == kHorizontal;
+    const bool a = n.at == kHorizontal;
+    switch (arrow) {
+    case BoxArrow::Left:
+        return "\x84\xa7";                        // ┤
+    case BoxArrow::Up:
+        if (b && a) return "\x84\xa8";            // ┴
+        if (b) return "\x84\xa3";                 // ┘
+        if (a) return "\x84\xa4";                 // └
+        return "\x84\xa5";                        // ├
+    case BoxArrow::Right:
+        if (n.up == kVertical && n.down == kVertical)
+            return b ? "\x84\xa9" : "\x84\xa5";   // ┼ or ├
+        if (n.up == kVertical) return "\x84\xa4"; // └
+        return kHorizontal;                       // ─
+    case BoxArrow::Down:
+        if (b && a) return "\x84\xa6";            // ┬
+        if (b) return "\x84\xa2";                 // ┐
+        if (a) return "\x84\xa1";                 // ┌
+        return kVertical;                         // │
+    }
+    return {};
+}
+
+} // namespace yb

@@ -1,0 +1,434 @@
+// Documents through the main window: New, Open, Save, Save As, the save
+// question, backups, the recent-file history and the failure cases, with
+// real files in a temporary program folder.
+#include "main_window_fixture.h"
+
+#include "app/documents.h"
+#include "app/history.h"
+#include "app/ini_file.h"
+
+#include <QMenu>
+#include <random>
+
+using namespace yb;
+using namespace yb::testing;
+
+namespace {
+
+class DocumentsTest : public MainWindowTest {
+protected:
+    IniFile ini() const { return IniFile(std::filesystem::path(path("yamabk.ini").toStdString())); }
+    Documents& docs() { return win->documents(); }
+
+    void openFile(const QString& p)
+    {
+        ui.answerOpenFile(p);
+        win->w.ACT_OPEN->trigger();
+    }
+
+    // Open selects the character after the restored caret; these tests then
+    // type at the very start.
+    void openFileCaretAtStart(const QString& p)
+    {
+        openFile(p);
+        ed()->setSelStart(0);
+    }
+
+    QList<QAction*> historyEntries()
+    {
+        QMenu* menu = win->w.MN_File;
+        emit menu->aboutToShow();
+        QList<QAction*> out;
+        for (QAction* a : menu->actions())
+            if (a->objectName().startsWith(QStringLiteral("RIREKI_OPN")))
+                out.push_back(a);
+        return out;
+    }
+
+    void setBackups(const QString& folder)
+    {
+        win->WorkFolSw = 0;
+        win->WorkFol = folder;
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
+{
+    writeBytes("memo.txt", u8sj("こんにちは\r\nworld\r\n"));
+    start();
+    openFile(path("memo.txt"));
+    ASSERT_EQ(ui.asked("openFile").size(), 1u);
+    EXPECT_EQ(ui.asked("openFile")[0].file.fileName, QStringLiteral(".txt"));
+    EXPECT_EQ(ui.asked("openFile")[0].file.filters.first(), QStringLiteral("*.txt"));
+    EXPECT_EQ(ed()->text(), u8sj("こんにちは\r\nworld\r\n"));
+    EXPECT_EQ(win->windowTitle(), path("memo.txt"));
+    EXPECT_EQ(win->taskBarCaption(), QStringLiteral("memo.txt"));
+    EXPECT_EQ(win->SaveDialog1.fileName, path("memo.txt"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(ed()->selStart(), 0);
+    EXPECT_EQ(ed()->selLength(), 2) << "the character after the caret is selected, whole";
+    EXPECT_EQ(qs(readSlot(ini(), 0).path), path("memo.txt"));
+}
+
+TEST_F(DocumentsTest, CancelledOpenChangesNothing)
+{
+    writeBytes("memo.txt", "abc");
+    start();
+    openFileCaretAtStart(path("memo.txt"));
+    type(QStringLiteral("x"));
+    ui.answerMessage(MsgAnswer::No);
+    ui.answerOpenFile(std::nullopt);
+    win->w.ACT_OPEN->trigger();
+    EXPECT_EQ(ui.asked("openFile")[1].file.initialFolder, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    EXPECT_EQ(win->windowTitle(), path("memo.txt"));
+    EXPECT_EQ(win->OpenDialog1.fileName, path("memo.txt"));
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_EQ(ed()->text().size(), 4u);
+}
+
+TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
+{
+    start();
+    type(QStringLiteral("新しい文書"));
+    ui.answerSaveFile(path("new.txt"));
+    win->w.ACT_SAVE->trigger();
+    ASSERT_EQ(ui.asked("saveFile").size(), 1u);
+    EXPECT_EQ(ui.asked("saveFile")[0].file.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(ui.asked("saveFile")[0].file.defaultSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(readBytes("new.txt"), u8sj("新しい文書"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+    EXPECT_EQ(win->windowTitle(), path("new.txt"));
+    EXPECT_EQ(win->OpenDialog1.fileName, path("new.txt"));
+    EXPECT_EQ(qs(readSlot(ini(), 0).path), path("new.txt"));
+    EXPECT_TRUE(ui.asked("message").empty()) << "no backup warning for an untitled document";
+
+    ui.answerSaveFile(std::nullopt);
+    win->w.MN_SAVEAS->trigger();
+    EXPECT_EQ(win->windowTitle(), path("new.txt"));
+}
+
+TEST_F(DocumentsTest, NewAsksAboutChangesAndHonoursEveryAnswer)
+{
+    writeBytes("a.txt", "old");
+    start();
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("X"));
+
+    ui.answerMessage(MsgAnswer::Cancel);
+    win->w.ACT_NEW->trigger();
+    EXPECT_EQ(ed()->text(), "Xold");
+
+    // Yes opens Save As with the document's own path; cancelling it keeps all.
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerSaveFile(std::nullopt);
+    win->w.ACT_NEW->trigger();
+    EXPECT_EQ(ui.asked("saveFile").back().file.fileName, path("a.txt"));
+    EXPECT_EQ(ed()->text(), "Xold");
+    EXPECT_TRUE(ed()->isModified());
+
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerSaveFile(path("a.txt"));
+    win->w.ACT_NEW->trigger();
+    EXPECT_EQ(readBytes("a.txt"), "Xold");
+    EXPECT_TRUE(ed()->text().empty());
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("(無題)"));
+    EXPECT_EQ(win->SaveDialog1.fileName, QStringLiteral("*.txt"));
+
+    type(QStringLiteral("Y"));
+    ui.answerMessage(MsgAnswer::No);
+    win->w.ACT_NEW->trigger();
+    EXPECT_TRUE(ed()->text().empty());
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(panel(0), QString());
+}
+
+TEST_F(DocumentsTest, OpenAndHistoryEntryStopOnCancelAndGoOnAfterNo)
+{
+    writeBytes("a.txt", "A");
+    writeBytes("b.txt", "B");
+    start();
+    openFile(path("a.txt"));
+    openFileCaretAtStart(path("b.txt"));
+    type(QStringLiteral("x"));
+
+    ui.answerMessage(MsgAnswer::Cancel);
+    win->w.ACT_OPEN->trigger();
+    EXPECT_EQ(ui.asked("openFile").size(), 2u) << "Cancel stops before the open dialog";
+
+    QList<QAction*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 2);
+    ui.answerMessage(MsgAnswer::Cancel);
+    entries[1]->trigger();
+    EXPECT_EQ(ed()->text(), "xB");
+
+    ui.answerMessage(MsgAnswer::No);
+    entries = historyEntries();
+    entries[1]->trigger();
+    EXPECT_EQ(ed()->text(), "A");
+    EXPECT_EQ(win->windowTitle(), path("a.txt"));
+    EXPECT_EQ(readBytes("b.txt"), "B") << "No drops the changes";
+}
+
+TEST_F(DocumentsTest, BackupCopiesThePreviousContentBeforeOverwriting)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("bak"));
+    QDir(dir.path()).mkdir(QStringLiteral("other"));
+    writeBytes("a.txt", "first");
+    writeBytes("other/a.txt", "second");
+    start();
+    setBackups(path("bak") + QDir::separator());
+
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("1"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes("bak/$a.txt"), "first");
+    EXPECT_EQ(readBytes("a.txt"), "1first");
+    EXPECT_EQ(panel(4), QStringLiteral("変更前は ") + path("bak") + QDir::separator() + QStringLiteral("$a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
+
+    openFile(path("other/a.txt"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes("bak/$a.txt"), "second") << "one backup per file name";
+
+    // Save As of a named document backs up the old file, not the new one.
+    ui.answerSaveFile(path("c.txt"));
+    win->w.MN_SAVEAS->trigger();
+    EXPECT_EQ(readBytes("bak/$a.txt"), "second");
+    EXPECT_FALSE(QFile::exists(path("bak/$c.txt")));
+
+    // A missing backup folder warns, and the save goes on.
+    setBackups(path("gone") + QDir::separator());
+    ed()->setSelStart(0);
+    type(QStringLiteral("z"));
+    win->w.ACT_SAVE->trigger();
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_TRUE(ui.asked("message")[0].text.startsWith(QStringLiteral("ドライブの準備ができていない等の理由で")));
+    EXPECT_EQ(readBytes("c.txt"), "zsecond");
+}
+
+TEST_F(DocumentsTest, HistoryKeepsTheTenMostRecentAndMovesAReopenedFileToTheTop)
+{
+    start();
+    for (int i = 0; i < 11; ++i) {
+        writeBytes(QStringLiteral("f%1.txt").arg(i), "x");
+        openFile(path(QStringLiteral("f%1.txt").arg(i)));
+    }
+    std::vector<std::string> paths = historyPaths(ini());
+    ASSERT_EQ(paths.size(), 10u);
+    EXPECT_EQ(qs(paths[0]), path("f10.txt"));
+    EXPECT_EQ(qs(paths[9]), path("f1.txt")) << "the first file fell off";
+
+    QList<QAction*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries[5]->objectName(), QStringLiteral("RIREKI_OPN5"));
+    entries[5]->trigger(); // f5
+    paths = historyPaths(ini());
+    EXPECT_EQ(qs(paths[0]), path("f5.txt"));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(qs(paths[n]), path(QStringLiteral("f%1.txt").arg(11 - n)));
+    for (int n = 6; n <= 9; ++n)
+        EXPECT_EQ(qs(paths[n]), path(QStringLiteral("f%1.txt").arg(10 - n)));
+}
+
+TEST_F(DocumentsTest, PathsDifferingInCaseAreTwoEntries)
+{
+    writeBytes("A.TXT", "1");
+    writeBytes("a.txt", "2");
+    start();
+    openFile(path("A.TXT"));
+    openFile(path("a.txt"));
+    EXPECT_EQ(historyPaths(ini()).size(), 2u);
+}
+
+TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += u8sj("日本語の行です ") + std::to_string(i) + "\r\n";
+    writeBytes("long.txt", text);
+    start();
+    openFile(path("long.txt"));
+    const int64_t pos = ed()->lineIndex(40) + 2;
+    ed()->setSelStart(pos);
+    win->w.UD_FS->setPosition(16);
+    emit win->w.UD_FS->clicked();
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readSlot(ini(), 0).pos, pos);
+    EXPECT_EQ(readSlot(ini(), 0).size, 16);
+
+    win->w.ACT_NEW->trigger();
+    EXPECT_TRUE(ed()->text().empty());
+    QList<QAction*> entries = historyEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    entries[0]->trigger();
+    EXPECT_EQ(ed()->selStart(), pos);
+    EXPECT_EQ(ed()->selLength(), 2) << "the double-byte character after the caret";
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 16);
+    EXPECT_EQ(win->FontSizeNow, 16);
+    EXPECT_EQ(win->w.UD_FS->position(), 16);
+    EXPECT_EQ(ed()->firstVisibleLine(), 39) << "the caret's line is the second visible line";
+    EXPECT_FALSE(ed()->isModified());
+
+    // A file without an entry opens at the start in the configured size.
+    writeBytes("plain.txt", "p");
+    openFile(path("plain.txt"));
+    EXPECT_EQ(ed()->selStart(), 0);
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 11);
+}
+
+TEST_F(DocumentsTest, AMissingFileWarnsAndKeepsTheDocument)
+{
+    writeBytes("a.txt", "A");
+    start();
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("x"));
+    ui.answerMessage(MsgAnswer::No);
+    openFile(path("nothere.txt"));
+    ASSERT_EQ(ui.asked("message").size(), 2u);
+    EXPECT_EQ(ui.asked("message")[1].text, QStringLiteral("ファイル名 ") + path("nothere.txt") + QStringLiteral(" は見つかりません"));
+    EXPECT_EQ(ed()->text(), "xA");
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(win->windowTitle(), path("a.txt"));
+    EXPECT_EQ(win->OpenDialog1.fileName, path("a.txt"));
+}
+
+TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
+{
+    writeBytes("a.txt", "previous");
+    start();
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("+"));
+    ui.answerMessage(MsgAnswer::No);
+    // Exists as a regular file, but reading it fails (even for root).
+    openFile(QStringLiteral("/proc/self/mem"));
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_TRUE(ui.asked("error")[0].text.startsWith(QStringLiteral("ファイル \"/proc/self/mem\". ")));
+    EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" は開けません")));
+    EXPECT_EQ(ed()->text(), "+previous");
+    EXPECT_EQ(win->windowTitle(), path("a.txt"));
+    EXPECT_EQ(win->SaveDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->OpenDialog1.fileName, path("a.txt"));
+    // Back to normal working: a change shows the marker again. (As after
+    // any Open, the character after the caret is selected, and typing
+    // replaces it.)
+    EXPECT_EQ(ed()->selText(), "p");
+    type(QStringLiteral("y"));
+    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes("a.txt"), "+yrevious");
+}
+
+TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
+{
+    writeBytes("a.txt", "A");
+    start();
+    win->WorkFolSw = 1;
+    openFile(path("a.txt"));
+    ed()->setSelStart(1);
+    type(QStringLiteral("b"));
+    const HistorySlot before = readSlot(ini(), 0);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The name is taken by a folder: the file cannot be replaced.
+    ui.answerSaveFile(path("taken"));
+    QDir(dir.path()).mkdir(QStringLiteral("taken"));
+    win->w.MN_SAVEAS->trigger();
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_TRUE(ui.asked("error")[0].text.startsWith(QStringLiteral("ファイル \"") + path("taken") + QStringLiteral("\". ")));
+    EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" を作成できません")));
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_EQ(win->windowTitle(), path("a.txt"));
+    EXPECT_EQ(win->SaveDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(readSlot(ini(), 0), before);
+    EXPECT_TRUE(QFileInfo(path("taken")).isDir());
+    EXPECT_EQ(readBytes("a.txt"), "A");
+    QStringList filesAfter = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    filesAfter.removeAll(QStringLiteral("taken"));
+    EXPECT_EQ(filesAfter, filesBefore) << "no temporary file is left behind";
+}
+
+TEST_F(DocumentsTest, ArbitraryBytesOpenAndSaveBackIdentical)
+{
+    std::mt19937 rng(7);
+    std::string bytes(20000, '\0');
+    for (char& c : bytes)
+        c = char(rng() & 0xFF);
+    bytes += "\x81";  // a lead byte at the very end
+    writeBytes("raw.bin", bytes);
+    start();
+    win->WorkFolSw = 1;
+    openFile(path("raw.bin"));
+    EXPECT_EQ(ed()->text(), bytes);
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes("raw.bin"), bytes);
+}
+
+TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
+{
+    writeBytes("a.txt", "aaaa");
+    writeBytes("b.txt", "bbbb");
+    start();
+    win->WorkFolSw = 1;
+    openFile(path("a.txt"));
+    openFile(path("b.txt"));
+    // Another copy of the program put a.txt on top; b.txt is in slot 1.
+    {
+        IniFile f = ini();
+        addToHistory(f, sj(path("a.txt")), 1, 9);
+        f.updateFile();
+    }
+    ed()->setSelStart(3);
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readSlot(ini(), 0).pos, 1) << "a.txt keeps its own position";
+    EXPECT_EQ(readSlot(ini(), 1).pos, 3);
+
+    // With no slot at all, Save writes no position anywhere.
+    {
+        IniFile f = ini();
+        clearAll(f);
+        f.updateFile();
+    }
+    win->w.ACT_SAVE->trigger();
+    EXPECT_TRUE(historyPaths(ini()).empty());
+}
+
+TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("docs"));
+    writeBytes("docs/d.txt", "D");
+    start();
+    ui.answerFolder(path("docs"));
+    ui.answerOpenFile(path("docs/d.txt"));
+    win->w.MN_FOL_OPEN->trigger();
+    const QString chosen = QDir::toNativeSeparators(path("docs")) + QDir::separator();
+    EXPECT_EQ(win->ChosenFolder, chosen);
+    EXPECT_EQ(ui.asked("openFile")[0].file.initialFolder, chosen);
+    EXPECT_EQ(ed()->text(), "D");
+    EXPECT_EQ(qs(ini().readString("SETTEI", "SEL_FOL", "")), chosen);
+
+    // The next time the tree opens at the remembered folder; cancel changes nothing.
+    ui.answerFolder(std::nullopt);
+    win->w.MN_FOL_OPEN->trigger();
+    EXPECT_EQ(ui.asked("browseFolder")[1].initial, chosen);
+    EXPECT_EQ(ui.asked("browseFolder")[1].title, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"));
+    EXPECT_EQ(win->ChosenFolder, chosen);
+    EXPECT_EQ(ui.asked("openFile").size(), 1u);
+}
+
+TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
+{
+    writeBytes("日記.txt", u8sj("今日は晴れ。\r\n明日は雨。\r\n"));
+    start();
+    win->WorkFolSw = 1;
+    openFile(path("日記.txt"));
+    ed()->setSelStart(ed()->lineIndex(1));
+    type(QStringLiteral("たぶん"));
+    const int64_t caret = ed()->selStart();
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes("日記.txt"), u8sj("今日は晴れ。\r\nたぶん明日は雨。\r\n"));
+    win->w.ACT_NEW->trigger();
+    historyEntries()[0]->trigger();
+    EXPECT_EQ(ed()->selStart(), caret);
+    EXPECT_EQ(ed()->selText(), u8sj("明"));
+}

@@ -1,0 +1,219 @@
+// Status panels, gutter and keyboard editing of the main window, driven with
+// real key events on the editor.
+#include "main_window_fixture.h"
+
+#include "editor/gutter.h"
+
+#include <QClipboard>
+
+using namespace yb;
+using namespace yb::testing;
+
+namespace {
+
+class EditingTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        start();
+        ed()->setFocus();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(ed(), k, mods); }
+    void setText(const char* utf8)
+    {
+        ed()->setText(u8sj(utf8));
+        ed()->setSelStart(0);
+    }
+};
+
+} // namespace
+
+TEST_F(EditingTest, PanelsFollowTypingSelectingAndMovingAcrossLines)
+{
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+    type(QStringLiteral("ab"));
+    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   3"));
+    EXPECT_EQ(panel(1), QStringLiteral("0"));
+    type(QStringLiteral("日本語"));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(panel(1), QStringLiteral("6"));
+
+    setText("1\r\n2\r\n3333\r\n4\r\n5555\r\n6");
+    ed()->setSelection(ed()->lineIndex(4) + 4, ed()->lineIndex(2)); // from the end of line 5 back to line 3
+    EXPECT_EQ(panel(3), QStringLiteral("行:   5 桁:   5")) << "the selection's end";
+    win->w.StatusBar1->setPanelText(4, QStringLiteral("message"));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(panel(4), QString()) << "a change empties panel 4";
+}
+
+TEST_F(EditingTest, WithTheGutterHiddenOnlyThePanelsFollowTheCaret)
+{
+    type(QStringLiteral("abc"));
+    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled());
+    win->w.BTN_KETA->click();
+    EXPECT_TRUE(win->w.Image1->isHidden());
+    EXPECT_TRUE(ed()->hasFocus());
+    ed()->undo();
+    ed()->undo();
+    ed()->undo();
+    EXPECT_TRUE(ed()->text().empty());
+    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled()) << "the undo button keeps its last state";
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+    win->w.BTN_KETA->click();
+    type(QStringLiteral("x"));
+    ed()->undo();
+    EXPECT_FALSE(win->w.TOOL_UNDO->isEnabled());
+}
+
+TEST_F(EditingTest, GutterRedrawsNumbersOnlyWhenTheTopLineChanges)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ed()->setText(text);
+    ed()->setSelStart(0);
+    GutterWidget* g = win->w.Image1;
+    key(Qt::Key_Down);
+    EXPECT_EQ(g->gutterTopLine(), 1);
+    EXPECT_EQ(g->gutterCaretLine(), 1);
+    ed()->lineScroll(1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(g->gutterTopLine(), 2);
+    EXPECT_EQ(ed()->linePitch(), rowGeometry(win->FontSizeNow).height);
+}
+
+TEST_F(EditingTest, TabTypesSpaces)
+{
+    win->TabSel = 0;
+    win->TabCnt = 4;
+    type(QStringLiteral("word"));
+    ed()->selectAll();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ed()->text(), "    ");
+    win->TabSel = 1;
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ed()->text(), "    \t");
+}
+
+TEST_F(EditingTest, AutoIndentCopiesThePreviousLinesIndent)
+{
+    struct Case {
+        const char* line;
+        int enterCol;     // -1: the end of the line
+        bool byteMode;
+        int byteIns;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  abc", -1, false, 1, "  abc\r\n  "},
+        {"  abc", 1, false, 1, " \r\n  abc"},
+        {"　　本文", -1, false, 1, "　　本文\r\n　　"},
+        {"\t xyz", -1, false, 1, "\t xyz\r\n\t "},
+        {"abc", -1, true, 3, "abc\r\n   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        win->w.MN_BYTESP_INS->setChecked(c.byteMode);
+        win->ByteIns = c.byteIns;
+        setText(c.line);
+        ed()->setSelStart(c.enterCol < 0 ? ed()->textLength() : c.enterCol);
+        key(Qt::Key_Return);
+        EXPECT_EQ(ed()->text(), u8sj(c.expected));
+    }
+    win->w.MN_AT_INDE->setChecked(false);
+    win->w.MN_BYTESP_INS->setChecked(false);
+    setText("  abc");
+    ed()->setSelStart(-1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(ed()->text(), "  abc\r\n");
+}
+
+TEST_F(EditingTest, BlockIndentAndUnindentWorkOnTheSelectedLines)
+{
+    setText("l0\r\nl1\r\nl2\r\nline3\r\nl4\r\nl5\r\nl6");
+    ed()->setSelStart(ed()->lineIndex(3) + 2);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    win->w.MN_INDE->trigger();
+    EXPECT_EQ(ed()->text(), "l0\r\nl1\r\nl2\r\n  line3\r\n  l4\r\n  l5\r\nl6");
+    EXPECT_EQ(ed()->selStart(), ed()->lineIndex(3));
+    EXPECT_EQ(ed()->selText(), "  line3\r\n  l4\r\n  l5");
+    win->w.MN_INDE->trigger();
+    EXPECT_EQ(ed()->selText(), "    line3\r\n    l4\r\n    l5");
+
+    setText("   a\r\n b\r\nc\r\n\t d");
+    ed()->selectAll();
+    win->w.MN_UNINDE->trigger();
+    EXPECT_EQ(ed()->text(), " a\r\nb\r\nc\r\n\t d");
+
+    ed()->setSelStart(0);
+    win->w.MN_INDE->trigger();
+    EXPECT_EQ(panel(4), QStringLiteral("行選択をして下さい"));
+}
+
+TEST_F(EditingTest, BlockIndentOfAnUpwardSelectionTakesTheSameLines)
+{
+    setText("a\r\nb\r\nc\r\nd");
+    ed()->setSelStart(ed()->lineIndex(3));
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    win->w.MN_INDE->trigger();
+    EXPECT_EQ(ed()->text(), "a\r\n  b\r\n  c\r\nd");
+}
+
+TEST_F(EditingTest, CtrlArrowsDrawBoxLinesWithoutMovingTheCaret)
+{
+    setText("");
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), u8sj("│"));
+    EXPECT_EQ(ed()->selStart(), 2);
+
+    setText("　│\r\n─\r\n　│");
+    ed()->setSelStart(ed()->lineIndex(1) + 2);
+    key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), u8sj("　│\r\n─┼\r\n　│"));
+    EXPECT_EQ(ed()->selStart(), ed()->lineIndex(1) + 4);
+
+    key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(ed()->line(1), u8sj("─┼┤"));
+}
+
+TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
+{
+    type(QStringLiteral("abc"));
+    ed()->setSelStart(0);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(panel(2), QStringLiteral("上書"));
+    EXPECT_FALSE(win->InsertMode);
+    type(QStringLiteral("X"));
+    EXPECT_EQ(ed()->text(), "Xbc");
+    key(Qt::Key_Insert);
+    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    type(QStringLiteral("Y"));
+    EXPECT_EQ(ed()->text(), "XYbc");
+}
+
+TEST_F(EditingTest, EscIsRemembered)
+{
+    EXPECT_FALSE(win->EscPressed);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(win->EscPressed);
+}
+
+TEST_F(EditingTest, PasteUndoAndRedoCommands)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("貼り付け"));
+    win->w.MN_PASTE->trigger();
+    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    win->w.ACT_UNDO->trigger();
+    EXPECT_TRUE(ed()->text().empty());
+    win->w.ACT_REDO->trigger();
+    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    QGuiApplication::clipboard()->clear();
+    win->w.MN_PASTE->trigger();
+    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+}

@@ -1,0 +1,607 @@
+// The journalling control driven like a user drives it: keys, input-method
+// events, the clipboard and the editing commands, with bytes, caret and
+// selection checked after each undo and redo.
+#include "editor/undo_rich_edit.h"
+
+#include "editor/file_io.h"
+#include "sjis/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+namespace yb {
+namespace {
+
+const std::string kA = "\x82\xa0";      // あ
+const std::string kNichi = "\x93\xfa";  // 日
+const std::string kHon = "\x96\x7b";    // 本
+
+std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+
+struct State {
+    std::string text;
+    int64_t selStart;
+    int64_t selLength;
+};
+
+class UndoRichEdTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ed.resize(400, 300);
+        ed.show();
+        ed.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    }
+
+    void load(const std::string& text, int64_t anchor, int64_t caret)
+    {
+        ed.setText(text);
+        ed.setSelection(anchor, caret);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(&ed, k, mods);
+    }
+    // A printable character as a keyboard delivers it (key code and text).
+    void typeChar(const QString& ch)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(&ed, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(&ed, &release);
+    }
+    // Ctrl+letter as a keyboard delivers it: the text is the control
+    // character, not the letter.
+    void ctrlKey(Qt::Key k)
+    {
+        const QString text(QChar(static_cast<char16_t>(k - Qt::Key_A + 1)));
+        QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, text);
+        QApplication::sendEvent(&ed, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, text);
+        QApplication::sendEvent(&ed, &release);
+    }
+    void type(const char* ascii) { QTest::keyClicks(&ed, QString::fromLatin1(ascii)); }
+    void preedit(const QString& s)
+    {
+        QInputMethodEvent e(s, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, s.size(), 1)});
+        QApplication::sendEvent(&ed, &e);
+    }
+    // Commits `s`; with `more` the composition goes on with that preedit.
+    void commit(const QString& s, const QString& more = {})
+    {
+        QInputMethodEvent e(more, {});
+        e.setCommitString(s);
+        QApplication::sendEvent(&ed, &e);
+    }
+
+    void expectState(const State& s, const char* where)
+    {
+        EXPECT_EQ(ed.text(), s.text) << where;
+        EXPECT_EQ(ed.selStart(), s.selStart) << where;
+        EXPECT_EQ(ed.selLength(), s.selLength) << where;
+    }
+    const TUndoEntry& entry(int back) { return ed.journal().entryBeforeCursor(back); }
+
+    TUndouRichEd ed;
+};
+
+TEST_F(UndoRichEdTest, ThreeTypedLettersAreThreeSteps)
+{
+    type("abc");
+    EXPECT_EQ(ed.text(), "abc");
+    ASSERT_EQ(ed.journal().count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(entry(i).Kind, ukInsert);
+        EXPECT_EQ(entry(i).StartPos, 3 - i);
+        EXPECT_EQ(entry(i).Text, std::string(1, static_cast<char>('a' + 3 - i)));
+    }
+    ed.undo();
+    expectState({"ab", 2, 0}, "undo c");
+    ed.undo();
+    expectState({"a", 1, 0}, "undo b");
+    ed.undo();
+    expectState({"", 0, 0}, "undo a");
+    EXPECT_FALSE(ed.CanUndoEdit());
+    ed.undo();
+    expectState({"", 0, 0}, "nothing more to undo");
+    ed.RedoEdit();
+    expectState({"a", 1, 0}, "redo a");
+    ed.RedoEdit();
+    ed.RedoEdit();
+    expectState({"abc", 3, 0}, "redo c");
+    EXPECT_FALSE(ed.canRedoEdit());
+}
+
+TEST_F(UndoRichEdTest, DoubleByteCharacterIsOneEntryOfItsBytes)
+{
+    typeChar(QStringLiteral("あ"));
+    typeChar(QStringLiteral("x"));
+    EXPECT_EQ(ed.text(), kA + "x");
+    ASSERT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(entry(2).Text, kA);
+    EXPECT_EQ(entry(1).StartPos, 2);
+    ed.undo();
+    expectState({kA, 2, 0}, "undo x");
+    ed.undo();
+    expectState({"", 0, 0}, "undo あ");
+}
+
+TEST_F(UndoRichEdTest, TypingOverASelectedWordTakesTwoUndos)
+{
+    load("one two three", 4, 7);
+    typeChar("Z");
+    EXPECT_EQ(ed.text(), "one Z three");
+    ASSERT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(entry(2).Kind, ukDelete);
+    EXPECT_EQ(entry(2).SelLen, 3);
+    ed.undo();
+    expectState({"one  three", 4, 0}, "first undo removes the character");
+    ed.undo();
+    expectState({"one two three", 4, 3}, "second undo restores the word selected");
+    ed.RedoEdit();
+    expectState({"one  three", 4, 0}, "redo the deletion");
+    ed.RedoEdit();
+    expectState({"one Z three", 5, 0}, "redo the insertion");
+}
+
+// A key on a caret or selection; then undo and redo.
+struct KeyCase {
+    const char* name;
+    std::string text;
+    int64_t anchor, caret;
+    Qt::Key key;
+    std::string afterKey;
+    int entries;          // journal entries the key made
+    State afterUndo;      // after undoing all of them
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoKeyTest : public UndoRichEdTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(UndoKeyTest, UndoRestoresAndRedoRepeats)
+{
+    const KeyCase& c = GetParam();
+    load(c.text, c.anchor, c.caret);
+    key(c.key);
+    ASSERT_EQ(ed.text(), c.afterKey);
+    const int64_t caretAfterKey = ed.selStart();
+    ASSERT_EQ(ed.journal().count(), c.entries);
+    for (int i = 0; i < c.entries; ++i)
+        ed.undo();
+    expectState(c.afterUndo, "after undo");
+    EXPECT_FALSE(ed.CanUndoEdit());
+    for (int i = 0; i < c.entries; ++i)
+        ed.RedoEdit();
+    EXPECT_EQ(ed.text(), c.afterKey);
+    EXPECT_EQ(ed.selStart(), caretAfterKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UndoKeyTest,
+    ::testing::Values(
+        KeyCase{"BackspaceBehindDoubleByte", "x" + kA, 3, 3, Qt::Key_Backspace, "x", 1, {"x" + kA, 3, 0}},
+        KeyCase{"BackspaceBehindLineEnd", "ab\r\ncd", 4, 4, Qt::Key_Backspace, "abcd", 1, {"ab\r\ncd", 4, 0}},
+        KeyCase{"BackspaceAtStart", "abc", 0, 0, Qt::Key_Backspace, "abc", 0, {"abc", 0, 0}},
+        KeyCase{"BackspaceSelection", "abcdef", 4, 1, Qt::Key_Backspace, "aef", 1, {"abcdef", 1, 3}},
+        KeyCase{"DeleteBeforeDoubleByte", kA + "x", 0, 0, Qt::Key_Delete, "x", 1, {kA + "x", 0, 0}},
+        KeyCase{"DeleteBeforeLineEnd", "ab\r\ncd", 2, 2, Qt::Key_Delete, "abcd", 1, {"ab\r\ncd", 2, 0}},
+        KeyCase{"DeleteAtEnd", "abc", 3, 3, Qt::Key_Delete, "abc", 0, {"abc", 3, 0}},
+        KeyCase{"DeleteSelection", "abcdef", 1, 4, Qt::Key_Delete, "aef", 1, {"abcdef", 1, 3}},
+        KeyCase{"Enter", "abcd", 2, 2, Qt::Key_Return, "ab\r\ncd", 1, {"abcd", 2, 0}},
+        KeyCase{"EnterOverSelection", "abcd", 1, 3, Qt::Key_Return, "a\r\nd", 2, {"abcd", 1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoRichEdTest, BackspaceAndDeleteRecordTheBytesTheyRemove)
+{
+    load("x" + kA + "\r\ny", 5, 5);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(entry(1).Kind, ukBackDelete);
+    EXPECT_EQ(entry(1).StartPos, 3);
+    EXPECT_EQ(entry(1).SelLen, 0);
+    EXPECT_EQ(entry(1).Text, "\r\n");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(entry(1).StartPos, 1);
+    EXPECT_EQ(entry(1).Text, kA);
+    ed.setSelStart(0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(entry(1).Kind, ukDelete);
+    EXPECT_EQ(entry(1).StartPos, 0);
+    EXPECT_EQ(entry(1).Text, "x");
+    EXPECT_EQ(ed.text(), "y");
+}
+
+// Whatever the component removes at odd line ends or broken double-byte
+// text, the journal gives back exactly the bytes that were there.
+struct OddCase {
+    const char* name;
+    std::string text;
+    int64_t pos;
+};
+
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+
+class OddBytesTest : public UndoRichEdTest, public ::testing::WithParamInterface<OddCase> {};
+
+TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
+{
+    const OddCase& c = GetParam();
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        SCOPED_TRACE(k == Qt::Key_Backspace ? "Backspace" : "Delete");
+        load(c.text, c.pos, c.pos);
+        key(k);
+        const std::string after = ed.text();
+        const int64_t caretAfter = ed.selStart();
+        while (ed.CanUndoEdit())
+            ed.undo();
+        EXPECT_EQ(ed.text(), c.text);
+        EXPECT_EQ(ed.selLength(), 0);
+        EXPECT_EQ(ed.selStart(), c.pos);
+        while (ed.canRedoEdit())
+            ed.RedoEdit();
+        EXPECT_EQ(ed.text(), after);
+        EXPECT_EQ(ed.selStart(), caretAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, OddBytesTest,
+    ::testing::Values(
+        OddCase{"LoneLf", "a\nb", 2},
+        OddCase{"BeforeLoneLf", "a\nb", 1},
+        OddCase{"LoneCr", "a\rb", 2},
+        OddCase{"BeforeLoneCr", "a\rb", 1},
+        OddCase{"LfCr", "a\n\rb", 3},
+        OddCase{"CrCrLf", "a\r\r\nb", 2},
+        OddCase{"AfterCrCrLf", "a\r\r\nb", 4},
+        OddCase{"DoubleByteThenLf", "\x82\xa0\nb", 3},
+        OddCase{"LeadByteAtEnd", "ab\x82", 3},
+        OddCase{"LeadByteBeforeLf", "a\x82\nb", 2},
+        OddCase{"NulByte", std::string("a\0b", 3), 2},
+        OddCase{"LeadByteRun", "\x82\x82\x82\xa0", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoRichEdTest, SetSelTextAndPasteGiveTheSamePair)
+{
+    load("abcd", 1, 3);
+    ed.setSelText("XYZ");
+    ASSERT_EQ(ed.journal().count(), 2);
+    const TUndoEntry del = entry(2);
+    const TUndoEntry ins = entry(1);
+    EXPECT_EQ(del.Kind, ukDelete);
+    EXPECT_EQ(del.StartPos, 1);
+    EXPECT_EQ(del.SelLen, 2);
+    EXPECT_EQ(del.Text, "bc");
+    EXPECT_EQ(ins.Kind, ukInsert);
+    EXPECT_EQ(ins.StartPos, 1);
+    EXPECT_EQ(ins.Text, "XYZ");
+    expectState({"aXYZd", 4, 0}, "after setSelText");
+
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    load("abcd", 1, 3);
+    EXPECT_FALSE(ed.CanUndoEdit()) << "loading empties the journal";
+    ed.paste();
+    ASSERT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(entry(2).Text, del.Text);
+    EXPECT_EQ(entry(2).SelLen, del.SelLen);
+    EXPECT_EQ(entry(1).Text, ins.Text);
+    EXPECT_EQ(entry(1).StartPos, ins.StartPos);
+    ed.undo();
+    expectState({"ad", 1, 0}, "undo the insertion");
+    ed.undo();
+    expectState({"abcd", 1, 2}, "undo the deletion");
+}
+
+TEST_F(UndoRichEdTest, PasteOfDoubleByteText)
+{
+    QApplication::clipboard()->setText(QStringLiteral("日本"));
+    load("ab", 1, 1);
+    ed.paste();
+    EXPECT_EQ(ed.text(), "a" + kNichi + kHon + "b");
+    ASSERT_EQ(ed.journal().count(), 1);
+    ed.undo();
+    expectState({"ab", 1, 0}, "undo paste");
+}
+
+TEST_F(UndoRichEdTest, CutAndClearSelectionRestoreSelected)
+{
+    load("hello world", 0, 6);
+    ed.cut();
+    EXPECT_EQ(ed.text(), "world");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello "));
+    load("hello world", 11, 6);
+    ed.clearSelection();
+    EXPECT_EQ(ed.text(), "hello ");
+    ASSERT_EQ(ed.journal().count(), 1);
+    ed.undo();
+    expectState({"hello world", 6, 5}, "undo clear");
+    ed.RedoEdit();
+    expectState({"hello ", 6, 0}, "redo clear");
+}
+
+TEST_F(UndoRichEdTest, CtrlKeysJournalOnce)
+{
+    type("ab");
+    ctrlKey(Qt::Key_Z);
+    EXPECT_EQ(ed.text(), "a") << "Ctrl+Z undoes one step, not two";
+    EXPECT_TRUE(ed.canRedoEdit());
+
+    QApplication::clipboard()->setText(QStringLiteral("xy"));
+    load("ab", 1, 1);
+    ctrlKey(Qt::Key_V);
+    EXPECT_EQ(ed.text(), "axyb");
+    EXPECT_EQ(ed.journal().count(), 1);
+    ctrlKey(Qt::Key_Z);
+    expectState({"ab", 1, 0}, "Ctrl+Z after Ctrl+V");
+
+    load("abcd", 1, 3);
+    ctrlKey(Qt::Key_X);
+    EXPECT_EQ(ed.text(), "ad");
+    EXPECT_EQ(ed.journal().count(), 1);
+    ctrlKey(Qt::Key_Z);
+    expectState({"abcd", 1, 2}, "Ctrl+Z after Ctrl+X");
+    EXPECT_FALSE(ed.ctrlDown());
+}
+
+TEST_F(UndoRichEdTest, CtrlIsTrackedFromKeyDownToKeyUp)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(&ed, &down);
+    EXPECT_TRUE(ed.ctrlDown());
+    QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(&ed, &v);
+    EXPECT_TRUE(ed.ctrlDown());
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(&ed, &up);
+    EXPECT_FALSE(ed.ctrlDown());
+}
+
+TEST_F(UndoRichEdTest, ClearingOrLoadingEmptiesTheJournal)
+{
+    type("abc");
+    ed.undo();
+    ASSERT_TRUE(ed.CanUndoEdit());
+    ASSERT_TRUE(ed.canRedoEdit());
+    ed.clear();
+    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canRedoEdit());
+    EXPECT_EQ(ed.text(), "");
+    ed.undo();
+    ed.RedoEdit();
+    EXPECT_EQ(ed.text(), "") << "old slot texts must not come back";
+
+    type("xyz");
+    ed.setText("new");
+    EXPECT_FALSE(ed.CanUndoEdit());
+    ed.undo();
+    EXPECT_EQ(ed.text(), "new");
+
+    type("q");
+    ed.emptyUndoBuffer();
+    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_EQ(ed.text(), "qnew");
+}
+
+TEST_F(UndoRichEdTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("line1\r\nline2");
+    }
+    std::vector<bool> canUndoSeen;
+    QObject::connect(&ed, &SjisEdit::changed, [&] { canUndoSeen.push_back(ed.CanUndoEdit()); });
+    QObject::connect(&ed, &SjisEdit::selectionChanged, [&] { canUndoSeen.push_back(ed.CanUndoEdit()); });
+
+    type("abc");
+    canUndoSeen.clear();
+    ed.loadFromFile(path);
+    EXPECT_EQ(ed.text(), "line1\r\nline2");
+    ASSERT_FALSE(canUndoSeen.empty());
+    for (bool seen : canUndoSeen)
+        EXPECT_FALSE(seen);
+
+    // A file that cannot be read changes neither the text nor the journal.
+    type("x");
+    EXPECT_THROW(ed.loadFromFile(dir.filePath(QStringLiteral("missing.txt"))), FileError);
+    EXPECT_EQ(ed.text(), "xline1\r\nline2");
+    EXPECT_TRUE(ed.CanUndoEdit());
+    ed.undo();
+    EXPECT_EQ(ed.text(), "line1\r\nline2");
+}
+
+TEST_F(UndoRichEdTest, CompositionCommittedOverASelection)
+{
+    load("hello world", 6, 11);
+    preedit(QStringLiteral("せかい"));
+    EXPECT_EQ(ed.imePos(), 6);
+    commit(QStringLiteral("世界"));
+    EXPECT_EQ(ed.imePos(), -1);
+    const std::string sekai = sj("世界");
+    EXPECT_EQ(ed.text(), "hello " + sekai);
+    ASSERT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(entry(2).Kind, ukDelete);
+    EXPECT_EQ(entry(2).Text, "world");
+    EXPECT_EQ(entry(1).Kind, ukInsert);
+    EXPECT_EQ(entry(1).StartPos, 6);
+    EXPECT_EQ(entry(1).Text, sekai);
+    ed.undo();
+    expectState({"hello ", 6, 0}, "undo the commit");
+    ed.undo();
+    expectState({"hello world", 6, 5}, "undo the replaced selection");
+    ed.RedoEdit();
+    ed.RedoEdit();
+    expectState({"hello " + sekai, 10, 0}, "redo both");
+}
+
+TEST_F(UndoRichEdTest, CompositionCommittedInPiecesGivesOneEntryEach)
+{
+    load("[]", 1, 1);
+    preedit(QStringLiteral("にほんご"));
+    commit(QStringLiteral("日本"), QStringLiteral("ご"));
+    EXPECT_EQ(ed.imePos(), 5);
+    commit(QStringLiteral("語"));
+    const std::string go = sj("語");
+    EXPECT_EQ(ed.text(), "[" + kNichi + kHon + go + "]");
+    ASSERT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(entry(2).StartPos, 1);
+    EXPECT_EQ(entry(1).StartPos, 5);
+    EXPECT_EQ(entry(1).Text, go);
+    ed.undo();
+    expectState({"[" + kNichi + kHon + "]", 5, 0}, "undo the second piece");
+    ed.undo();
+    expectState({"[]", 1, 0}, "undo the first piece");
+}
+
+TEST_F(UndoRichEdTest, CancelledCompositionRecordsNothing)
+{
+    load("ab", 1, 1);
+    preedit(QStringLiteral("か"));
+    commit(QString());
+    EXPECT_EQ(ed.imePos(), -1);
+    EXPECT_EQ(ed.text(), "ab");
+    EXPECT_FALSE(ed.CanUndoEdit());
+}
+
+TEST_F(UndoRichEdTest, CommitWithoutPreeditIsOneEntry)
+{
+    load("ab", 1, 1);
+    commit(QStringLiteral("日"));
+    EXPECT_EQ(ed.text(), "a" + kNichi + "b");
+    EXPECT_EQ(ed.journal().count(), 1);
+    ed.undo();
+    expectState({"ab", 1, 0}, "undo direct commit");
+}
+
+TEST_F(UndoRichEdTest, OverwriteTypingUndoesToTheTextBefore)
+{
+    ed.setInsertMode(false);
+    load("abc" + kA + "\r\nz", 0, 0);
+    type("XY");
+    const std::string typed = ed.text();
+    while (ed.CanUndoEdit())
+        ed.undo();
+    EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
+    EXPECT_EQ(ed.selStart(), 0);
+    EXPECT_EQ(ed.selLength(), 0) << "an overwritten character comes back unselected";
+    while (ed.canRedoEdit())
+        ed.RedoEdit();
+    EXPECT_EQ(ed.text(), typed);
+    // Over a double-byte character and at a line end.
+    load("abc" + kA + "\r\nz", 3, 3);
+    typeChar("1");
+    typeChar("2");
+    typeChar("3");
+    const std::string over = ed.text();
+    while (ed.CanUndoEdit())
+        ed.undo();
+    EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
+    while (ed.canRedoEdit())
+        ed.RedoEdit();
+    EXPECT_EQ(ed.text(), over);
+}
+
+TEST_F(UndoRichEdTest, HostReplacingTheTypedCharacterIsJournalledAsDone)
+{
+    // A host that turns Tab into four spaces the way the main window does:
+    // three through setSelText, then the key itself becomes a space.
+    ed.onKeyPress = [this](std::string& ch) {
+        if (ch == "\t") {
+            ed.setSelText("   ");
+            ch = " ";
+        }
+    };
+    load("ab", 1, 1);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ed.text(), "a    b");
+    while (ed.CanUndoEdit())
+        ed.undo();
+    expectState({"ab", 1, 0}, "all undone");
+    while (ed.canRedoEdit())
+        ed.RedoEdit();
+    EXPECT_EQ(ed.text(), "a    b");
+
+    // With a selection the first entry removes it, and nothing else.
+    load("axyb", 1, 3);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ed.text(), "a    b");
+    while (ed.CanUndoEdit())
+        ed.undo();
+    expectState({"axyb", 1, 2}, "selection back");
+}
+
+TEST_F(UndoRichEdTest, SwallowedKeysRecordNothing)
+{
+    ed.onKeyDown = [](KeyDownEvent& e) {
+        if (e.key == Qt::Key_Backspace)
+            e.key = 0;
+    };
+    ed.onKeyPress = [](std::string& ch) {
+        if (ch == "q")
+            ch.clear();
+    };
+    load("abc", 2, 2);
+    key(Qt::Key_Backspace);
+    type("q");
+    EXPECT_EQ(ed.text(), "abc");
+    EXPECT_FALSE(ed.CanUndoEdit());
+}
+
+TEST_F(UndoRichEdTest, ReadOnlyRecordsAndReplaysNothing)
+{
+    type("ab");
+    ed.setReadOnly(true);
+    EXPECT_FALSE(ed.CanUndoEdit());
+    type("c");
+    key(Qt::Key_Backspace);
+    ed.undo();
+    EXPECT_EQ(ed.text(), "ab");
+    ed.setReadOnly(false);
+    EXPECT_EQ(ed.journal().count(), 2);
+    ed.undo();
+    EXPECT_EQ(ed.text(), "a");
+}
+
+TEST_F(UndoRichEdTest, ReplaysAreOrdinaryEditsButNotJournalled)
+{
+    type("abc");
+    ed.setModified(false);
+    QSignalSpy changes(&ed, &SjisEdit::changed);
+    ed.undo();
+    EXPECT_TRUE(ed.isModified());
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(ed.journal().redoCount(), 1);
+}
+
+TEST_F(UndoRichEdTest, SixtyFourEditsKeepSixtyThreeSteps)
+{
+    for (int i = 0; i < 64; ++i)
+        typeChar(QString(QChar('a' + i % 26)));
+    EXPECT_EQ(ed.journal().count(), 63);
+    int undos = 0;
+    while (ed.CanUndoEdit()) {
+        ed.undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 63);
+    EXPECT_EQ(ed.text(), "a");
+}
+
+} // namespace
+} // namespace yb
