@@ -5,6 +5,7 @@
 // "a\r\nb" has two lines, "a\r\n" has two (the second empty), "" has one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,14 @@
 
 namespace yb {
 
+// Not for use from several threads at once: even the const look-ups update
+// caches inside.
 class TextBuffer {
 public:
     TextBuffer();
+    // Blocks hold about maxBlockBytes bytes at most (tests use tiny blocks to
+    // exercise the joins between them); the value is clamped to 4..60000.
+    explicit TextBuffer(size_t maxBlockBytes);
     ~TextBuffer();
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
@@ -49,6 +55,9 @@ public:
 
     // Double-byte rules evaluated on the buffer.
     bool isTrailByte(int64_t pos) const;
+
+    // Number of storage blocks; for tests and diagnostics.
+    int64_t blockCount() const;
 
 private:
     struct Impl;

@@ -38,6 +38,16 @@ size_t prevChar(std::string_view text, size_t pos);
 // never matches.
 int64_t find(std::string_view text, std::string_view needle, size_t start, size_t end);
 
+// The same search over text that continues earlier bytes held elsewhere (a
+// block of a larger buffer): leadRunBeforeText is the length of the run of
+// lead-byte values that directly precedes text[0] (see leadRunBefore).
+int64_t find(std::string_view text, std::string_view needle, size_t start, size_t end,
+             size_t leadRunBeforeText);
+
+// Number of bytes with a lead-byte value directly in front of pos, counting
+// backwards and stopping at the first other byte or at the start of text.
+size_t leadRunBefore(std::string_view text, size_t pos);
+
 // Upper-cases a..z and the double-byte characters whose upper-case form is
 // again one double-byte character (full-width Latin, Greek, Cyrillic); the
 // byte length of every character is kept and no trail byte is touched.
@@ -56,6 +66,8 @@ std::string toUtf8(std::string_view bytes);
 
 // Decoding of one character by table: the UTF-16 code unit of a single byte
 // or of a lead/trail pair, or 0 when it has none (drawn as a placeholder).
+// Bytes 0x00..0x7F, control codes included, decode to themselves (so NUL
+// also reads 0); a lead-byte value on its own has no code.
 char16_t decodeSingle(unsigned char b);
 char16_t decodePair(unsigned char lead, unsigned char trail);
 

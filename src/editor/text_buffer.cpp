@@ -1,0 +1,1056 @@
+// The document held as a list of small blocks (4 KiB by default). Each block
+// keeps its bytes and the offsets of its line ends. The blocks are grouped in
+// pages, and Fenwick trees over the blocks of a page and over the pages turn
+// positions into lines and back in logarithmic time. An edit touches one
+// block (or the few it spans) and at most one page's list of blocks, so its
+// cost follows the size of the edit, not of the document.
+//
+// A block boundary never falls between the CR and the LF of a CR LF, so every
+// line end lies wholly inside one block and a block's line ends depend on its
+// own bytes only.
+#include "editor/text_buffer.h"
+
+#include "editor/file_io.h"
+#include "sjis/sjis.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace yb {
+
+namespace {
+
+constexpr size_t kDefaultMaxBlock = 4096;
+
+// Offsets in a block fit 16 bits; the largest block is maxBlock + 1 bytes
+// (a moved LF), which the clamp below keeps under 65536.
+using Offset = uint16_t;
+
+struct Block {
+    char* data = nullptr;
+    uint32_t size = 0;
+    uint32_t capacity = 0;
+    // Offset of the last byte of each line end: the LF of CR LF, a lone LF,
+    // a lone CR.
+    std::vector<Offset> ends;
+
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { std::free(data); }
+
+    std::string_view view() const { return {data, size}; }
+    char front() const { return data[0]; }
+    char back() const { return data[size - 1]; }
+
+    void reserve(uint32_t wanted)
+    {
+        if (wanted <= capacity)
+            return;
+        uint32_t grown = std::max<uint32_t>({wanted, capacity + capacity / 2, 32});
+        char* p = static_cast<char*>(std::realloc(data, grown));
+        if (!p)
+            throw std::bad_alloc();
+        data = p;
+        capacity = grown;
+    }
+};
+
+using BlockPtr = std::unique_ptr<Block>;
+
+// Whether the byte at q ends a line, given the bytes of its block.
+inline bool endsLine(const char* data, uint32_t size, uint32_t q)
+{
+    return data[q] == '\n' || (data[q] == '\r' && (q + 1 == size || data[q + 1] != '\n'));
+}
+
+// Appends the line ends among offsets [from, to) of the block's bytes.
+void scanLineEnds(const char* data, uint32_t size, uint32_t from, uint32_t to, std::vector<Offset>& out)
+{
+    uint32_t q = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; q + 16 <= to; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + q));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        while (mask) {
+            const uint32_t at = q + static_cast<uint32_t>(__builtin_ctz(mask));
+            if (endsLine(data, size, at))
+                out.push_back(static_cast<Offset>(at));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; q < to; ++q)
+        if ((data[q] == '\n' || data[q] == '\r') && endsLine(data, size, q))
+            out.push_back(static_cast<Offset>(q));
+}
+
+void indexBlock(Block& b, std::vector<Offset>& scratch)
+{
+    scratch.clear();
+    scanLineEnds(b.data, b.size, 0, b.size, scratch);
+    b.ends.assign(scratch.begin(), scratch.end());
+}
+
+BlockPtr makeBlock(std::string_view bytes)
+{
+    BlockPtr b = std::make_unique<Block>();
+    b->reserve(static_cast<uint32_t>(bytes.size()));
+    std::memcpy(b->data, bytes.data(), bytes.size());
+    b->size = static_cast<uint32_t>(bytes.size());
+    return b;
+}
+
+// Bytes, line ends and blocks of one block or of a run of blocks.
+struct Sums {
+    int64_t bytes = 0;
+    int64_t lines = 0;
+    int64_t blocks = 0;
+
+    Sums& operator+=(const Sums& o)
+    {
+        bytes += o.bytes;
+        lines += o.lines;
+        blocks += o.blocks;
+        return *this;
+    }
+    Sums& operator-=(const Sums& o)
+    {
+        bytes -= o.bytes;
+        lines -= o.lines;
+        blocks -= o.blocks;
+        return *this;
+    }
+    Sums operator-() const { return {-bytes, -lines, -blocks}; }
+};
+
+inline Sums operator+(Sums a, const Sums& b)
+{
+    return a += b;
+}
+
+// A Fenwick tree over Sums: point changes, prefix sums and searches by
+// prefix, all in O(log n).
+class SumTree {
+public:
+    void build(const std::vector<Sums>& values)
+    {
+        n_ = values.size();
+        tree_.assign(n_ + 1, Sums{});
+        for (size_t i = 1; i <= n_; ++i) {
+            tree_[i] += values[i - 1];
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= n_)
+                tree_[parent] += tree_[i];
+        }
+        top_ = 1;
+        while (top_ * 2 <= n_)
+            top_ *= 2;
+    }
+
+    void add(size_t index, const Sums& delta)
+    {
+        for (size_t i = index + 1; i <= n_; i += i & (~i + 1))
+            tree_[i] += delta;
+    }
+
+    // The entry holding position pos and the sums before it. With atEnd, a
+    // position on a boundary belongs to the entry it ends; otherwise to the
+    // entry it starts (n when pos is the very end).
+    size_t findPosition(int64_t pos, bool atEnd, Sums& before) const
+    {
+        return descend(pos, atEnd, &Sums::bytes, before);
+    }
+
+    // The entry holding line end number `end` (0-based).
+    size_t findLineEnd(int64_t end, Sums& before) const { return descend(end, false, &Sums::lines, before); }
+
+    // The entry holding block number `block` (0-based).
+    size_t findBlock(int64_t block, Sums& before) const { return descend(block, false, &Sums::blocks, before); }
+
+private:
+    // The largest prefix whose sum of `field` stays below (strict) or at
+    // `target`; its length is the index of the entry found.
+    size_t descend(int64_t target, bool strict, int64_t Sums::*field, Sums& before) const
+    {
+        size_t idx = 0;
+        before = Sums{};
+        for (size_t step = top_; step; step >>= 1) {
+            const size_t next = idx + step;
+            if (next > n_)
+                continue;
+            const int64_t v = tree_[next].*field;
+            if (strict ? v < target : v <= target) {
+                idx = next;
+                target -= v;
+                before += tree_[next];
+            }
+        }
+        return idx;
+    }
+
+    std::vector<Sums> tree_{Sums{}};
+    size_t n_ = 0;
+    size_t top_ = 1;
+};
+
+// The blocks in order, addressed by number. They are grouped in pages of a
+// few hundred, each with its own sum tree, under a sum tree over the pages;
+// so adding or removing a block costs the size of one page, not a rebuild
+// over every block of the document.
+class BlockList {
+public:
+    static constexpr size_t kPageBlocks = 256; // a page splits at twice this
+
+    size_t size() const { return static_cast<size_t>(total_.blocks); }
+    const Sums& total() const { return total_; }
+
+    Block& block(size_t k)
+    {
+        const auto [p, l] = where(k);
+        return *pages_[p].blocks[l];
+    }
+    const Block& block(size_t k) const
+    {
+        const auto [p, l] = where(k);
+        return *pages_[p].blocks[l];
+    }
+    const Sums& count(size_t k) const
+    {
+        const auto [p, l] = where(k);
+        return pages_[p].values[l];
+    }
+
+    template <class Fn>
+    void forEach(Fn fn) const
+    {
+        for (const Page& page : pages_)
+            for (const BlockPtr& b : page.blocks)
+                fn(*b);
+    }
+
+    // Block k changed its bytes and line ends by the given amounts.
+    void change(size_t k, int64_t bytes, int64_t lines)
+    {
+        const auto [p, l] = where(k);
+        Page& page = pages_[p];
+        const Sums delta{bytes, lines, 0};
+        page.values[l] += delta;
+        page.total += delta;
+        total_ += delta;
+        if (!page.stale)
+            page.tree.add(l, delta);
+        if (!topStale_)
+            top_.add(p, delta);
+    }
+
+    void erase(size_t first, size_t last)
+    {
+        while (first < last) {
+            const auto [p, l] = where(first);
+            Page& page = pages_[p];
+            const size_t n = std::min(last - first, page.blocks.size() - l);
+            Sums removed;
+            for (size_t i = l; i < l + n; ++i)
+                removed += page.values[i];
+            page.blocks.erase(page.blocks.begin() + static_cast<ptrdiff_t>(l),
+                              page.blocks.begin() + static_cast<ptrdiff_t>(l + n));
+            page.values.erase(page.values.begin() + static_cast<ptrdiff_t>(l),
+                              page.values.begin() + static_cast<ptrdiff_t>(l + n));
+            page.stale = true;
+            page.total -= removed;
+            total_ -= removed;
+            if (!topStale_)
+                top_.add(p, -removed);
+            memo_.valid = false;
+            last -= n;
+            if (page.blocks.empty()) {
+                pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(p));
+                topStale_ = true;
+            } else {
+                joinSmallPage(p);
+            }
+        }
+    }
+
+    // Inserts fresh blocks before block `at` (at == size() appends).
+    void insert(size_t at, std::vector<BlockPtr>& fresh)
+    {
+        if (fresh.empty())
+            return;
+        std::vector<Sums> values;
+        values.reserve(fresh.size());
+        Sums added;
+        for (const BlockPtr& b : fresh) {
+            values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
+            added += values.back();
+        }
+        if (pages_.empty())
+            pages_.emplace_back();
+        size_t p, l;
+        if (at >= size()) {
+            p = pages_.size() - 1;
+            l = pages_[p].blocks.size();
+        } else {
+            std::tie(p, l) = where(at);
+        }
+        Page& page = pages_[p];
+        page.blocks.reserve(page.blocks.size() + fresh.size()); // allocate before changing anything
+        page.values.reserve(page.values.size() + fresh.size());
+        page.blocks.insert(page.blocks.begin() + static_cast<ptrdiff_t>(l), std::make_move_iterator(fresh.begin()),
+                           std::make_move_iterator(fresh.end()));
+        page.values.insert(page.values.begin() + static_cast<ptrdiff_t>(l), values.begin(), values.end());
+        page.stale = true;
+        page.total += added;
+        total_ += added;
+        if (!topStale_)
+            top_.add(p, added);
+        memo_.valid = false;
+        if (page.blocks.size() > 2 * kPageBlocks)
+            splitPage(p);
+    }
+
+    void clear()
+    {
+        pages_.clear();
+        total_ = Sums{};
+        topStale_ = true;
+        memo_.valid = false;
+    }
+
+    // See SumTree::findPosition; returns the block number.
+    size_t findPosition(int64_t pos, bool atEnd, Sums& before) const
+    {
+        if (pages_.empty()) {
+            before = Sums{};
+            return 0;
+        }
+        Sums outer;
+        const size_t p = topSums().findPosition(pos, atEnd, outer);
+        if (p >= pages_.size()) {
+            before = total_;
+            return size();
+        }
+        Sums inner;
+        const size_t l = pages_[p].sums().findPosition(pos - outer.bytes, atEnd, inner);
+        before = outer + inner;
+        memo_ = {true, p, static_cast<size_t>(outer.blocks)};
+        return static_cast<size_t>(outer.blocks) + l;
+    }
+
+    size_t findLineEnd(int64_t end, Sums& before) const
+    {
+        Sums outer;
+        const size_t p = topSums().findLineEnd(end, outer);
+        Sums inner;
+        const size_t l = pages_[p].sums().findLineEnd(end - outer.lines, inner);
+        before = outer + inner;
+        return static_cast<size_t>(outer.blocks) + l;
+    }
+
+private:
+    struct Page {
+        std::vector<BlockPtr> blocks;
+        std::vector<Sums> values; // one per block
+        Sums total;
+        mutable SumTree tree;
+        mutable bool stale = true;
+
+        const SumTree& sums() const
+        {
+            if (stale) {
+                tree.build(values);
+                stale = false;
+            }
+            return tree;
+        }
+    };
+
+    const SumTree& topSums() const
+    {
+        if (topStale_) {
+            std::vector<Sums> totals;
+            totals.reserve(pages_.size());
+            for (const Page& page : pages_)
+                totals.push_back(page.total);
+            top_.build(totals);
+            topStale_ = false;
+        }
+        return top_;
+    }
+
+    // Page and index in it of block k. Walking the blocks in order stays in
+    // one page for a long while, so the last page found is tried first.
+    std::pair<size_t, size_t> where(size_t k) const
+    {
+        if (memo_.valid && k >= memo_.first && k - memo_.first < pages_[memo_.page].blocks.size())
+            return {memo_.page, k - memo_.first};
+        Sums before;
+        const size_t p = topSums().findBlock(static_cast<int64_t>(k), before);
+        memo_ = {true, p, static_cast<size_t>(before.blocks)};
+        return {p, k - static_cast<size_t>(before.blocks)};
+    }
+
+    void splitPage(size_t p)
+    {
+        std::vector<Page> parts;
+        Page& page = pages_[p];
+        for (size_t from = 0; from < page.blocks.size(); from += kPageBlocks) {
+            const size_t to = std::min(page.blocks.size(), from + kPageBlocks);
+            Page part;
+            part.blocks.assign(std::make_move_iterator(page.blocks.begin() + static_cast<ptrdiff_t>(from)),
+                               std::make_move_iterator(page.blocks.begin() + static_cast<ptrdiff_t>(to)));
+            part.values.assign(page.values.begin() + static_cast<ptrdiff_t>(from),
+                               page.values.begin() + static_cast<ptrdiff_t>(to));
+            for (const Sums& v : part.values)
+                part.total += v;
+            parts.push_back(std::move(part));
+        }
+        pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(p));
+        pages_.insert(pages_.begin() + static_cast<ptrdiff_t>(p), std::make_move_iterator(parts.begin()),
+                      std::make_move_iterator(parts.end()));
+        topStale_ = true;
+        memo_.valid = false;
+    }
+
+    // A page that lost most of its blocks joins a neighbour, so the pages
+    // stay few.
+    void joinSmallPage(size_t p)
+    {
+        if (pages_[p].blocks.size() >= kPageBlocks / 8)
+            return;
+        size_t into;
+        if (p + 1 < pages_.size() && pages_[p].blocks.size() + pages_[p + 1].blocks.size() <= 2 * kPageBlocks)
+            into = p;
+        else if (p > 0 && pages_[p - 1].blocks.size() + pages_[p].blocks.size() <= 2 * kPageBlocks)
+            into = p - 1;
+        else
+            return;
+        Page& a = pages_[into];
+        Page& b = pages_[into + 1];
+        a.blocks.insert(a.blocks.end(), std::make_move_iterator(b.blocks.begin()), std::make_move_iterator(b.blocks.end()));
+        a.values.insert(a.values.end(), b.values.begin(), b.values.end());
+        a.total += b.total;
+        a.stale = true;
+        pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(into + 1));
+        topStale_ = true;
+        memo_.valid = false;
+    }
+
+    std::vector<Page> pages_;
+    Sums total_;
+    mutable SumTree top_;
+    mutable bool topStale_ = true;
+    struct Memo {
+        bool valid = false;
+        size_t page = 0;
+        size_t first = 0; // number of the page's first block
+    };
+    mutable Memo memo_;
+};
+
+} // namespace
+
+struct TextBuffer::Impl {
+    explicit Impl(size_t maxBlockBytes)
+        : maxBlock(static_cast<uint32_t>(std::clamp<size_t>(maxBlockBytes, 4, 60000)))
+    {
+    }
+
+    const uint32_t maxBlock;
+    BlockList blocks;
+    // The block found last, so that look-ups near the last one (typing,
+    // stepping through search hits) skip the trees.
+    struct Hint {
+        bool valid = false;
+        size_t block = 0;
+        Sums before;
+    };
+    mutable Hint hint;
+    std::vector<Offset> scratch;
+
+    int64_t totalBytes() const { return blocks.total().bytes; }
+    int64_t totalEnds() const { return blocks.total().lines; }
+
+    // The block holding pos (see SumTree::findPosition) and the sums of the
+    // blocks before it.
+    size_t locate(int64_t pos, bool atEnd, Sums& before) const
+    {
+        if (hint.valid) {
+            const int64_t start = hint.before.bytes;
+            const int64_t end = start + blocks.count(hint.block).bytes;
+            const bool inside = atEnd ? (pos > start && pos <= end) || (pos == 0 && hint.block == 0)
+                                      : (pos >= start && pos < end);
+            if (inside) {
+                before = hint.before;
+                return hint.block;
+            }
+        }
+        const size_t k = blocks.findPosition(pos, atEnd, before);
+        if (k < blocks.size())
+            hint = {true, k, before};
+        return k;
+    }
+
+    void eraseBlocks(size_t first, size_t last)
+    {
+        blocks.erase(first, last);
+        hint.valid = false;
+    }
+
+    void insertBlocks(size_t at, std::vector<BlockPtr>& fresh)
+    {
+        blocks.insert(at, fresh);
+        hint.valid = false;
+    }
+
+    void replaceAll(std::vector<BlockPtr>& fresh)
+    {
+        blocks.clear();
+        hint.valid = false;
+        blocks.insert(0, fresh);
+    }
+
+    void blockChanged(size_t k, int64_t bytes, int64_t lines)
+    {
+        blocks.change(k, bytes, lines);
+        // A block's start moves only with edits in front of it.
+        if (hint.block > k)
+            hint.valid = false;
+    }
+
+    // Splits bytes into new blocks of about three quarters of the maximum,
+    // leaving room to type, never cutting a CR LF apart.
+    std::vector<BlockPtr> makeBlocks(std::string_view bytes)
+    {
+        std::vector<BlockPtr> out;
+        if (bytes.empty())
+            return out;
+        const size_t target = std::max<size_t>(maxBlock * 3 / 4, 2);
+        const size_t count = (bytes.size() + target - 1) / target;
+        const size_t chunk = (bytes.size() + count - 1) / count;
+        size_t pos = 0;
+        while (pos < bytes.size()) {
+            size_t cut = std::min(bytes.size(), pos + chunk);
+            if (cut < bytes.size() && bytes[cut - 1] == '\r' && bytes[cut] == '\n')
+                ++cut;
+            BlockPtr b = makeBlock(bytes.substr(pos, cut - pos));
+            indexBlock(*b, scratch);
+            out.push_back(std::move(b));
+            pos = cut;
+        }
+        return out;
+    }
+
+    // Inserts into one block and updates its line ends; returns the change
+    // in their number.
+    int64_t insertInBlock(Block& b, uint32_t at, std::string_view bytes)
+    {
+        const uint32_t n = static_cast<uint32_t>(bytes.size());
+        b.reserve(b.size + n);
+        std::memmove(b.data + at + n, b.data + at, b.size - at);
+        std::memcpy(b.data + at, bytes.data(), n);
+        b.size += n;
+
+        // The byte before the insertion may be a CR whose pairing changed.
+        const uint32_t from = at > 0 ? at - 1 : 0;
+        auto first = std::lower_bound(b.ends.begin(), b.ends.end(), static_cast<Offset>(from));
+        auto last = std::lower_bound(first, b.ends.end(), static_cast<Offset>(at));
+        for (auto it = last; it != b.ends.end(); ++it)
+            *it = static_cast<Offset>(*it + n);
+        scratch.clear();
+        scanLineEnds(b.data, b.size, from, at + n, scratch);
+        return splice(b, first, last);
+    }
+
+    int64_t eraseInBlock(Block& b, uint32_t at, uint32_t n)
+    {
+        std::memmove(b.data + at, b.data + at + n, b.size - at - n);
+        b.size -= n;
+
+        const uint32_t from = at > 0 ? at - 1 : 0;
+        auto first = std::lower_bound(b.ends.begin(), b.ends.end(), static_cast<Offset>(from));
+        auto last = std::lower_bound(first, b.ends.end(), static_cast<Offset>(at + n));
+        for (auto it = last; it != b.ends.end(); ++it)
+            *it = static_cast<Offset>(*it - n);
+        scratch.clear();
+        if (at > 0)
+            scanLineEnds(b.data, b.size, at - 1, at, scratch);
+        return splice(b, first, last);
+    }
+
+    // Replaces the line ends [first, last) by those in scratch.
+    int64_t splice(Block& b, std::vector<Offset>::iterator first, std::vector<Offset>::iterator last)
+    {
+        const int64_t removed = last - first;
+        const size_t common = std::min<size_t>(static_cast<size_t>(removed), scratch.size());
+        std::copy_n(scratch.begin(), common, first);
+        if (scratch.size() > common)
+            b.ends.insert(first + static_cast<ptrdiff_t>(common), scratch.begin() + static_cast<ptrdiff_t>(common), scratch.end());
+        else
+            b.ends.erase(first + static_cast<ptrdiff_t>(common), last);
+        return static_cast<int64_t>(scratch.size()) - removed;
+    }
+
+    // Restores "no boundary between CR and LF" at the join after block k by
+    // moving the LF over. Returns true when the blocks changed structurally.
+    bool mendJoin(size_t k)
+    {
+        if (k + 1 >= blocks.size())
+            return false;
+        Block& left = blocks.block(k);
+        Block& right = blocks.block(k + 1);
+        if (left.back() != '\r' || right.front() != '\n')
+            return false;
+        blockChanged(k, 1, insertInBlock(left, left.size, "\n"));
+        blockChanged(k + 1, -1, eraseInBlock(right, 0, 1));
+        if (right.size == 0) {
+            eraseBlocks(k + 1, k + 2);
+            return true;
+        }
+        return false;
+    }
+
+    // Replaces blocks [first, last) by new blocks holding `bytes`, then mends
+    // the joins on both sides.
+    void replaceBlocks(size_t first, size_t last, std::string_view bytes)
+    {
+        std::vector<BlockPtr> fresh = makeBlocks(bytes);
+        const size_t count = fresh.size();
+        eraseBlocks(first, last);
+        insertBlocks(first, fresh);
+        if (first + count < blocks.size() && first + count > 0)
+            mendJoin(first + count - 1);
+        if (first > 0)
+            mendJoin(first - 1);
+    }
+
+    // A block that shrank below a quarter of the maximum joins a neighbour
+    // when the two fit in three quarters.
+    void mergeIfSmall(size_t k)
+    {
+        if (k >= blocks.size() || blocks.block(k).size >= maxBlock / 4)
+            return;
+        const uint32_t limit = maxBlock * 3 / 4;
+        size_t first;
+        if (k + 1 < blocks.size() && blocks.block(k).size + blocks.block(k + 1).size <= limit)
+            first = k;
+        else if (k > 0 && blocks.block(k - 1).size + blocks.block(k).size <= limit)
+            first = k - 1;
+        else
+            return;
+        Block& into = blocks.block(first);
+        const Block& from = blocks.block(first + 1);
+        const uint32_t base = into.size;
+        into.reserve(into.size + from.size);
+        std::memcpy(into.data + into.size, from.data, from.size);
+        into.size += from.size;
+        for (Offset e : from.ends)
+            into.ends.push_back(static_cast<Offset>(e + base));
+        blockChanged(first, from.size, static_cast<int64_t>(from.ends.size()));
+        eraseBlocks(first + 1, first + 2);
+    }
+
+    // Number of lead-byte values directly in front of pos, across blocks.
+    int64_t leadRunBefore(int64_t pos) const
+    {
+        if (pos <= 0 || blocks.size() == 0)
+            return 0;
+        Sums before;
+        size_t k = locate(pos, true, before);
+        int64_t local = pos - before.bytes;
+        int64_t run = 0;
+        for (;;) {
+            const Block& b = blocks.block(k);
+            const size_t r = sjis::leadRunBefore(b.view(), static_cast<size_t>(local));
+            run += static_cast<int64_t>(r);
+            if (static_cast<int64_t>(r) < local || k == 0)
+                return run;
+            --k;
+            local = blocks.block(k).size;
+        }
+    }
+
+    // Number of lead-byte values directly in front of block k.
+    int64_t leadRunBeforeBlock(size_t k) const
+    {
+        int64_t run = 0;
+        while (k > 0) {
+            const Block& b = blocks.block(--k);
+            const size_t r = sjis::leadRunBefore(b.view(), b.size);
+            run += static_cast<int64_t>(r);
+            if (r < b.size)
+                break;
+        }
+        return run;
+    }
+
+    // Copies [pos, pos + len) into out.
+    void copyOut(int64_t pos, int64_t len, std::string& out) const
+    {
+        if (len <= 0)
+            return;
+        Sums before;
+        size_t k = locate(pos, false, before);
+        size_t local = static_cast<size_t>(pos - before.bytes);
+        while (len > 0 && k < blocks.size()) {
+            const Block& b = blocks.block(k);
+            const size_t take = std::min<size_t>(b.size - local, static_cast<size_t>(len));
+            out.append(b.data + local, take);
+            len -= static_cast<int64_t>(take);
+            local = 0;
+            ++k;
+        }
+    }
+
+    // Reads the whole file straight into new blocks.
+    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path)
+    {
+        std::vector<BlockPtr> out;
+        constexpr size_t kBatch = 256;
+        std::vector<iovec> iov;
+        std::vector<Block*> targets;
+        for (;;) {
+            iov.clear();
+            targets.clear();
+            if (!out.empty() && out.back()->size < maxBlock) {
+                Block* b = out.back().get();
+                iov.push_back({b->data + b->size, maxBlock - b->size});
+                targets.push_back(b);
+            }
+            const size_t firstNew = out.size();
+            while (iov.size() < kBatch) {
+                BlockPtr b = std::make_unique<Block>();
+                b->reserve(maxBlock + 1); // + 1: room for an LF moved over
+                iov.push_back({b->data, maxBlock});
+                targets.push_back(b.get());
+                out.push_back(std::move(b));
+            }
+            ssize_t n;
+            do
+                n = ::readv(fd, iov.data(), static_cast<int>(iov.size()));
+            while (n < 0 && errno == EINTR);
+            if (n < 0)
+                throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+            size_t left = static_cast<size_t>(n);
+            for (size_t i = 0; i < iov.size() && left > 0; ++i) {
+                const size_t got = std::min(left, iov[i].iov_len);
+                targets[i]->size += static_cast<uint32_t>(got);
+                left -= got;
+            }
+            // Drop the blocks this read did not reach.
+            while (out.size() > firstNew && out.back()->size == 0)
+                out.pop_back();
+            if (n == 0)
+                break;
+        }
+        while (!out.empty() && out.back()->size == 0)
+            out.pop_back();
+
+        for (size_t k = 0; k + 1 < out.size(); ++k) {
+            Block& left = *out[k];
+            Block& right = *out[k + 1];
+            if (left.size > 0 && left.back() == '\r' && right.front() == '\n') {
+                left.reserve(left.size + 1);
+                left.data[left.size++] = '\n';
+                std::memmove(right.data, right.data + 1, --right.size);
+            }
+        }
+        out.erase(std::remove_if(out.begin(), out.end(), [](const BlockPtr& b) { return b->size == 0; }), out.end());
+        for (BlockPtr& b : out)
+            indexBlock(*b, scratch);
+        return out;
+    }
+};
+
+TextBuffer::TextBuffer() : d(new Impl(kDefaultMaxBlock)) {}
+
+TextBuffer::TextBuffer(size_t maxBlockBytes) : d(new Impl(maxBlockBytes)) {}
+
+TextBuffer::~TextBuffer()
+{
+    delete d;
+}
+
+int64_t TextBuffer::length() const
+{
+    return d->totalBytes();
+}
+
+int64_t TextBuffer::lineCount() const
+{
+    return d->totalEnds() + 1;
+}
+
+int64_t TextBuffer::blockCount() const
+{
+    return static_cast<int64_t>(d->blocks.size());
+}
+
+int64_t TextBuffer::lineStart(int64_t line) const
+{
+    line = std::clamp<int64_t>(line, 0, d->totalEnds());
+    if (line == 0)
+        return 0;
+    Sums before;
+    const size_t k = d->blocks.findLineEnd(line - 1, before);
+    return before.bytes + d->blocks.block(k).ends[static_cast<size_t>(line - 1 - before.lines)] + 1;
+}
+
+int64_t TextBuffer::lineEnd(int64_t line) const
+{
+    line = std::clamp<int64_t>(line, 0, d->totalEnds());
+    if (line == d->totalEnds())
+        return d->totalBytes();
+    Sums before;
+    const size_t k = d->blocks.findLineEnd(line, before);
+    const Block& b = d->blocks.block(k);
+    const Offset e = b.ends[static_cast<size_t>(line - before.lines)];
+    const bool crlf = b.data[e] == '\n' && e > 0 && b.data[e - 1] == '\r';
+    return before.bytes + e - (crlf ? 1 : 0);
+}
+
+int64_t TextBuffer::lineFromPosition(int64_t pos) const
+{
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    if (pos == d->totalBytes())
+        return d->totalEnds();
+    Sums before;
+    const size_t k = d->locate(pos, false, before);
+    const Block& b = d->blocks.block(k);
+    const auto local = static_cast<Offset>(pos - before.bytes);
+    return before.lines + (std::lower_bound(b.ends.begin(), b.ends.end(), local) - b.ends.begin());
+}
+
+char TextBuffer::at(int64_t pos) const
+{
+    if (pos < 0 || pos >= d->totalBytes())
+        return '\0';
+    Sums before;
+    const size_t k = d->locate(pos, false, before);
+    return d->blocks.block(k).data[pos - before.bytes];
+}
+
+std::string TextBuffer::substr(int64_t pos, int64_t len) const
+{
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    len = std::clamp<int64_t>(len, 0, d->totalBytes() - pos);
+    std::string out;
+    out.reserve(static_cast<size_t>(len));
+    d->copyOut(pos, len, out);
+    return out;
+}
+
+std::string TextBuffer::text() const
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(d->totalBytes()));
+    d->blocks.forEach([&](const Block& b) { out.append(b.data, b.size); });
+    return out;
+}
+
+std::string TextBuffer::line(int64_t i) const
+{
+    const int64_t start = lineStart(i);
+    return substr(start, lineEnd(i) - start);
+}
+
+void TextBuffer::insert(int64_t pos, std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    if (d->blocks.size() == 0) {
+        d->replaceBlocks(0, 0, bytes);
+        return;
+    }
+    Sums before;
+    const size_t k = d->locate(pos, true, before);
+    Block& b = d->blocks.block(k);
+    const auto local = static_cast<uint32_t>(pos - before.bytes);
+    if (b.size + bytes.size() <= d->maxBlock) {
+        d->blockChanged(k, static_cast<int64_t>(bytes.size()), d->insertInBlock(b, local, bytes));
+        // An inserted CR at the end of the block may meet an LF after it.
+        d->mendJoin(k);
+        return;
+    }
+    std::string joined;
+    joined.reserve(b.size + bytes.size());
+    joined.append(b.data, local).append(bytes).append(b.data + local, b.size - local);
+    d->replaceBlocks(k, k + 1, joined);
+}
+
+void TextBuffer::erase(int64_t pos, int64_t len)
+{
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    len = std::clamp<int64_t>(len, 0, d->totalBytes() - pos);
+    if (len == 0)
+        return;
+    Sums first, last;
+    const size_t k1 = d->locate(pos, false, first);
+    const size_t k2 = d->locate(pos + len - 1, false, last);
+    const auto local1 = static_cast<uint32_t>(pos - first.bytes);
+    if (k1 == k2) {
+        Block& b = d->blocks.block(k1);
+        d->blockChanged(k1, -len, d->eraseInBlock(b, local1, static_cast<uint32_t>(len)));
+        if (b.size == 0) {
+            d->eraseBlocks(k1, k1 + 1);
+            if (k1 > 0)
+                d->mendJoin(k1 - 1);
+            // Its neighbours now meet; keep small blocks from piling up.
+            for (size_t k : {k1 > 0 ? k1 - 1 : 0, k1})
+                if (k < d->blocks.size())
+                    d->mergeIfSmall(k);
+            return;
+        }
+        // Erasing may bring a CR and an LF together across a join.
+        d->mendJoin(k1);
+        if (k1 > 0)
+            d->mendJoin(k1 - 1);
+        d->mergeIfSmall(std::min(k1, d->blocks.size() - 1));
+        return;
+    }
+    const Block& b1 = d->blocks.block(k1);
+    const Block& b2 = d->blocks.block(k2);
+    const auto local2 = static_cast<uint32_t>(pos + len - last.bytes); // one past the last erased byte
+    std::string joined;
+    joined.reserve(local1 + (b2.size - local2));
+    joined.append(b1.data, local1).append(b2.data + local2, b2.size - local2);
+    d->replaceBlocks(k1, k2 + 1, joined);
+    if (k1 < d->blocks.size())
+        d->mergeIfSmall(k1);
+}
+
+void TextBuffer::assign(std::string_view bytes)
+{
+    std::vector<BlockPtr> fresh = d->makeBlocks(bytes);
+    d->replaceAll(fresh);
+}
+
+void TextBuffer::clear()
+{
+    std::vector<BlockPtr> none;
+    d->replaceAll(none);
+}
+
+void TextBuffer::loadFromFile(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+    std::vector<BlockPtr> fresh;
+    try {
+        fresh = d->readBlocks(fd, path);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        throw FileError(FileError::Kind::Open, path, std::strerror(ENOMEM));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    d->replaceAll(fresh);
+}
+
+void TextBuffer::saveToFile(const std::filesystem::path& path) const
+{
+    AtomicFileWriter writer(path);
+    // Blocks are small; gather them so the file is written in large pieces.
+    std::string pending;
+    constexpr size_t kChunk = 1 << 20;
+    pending.reserve(kChunk + d->maxBlock + 1);
+    d->blocks.forEach([&](const Block& b) {
+        pending.append(b.data, b.size);
+        if (pending.size() >= kChunk) {
+            writer.write(pending);
+            pending.clear();
+        }
+    });
+    writer.write(pending);
+    writer.commit();
+}
+
+int64_t TextBuffer::find(std::string_view needle, int64_t start, int64_t end) const
+{
+    start = std::max<int64_t>(start, 0);
+    end = std::min<int64_t>(end, d->totalBytes());
+    const auto m = static_cast<int64_t>(needle.size());
+    if (m == 0 || start >= end || end - start < m)
+        return -1;
+
+    Sums before;
+    size_t k = d->locate(start, false, before);
+    int64_t blockStart = before.bytes;
+    int64_t carry = d->leadRunBeforeBlock(k);
+    std::string window;
+    while (k < d->blocks.size() && blockStart < end) {
+        const Block& b = d->blocks.block(k);
+        const int64_t blockEnd = blockStart + b.size;
+        const size_t lo = static_cast<size_t>(std::max(start, blockStart) - blockStart);
+        const size_t hi = static_cast<size_t>(std::min(end, blockEnd) - blockStart);
+        const int64_t hit = sjis::find(b.view(), needle, lo, hi, static_cast<size_t>(carry));
+        if (hit >= 0)
+            return blockStart + hit;
+
+        // Matches that cross into the next block.
+        if (blockEnd < end && m > 1) {
+            const int64_t from = std::max(start, blockEnd - (m - 1));
+            const int64_t to = std::min(end, blockEnd + (m - 1));
+            if (to - from >= m) {
+                const Block* next = k + 1 < d->blocks.size() ? &d->blocks.block(k + 1) : nullptr;
+                if (from >= blockStart && next && to - blockEnd <= static_cast<int64_t>(next->size)) {
+                    // The usual case: the match would join the tail of this
+                    // block and the head of the next; compare in place.
+                    for (int64_t at = from; at + m <= to; ++at) {
+                        const auto local = static_cast<size_t>(at - blockStart);
+                        const size_t inThis = b.size - local;
+                        if (b.data[local] != needle[0] || std::memcmp(b.data + local, needle.data(), inThis) != 0 ||
+                            std::memcmp(next->data, needle.data() + inThis, needle.size() - inThis) != 0)
+                            continue;
+                        const size_t run = sjis::leadRunBefore(b.view(), local);
+                        if ((run + (run == local ? carry : 0)) % 2 == 0)
+                            return at;
+                    }
+                } else {
+                    window.clear();
+                    d->copyOut(from, to - from, window);
+                    const int64_t cross = sjis::find(window, needle, 0, window.size(),
+                                                     static_cast<size_t>(d->leadRunBefore(from)));
+                    if (cross >= 0 && from + cross < blockEnd)
+                        return from + cross;
+                }
+            }
+        }
+
+        const auto run = static_cast<int64_t>(sjis::leadRunBefore(b.view(), b.size));
+        carry = run == static_cast<int64_t>(b.size) ? carry + run : run;
+        blockStart = blockEnd;
+        ++k;
+    }
+    return -1;
+}
+
+bool TextBuffer::isTrailByte(int64_t pos) const
+{
+    if (pos < 0 || pos >= d->totalBytes())
+        return false;
+    return d->leadRunBefore(pos) % 2 == 1;
+}
+
+} // namespace yb

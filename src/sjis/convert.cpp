@@ -1,0 +1,236 @@
+// CP932 <-> Unicode through ICU's windows-31j converter, and the per-character
+// decoding tables the editor view draws from.
+#include "sjis/sjis.h"
+#include "sjis/icu_converter.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace sjis {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Undecodable input becomes U+FFFD. ICU's own choice would be U+001A for some
+// illegal bytes, which is a real control character.
+void U_CALLCONV writeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                                 UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close or clone: nothing to write
+    *err = U_ZERO_ERROR;
+    const UChar replacement = kReplacement;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+IcuConverterPtr openSjisForConversion()
+{
+    IcuConverterPtr conv = openIcuConverter("windows-31j");
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setSubstChars(conv.get(), "?", 1, &err);
+    ucnv_setToUCallBack(conv.get(), writeReplacement, nullptr, nullptr, nullptr, &err);
+    if (U_FAILURE(err))
+        throw std::runtime_error(std::string("ICU converter set-up failed: ") + u_errorName(err));
+    return conv;
+}
+
+// ICU converters are not thread-safe, so each thread keeps its own.
+UConverter* sjisConverter()
+{
+    thread_local IcuConverterPtr conv = openSjisForConversion();
+    return conv.get();
+}
+
+UConverter* utf8Converter()
+{
+    thread_local IcuConverterPtr conv = openIcuConverter("UTF-8");
+    return conv.get();
+}
+
+// ICU's windows-31j table carries an IBM rotation of three control codes
+// (0x1A -> U+001C -> ...). Code page 932 keeps every ASCII byte as it is, so
+// the rotation is undone on the way in and out. These bytes never occur
+// inside a double-byte character, so fixing them wherever they appear is safe.
+char16_t undoControlRotation(char16_t c)
+{
+    switch (c) {
+    case 0x001C: return 0x001A;
+    case 0x007F: return 0x001C;
+    case 0x001A: return 0x007F;
+    default: return c;
+    }
+}
+
+char redoControlRotation(char b)
+{
+    switch (b) {
+    case 0x7F: return 0x1A;
+    case 0x1A: return 0x1C;
+    case 0x1C: return 0x7F;
+    default: return b;
+    }
+}
+
+std::u16string decodeWith(UConverter* conv, std::string_view bytes)
+{
+    ucnv_resetToUnicode(conv);
+    // One input byte never yields more than one code unit here; the loop
+    // below still copes if it does.
+    std::u16string out(bytes.size() + 16, u'\0');
+    const char* src = bytes.data();
+    const char* srcEnd = src + bytes.size();
+    size_t used = 0;
+    for (;;) {
+        UChar* target = out.data() + used;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        used = static_cast<size_t>(target - out.data());
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(err))
+            throw std::runtime_error(std::string("ICU decoding failed: ") + u_errorName(err));
+        break;
+    }
+    out.resize(used);
+    return out;
+}
+
+std::string encodeWith(UConverter* conv, std::u16string_view text)
+{
+    ucnv_resetFromUnicode(conv);
+    std::string out(text.size() * 2 + 16, '\0');
+    const UChar* src = text.data();
+    const UChar* srcEnd = src + text.size();
+    size_t used = 0;
+    for (;;) {
+        char* target = out.data() + used;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_fromUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        used = static_cast<size_t>(target - out.data());
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(err))
+            throw std::runtime_error(std::string("ICU encoding failed: ") + u_errorName(err));
+        break;
+    }
+    out.resize(used);
+    return out;
+}
+
+struct DecodeTables {
+    char16_t single[256] = {};
+    std::unique_ptr<char16_t[]> pair{new char16_t[65536]()};
+};
+
+// Exactly one BMP code unit for the bytes, or 0.
+char16_t decodeStrict(UConverter* conv, const char* bytes, int32_t len)
+{
+    UChar out[4];
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = ucnv_toUChars(conv, out, 4, bytes, len, &err);
+    if (U_FAILURE(err) || n != 1 || U16_IS_SURROGATE(out[0]))
+        return 0;
+    return out[0];
+}
+
+DecodeTables buildDecodeTables()
+{
+    DecodeTables t;
+    IcuConverterPtr conv = openIcuConverter("windows-31j");
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    for (int b = 0; b < 0x80; ++b)
+        t.single[b] = static_cast<char16_t>(b); // ASCII, controls included, as is
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (isLeadValue(static_cast<unsigned char>(b)))
+            continue;
+        const char byte = static_cast<char>(b);
+        t.single[b] = decodeStrict(conv.get(), &byte, 1);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadValue(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0; trail < 0x100; ++trail) {
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            t.pair[(lead << 8) | trail] = decodeStrict(conv.get(), bytes, 2);
+        }
+    }
+    return t;
+}
+
+const DecodeTables& decodeTables()
+{
+    static const DecodeTables tables = buildDecodeTables();
+    return tables;
+}
+
+} // namespace
+
+std::u16string toUnicode(std::string_view bytes)
+{
+    std::u16string out = decodeWith(sjisConverter(), bytes);
+    for (char16_t& c : out)
+        c = undoControlRotation(c);
+    return out;
+}
+
+// Characters that other Japanese systems (the JIS tables used by input
+// methods on Linux and macOS) give where code page 932 has a look-alike of
+// its own: typed or pasted, they take that code instead of becoming "?".
+char16_t foldJisVariant(char16_t c)
+{
+    switch (c) {
+    case u'\u301C': return u'\uFF5E'; // wave dash -> full-width tilde (81 60)
+    case u'\u2016': return u'\u2225'; // double vertical line -> parallel to (81 61)
+    case u'\u2212': return u'\uFF0D'; // minus sign -> full-width hyphen-minus (81 7C)
+    case u'\u2014': return u'\u2015'; // em dash -> horizontal bar (81 5C)
+    case u'\u00A2': return u'\uFFE0'; // cent (81 91)
+    case u'\u00A3': return u'\uFFE1'; // pound (81 92)
+    case u'\u00AC': return u'\uFFE2'; // not sign (81 CA)
+    case u'\u00A5': return u'\\';     // yen sign: byte 5C, drawn as a yen sign by Japanese fonts
+    case u'\u203E': return u'~';       // overline: byte 7E
+    default: return c;
+    }
+}
+
+std::string fromUnicode(std::u16string_view text)
+{
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = foldJisVariant(c);
+    std::string out = encodeWith(sjisConverter(), folded);
+    for (char& b : out)
+        b = redoControlRotation(b);
+    return out;
+}
+
+std::string fromUtf8(std::string_view utf8)
+{
+    return fromUnicode(decodeWith(utf8Converter(), utf8));
+}
+
+std::string toUtf8(std::string_view bytes)
+{
+    return encodeWith(utf8Converter(), toUnicode(bytes));
+}
+
+char16_t decodeSingle(unsigned char b)
+{
+    return decodeTables().single[b];
+}
+
+char16_t decodePair(unsigned char lead, unsigned char trail)
+{
+    return decodeTables().pair[(lead << 8) | trail];
+}
+
+} // namespace sjis

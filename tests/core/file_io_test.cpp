@@ -1,0 +1,202 @@
+#include "editor/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using yb::FileError;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "yb-io-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+
+    // Names in the folder, to prove no temporary file is left behind.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+void writeRaw(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+mode_t permissions(const fs::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(FileIo, ReadsExactBytes)
+{
+    TempDir dir;
+    const std::string bytes("a\0b\r\n\x95\x5C\xFF", 8);
+    writeRaw(dir.path / "f", bytes);
+    EXPECT_EQ(yb::readWholeFile(dir.path / "f"), bytes);
+}
+
+TEST(FileIo, ReadErrorNamesPathAndReason)
+{
+    TempDir dir;
+    const fs::path missing = dir.path / "missing.txt";
+    try {
+        yb::readWholeFile(missing);
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), FileError::Kind::Open);
+        EXPECT_EQ(e.path(), missing);
+        EXPECT_EQ(e.reason(), std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), missing.string() + ": " + std::strerror(ENOENT));
+    }
+    EXPECT_THROW(yb::readWholeFile(dir.path), FileError); // a folder
+}
+
+TEST(FileIo, NewFileGetsDefaultPermissions)
+{
+    TempDir dir;
+    const mode_t old = ::umask(027);
+    yb::writeFileAtomically(dir.path / "new.txt", "hello");
+    ::umask(old);
+    EXPECT_EQ(yb::readWholeFile(dir.path / "new.txt"), "hello");
+    EXPECT_EQ(permissions(dir.path / "new.txt"), 0640u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"new.txt"});
+}
+
+TEST(FileIo, ReplacingKeepsPermissions)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    for (mode_t mode : {0600, 0644, 0755}) {
+        writeRaw(target, "old text");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        yb::writeFileAtomically(target, "new text");
+        EXPECT_EQ(yb::readWholeFile(target), "new text");
+        EXPECT_EQ(permissions(target), mode);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+    }
+}
+
+TEST(FileIo, WritesThroughASymbolicLink)
+{
+    TempDir dir;
+    writeRaw(dir.path / "real.txt", "old");
+    fs::create_symlink("real.txt", dir.path / "link.txt");
+    yb::writeFileAtomically(dir.path / "link.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
+    EXPECT_EQ(yb::readWholeFile(dir.path / "real.txt"), "new");
+}
+
+TEST(FileIo, UncreatableTargetsThrowAndLeaveNothing)
+{
+    TempDir dir;
+    writeRaw(dir.path / "plain", "x");
+    // Tests may run as root, where folder permissions do not stop a write;
+    // a path below a regular file and a missing folder fail for everyone.
+    for (const fs::path& bad : {dir.path / "plain" / "a.txt", dir.path / "missing" / "a.txt"}) {
+        try {
+            yb::writeFileAtomically(bad, "data");
+            FAIL() << bad;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), FileError::Kind::Create);
+            EXPECT_FALSE(e.reason().empty());
+            EXPECT_EQ(std::string(e.what()).rfind(bad.string() + ": ", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"plain"});
+    EXPECT_EQ(yb::readWholeFile(dir.path / "plain"), "x");
+}
+
+TEST(FileIo, WriteProtectedFileIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    TempDir dir;
+    const fs::path target = dir.path / "ro.txt";
+    writeRaw(target, "keep");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_THROW(yb::writeFileAtomically(target, "new"), FileError);
+    EXPECT_EQ(yb::readWholeFile(target), "keep");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro.txt"});
+}
+
+TEST(FileIo, FailureWhileWritingKeepsTheOldFile)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    writeRaw(target, "the old content");
+
+    // A file-size limit makes write() fail part-way, as a full disk would.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        yb::writeFileAtomically(target, std::string(100000, 'n'));
+    } catch (const FileError& e) {
+        threw = true;
+        EXPECT_EQ(e.kind(), FileError::Kind::Create);
+        EXPECT_EQ(e.reason(), std::strerror(EFBIG));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(yb::readWholeFile(target), "the old content");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST(FileIo, UncommittedWriterLeavesTheOldFile)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    writeRaw(target, "old");
+    {
+        yb::AtomicFileWriter writer(target);
+        writer.write("half of the new ");
+    }
+    EXPECT_EQ(yb::readWholeFile(target), "old");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST(FileIo, WriterWritesPiecesInOrder)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    yb::AtomicFileWriter writer(target);
+    writer.write("one ");
+    writer.write("");
+    writer.write(std::string(70000, 'z'));
+    writer.write(" two");
+    writer.commit();
+    EXPECT_EQ(yb::readWholeFile(target), "one " + std::string(70000, 'z') + " two");
+    EXPECT_THROW(writer.write("more"), FileError); // committed writers take no more
+}
