@@ -59,7 +59,11 @@ void TF_MAIN::setFontSizeNow(int points)
     FontSizeNow = points;
     w.UD_FS->setPosition(points);
     w.Image1->setFontSize(points);
-    w.RichEdit1->setLinePitch(rowGeometry(points).height);
+    // The editor's rows follow the gutter's row geometry so numbers and
+    // lines line up.
+    const RowGeometry rows = rowGeometry(points);
+    w.RichEdit1->setLinePitch(rows.height);
+    w.RichEdit1->setTextTopOffset(rows.offset);
 }
 
 // ---- start-up ---------------------------------------------------------------
@@ -367,6 +371,9 @@ void TF_MAIN::connectCommands()
     TUndouRichEd* ed = editor();
     connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
     connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
+    // Scrolling with the scroll bar or the wheel moves no caret; the gutter
+    // follows the view all the same.
+    connect(ed, &SjisEdit::scrolled, this, [&sg] { sg.RichEdit1SelectionChange(); });
     ed->onKeyDown = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyDown(e); };
     ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
     ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace yb {
 
@@ -45,7 +46,9 @@ struct ImeColors {
     ImeClauseColor targetUnconverted;// target clause, not converted
 };
 
-// Key events as the host sees them. Setting `key` to 0 swallows the key.
+// Key events as the host sees them. Setting `key` to 0 swallows the key; a
+// key without a key code (text from a keyboard layout Qt has no code for)
+// comes as Qt::Key_unknown.
 struct KeyDownEvent {
     int key;                        // Qt::Key
     Qt::KeyboardModifiers modifiers;
@@ -79,6 +82,12 @@ public:
 
     // ---- selection -----------------------------------------------------
     // The selection is anchor..caret; selStart is min, selLength |caret-anchor|.
+    // Positions are clamped to the text. A position set here inside a
+    // double-byte character or between CR and LF is kept as given, so that
+    // what a caller sets is what it reads back; the next user move or edit
+    // starts from the start of that character (or from the CR), and drawing
+    // shows it there.
+    // Only setSelLength and setSelText scroll the caret into view.
     int64_t selStart() const;
     void setSelStart(int64_t p);                  // empty selection at p; -1 = end
     int64_t selLength() const;
@@ -86,7 +95,9 @@ public:
     std::string selText() const;
     void setSelText(std::string_view bytes);      // replace selection; caret after it
     void selectAll();
-    void setSelection(int64_t from, int64_t to);  // to = -1: end of text; caret at `to`
+    // to = -1: end of text; caret at `to`. from < 0: no selection, the caret
+    // stays at the selection's end.
+    void setSelection(int64_t from, int64_t to);
     int64_t anchorPosition() const;
     int64_t caretPosition() const;
 
@@ -95,7 +106,10 @@ public:
     int64_t lineIndex(int64_t line) const;        // -1 = caret's line; no such line: -1
     int64_t lineFromChar(int64_t p) const;        // -1 = caret's line
     int64_t firstVisibleLine() const;
-    void lineScroll(int64_t n);                   // positive: down
+    // Positive: down. The vertical scroll unit is one logical line, also with
+    // word wrap: the view starts at a line's first row. Only a line taller
+    // than the view is entered, to keep the caret in view inside it.
+    void lineScroll(int64_t n);
     void ensureCaretVisible();
 
     // ---- events --------------------------------------------------------
@@ -108,21 +122,36 @@ public:
     std::function<void(KeyDownEvent&)> onKeyDown;
     std::function<void(std::string& ch)> onKeyPress;   // one character's bytes, or a control char
     std::function<void(KeyDownEvent&)> onKeyUp;
+    // Any button; a left click has moved the caret already. Viewport coordinates.
     std::function<void(Qt::MouseButton, QPoint)> onMouseDown;
 
     // ---- appearance ----------------------------------------------------
+    // The whole text is drawn in one font (with fallback fonts for characters
+    // it lacks), black on white. Tab stops lie every 8 half-width cells.
+    // Bytes that do not decode, and control characters other than Tab, show
+    // as a small grey tag holding their hex code; they stay untouched in the
+    // text. A line longer than 8 KB is shown in rows of at most 8 KB each,
+    // also without word wrap (see splitIntoParts).
     QFont defaultFont() const;                     // face and size of the text
     void setDefaultFont(const QFont& font);
-    void setTextColor(int64_t from, int64_t to, const QColor& color); // never saved
+    // Never saved, no change event, no modified flag. Typed or inserted text
+    // takes the colour of the first byte it replaces, else of the byte in
+    // front of it.
+    void setTextColor(int64_t from, int64_t to, const QColor& color);
     QColor textColorAt(int64_t pos) const;
     void clearTextColors();                        // all text black
+    // Read-only stops the user's edits (typing, Enter, Backspace, Delete, cut,
+    // paste, input methods); the key handlers still run and programs may
+    // still change the text (setSelText, setText).
     bool isReadOnly() const;
     void setReadOnly(bool on);
     bool wordWrap() const;
     void setWordWrap(bool on);
     void setImeColors(const ImeColors& colors);
     ImeColors imeColors() const;
-    // Row pitch in pixels; 0 = the font's natural line height.
+    // Row pitch in pixels: every row (also each row of a wrapped line) is
+    // exactly this high; 0 = the font's natural line height. The text is
+    // centred in the row unless setTextTopOffset places it.
     void setLinePitch(int pixels);
     int linePitch() const;
     bool insertMode() const;
@@ -134,7 +163,14 @@ public:
     int64_t findText(std::string_view needle, int64_t start, int64_t length) const;
 
     // Caret's pixel position (top-left of the caret) in viewport coordinates.
+    // The caret is as high as a row; its top is the top of its row.
     QPoint caretPixelPos() const;
+    // Distance in pixels from a row's top to the top of its text (the font's
+    // ascent box); -1 (the default) centres the text in the row. A host that
+    // draws line numbers at a fixed offset below the caret's top sets the
+    // same offset here so text and numbers line up.
+    void setTextTopOffset(int pixels);
+    int textTopOffset() const;
 
     // ---- editing commands (journalled by a derived control) ------------
     virtual void cut();
@@ -150,13 +186,52 @@ public:
 signals:
     void changed();           // after each change of the text
     void selectionChanged();  // after each move of caret or selection
+    void scrolled();          // the view scrolled vertically (not masked)
 
 protected:
-    // Every replacement of the selection (setSelText, typing, paste, ...)
-    // ends here. The base performs it.
+    // Every insertion ends here as a replacement of the selection: setSelText,
+    // typing, Enter (CR LF), paste() and Ctrl+V. The base performs it.
+    // editOrigin() tells a derived control which of them is running, so it can
+    // journal each where it belongs. Deletions by Backspace, Delete, Ctrl+X,
+    // cut() and clearSelection() do not come here, nor do input-method
+    // commits (see compositionCommitted).
     virtual void replaceSelectionBytes(std::string_view bytes);
+
+    enum class EditOrigin {
+        Program, // setSelText
+        Typing,  // a typed character (in overwrite mode the overwritten
+                 // character is selected when this runs)
+        Enter,   // the CR LF of the Enter key
+        Paste,   // paste() or Ctrl+V; the bytes are clipboardBytes()
+    };
+    EditOrigin editOrigin() const;
+
+    // Bytes a typed character would overwrite at the caret now: the
+    // character under the caret in overwrite mode, never a line end; 0 in
+    // insert mode, with a selection or at a line end.
+    int64_t overwriteLength() const;
+    // What Backspace (forward = false) or Delete (forward = true) would
+    // remove now, as [first, second): the selection if there is one, else a
+    // whole double-byte character, a whole CR LF or a lone CR or LF, else one
+    // byte; empty at the start / end of the text.
+    std::pair<int64_t, int64_t> keyDeletionRange(bool forward) const;
     // Key hooks: called before the control acts on the key. The base fires
     // the host handler. A derived control records, then calls the base.
+    //
+    // Order for one key press: keyDownHook (stop if it set key to 0) -> the
+    // control acts on non-character keys -> for each character of the key's
+    // text (Enter "\r", Backspace "\b", Tab "\t", Esc "\x1b"), as Shift-JIS
+    // bytes: keyPressHook (may replace or empty it) -> "\r" inserts CR LF,
+    // "\b" deletes back, other control characters do nothing, the rest is
+    // typed. Key release (not auto-repeat): keyUpHook.
+    //
+    // Edit keys the control handles itself, so that each matches one
+    // journalling point: Ctrl+X copies and deletes the selection like
+    // Delete; Ctrl+V replaces it through replaceSelectionBytes (origin
+    // Paste); Ctrl+Z does nothing in the base (a journal takes these three
+    // at key-down). Shift+Insert calls paste(), Ctrl+Insert copy(),
+    // Shift+Delete copies the selection and then deletes exactly as Delete.
+    // Backspace, Delete and Enter act the same whatever modifiers are held.
     virtual void keyDownHook(KeyDownEvent& e);
     virtual void keyPressHook(std::string& ch);
     virtual void keyUpHook(KeyDownEvent& e);

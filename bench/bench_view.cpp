@@ -1,0 +1,190 @@
+// Editing and drawing speed of the editing component on a 100 MB document
+// against a 1 KB one. Each timed step is one user-visible action: an edit
+// (or a jump) followed by painting the viewport, as the screen would show it.
+//
+// Lines mix Japanese and ASCII, end in CR LF and carry their number, so no two
+// lines are alike and a jump to a new place lays out fresh lines.
+#include "editor/sjis_edit.h"
+#include "sjis/sjis.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string makeDocument(size_t bytes)
+{
+    const std::string a = sjis::fromUtf8("日本語のテキストと");
+    const std::string b = sjis::fromUtf8("カタカナ、ひらがな。");
+    std::string doc;
+    doc.reserve(bytes + 128);
+    for (size_t n = 0; doc.size() < bytes; ++n) {
+        doc += std::to_string(n);
+        doc += ": ";
+        doc += a;
+        doc += " ASCII words and digits ";
+        doc += b;
+        doc += "\r\n";
+    }
+    doc.resize(bytes);
+    return doc;
+}
+
+// Distinct double-byte kanji (lead 0x89..0x97), so every inserted character
+// makes a line the layout cache has not seen.
+const std::vector<std::string>& kanji()
+{
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v;
+        for (int lead = 0x89; lead <= 0x97; ++lead)
+            for (int trail = 0x40; trail <= 0xFC; ++trail)
+                if (trail != 0x7F)
+                    v.push_back(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+        return v;
+    }();
+    return all;
+}
+
+struct Doc {
+    std::unique_ptr<yb::SjisEdit> edit;
+    QImage image;
+
+    explicit Doc(size_t bytes)
+    {
+        edit = std::make_unique<yb::SjisEdit>();
+        edit->resize(800, 600);
+        edit->setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+        edit->setLinePitch(20);
+        edit->setText(makeDocument(bytes));
+        edit->show();
+        QApplication::processEvents();
+        image = QImage(edit->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        paint();
+    }
+
+    void paint() { edit->viewport()->render(&image); }
+};
+
+// Made on first use; destroyed in main while the application still exists.
+std::unique_ptr<Doc> gSmall;
+std::unique_ptr<Doc> gBig;
+
+Doc& doc(size_t bytes)
+{
+    std::unique_ptr<Doc>& d = bytes <= 1024 ? gSmall : gBig;
+    if (!d)
+        d = std::make_unique<Doc>(bytes);
+    return *d;
+}
+
+constexpr size_t k100MB = 100u * 1024 * 1024;
+
+// Insert one character at the start or the end, keep the caret in view, draw.
+// The character is taken out again outside the timing so the document stays
+// the same from step to step.
+void insertOne(benchmark::State& state, bool atEnd)
+{
+    Doc& d = doc(static_cast<size_t>(state.range(0)));
+    const auto& chars = kanji();
+    size_t i = 0;
+    for (auto _ : state) {
+        const int64_t pos = atEnd ? d.edit->textLength() : 0;
+        d.edit->setSelStart(pos);
+        d.edit->setSelText(chars[i++ % chars.size()]);
+        d.paint();
+        state.PauseTiming();
+        d.edit->setSelection(pos, pos + 2);
+        d.edit->setSelText({});
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(d.edit->lineCount());
+}
+
+void BM_InsertAtEnd(benchmark::State& state) { insertOne(state, true); }
+void BM_InsertAtStart(benchmark::State& state) { insertOne(state, false); }
+
+// Jump to a new place near the end and draw one screen of lines never laid
+// out before (the scroll to the end a user makes with Ctrl+End, cold).
+void BM_JumpNearEndAndPaint(benchmark::State& state)
+{
+    Doc& d = doc(static_cast<size_t>(state.range(0)));
+    const int64_t lines = d.edit->lineCount();
+    int64_t step = 0;
+    for (auto _ : state) {
+        const int64_t target = lines - 1 - (step++ % 20000) * 50;
+        d.edit->setSelStart(d.edit->lineIndex(target > 0 ? target : lines - 1));
+        d.edit->ensureCaretVisible();
+        d.paint();
+    }
+}
+
+// Ctrl+End itself: from the top to the very end and back, drawing each time.
+void BM_TopToEndAndPaint(benchmark::State& state)
+{
+    Doc& d = doc(static_cast<size_t>(state.range(0)));
+    bool end = false;
+    for (auto _ : state) {
+        end = !end;
+        d.edit->setSelStart(end ? -1 : 0);
+        d.edit->ensureCaretVisible();
+        d.paint();
+    }
+}
+
+// Typing at the start of one very long line (no line ends at all). Only the
+// part of the line that changed is laid out again.
+void BM_InsertInLongLine(benchmark::State& state)
+{
+    yb::SjisEdit edit;
+    edit.resize(800, 600);
+    edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+    std::string line = makeDocument(static_cast<size_t>(state.range(0)) + 64);
+    std::erase(line, '\r');
+    std::erase(line, '\n');
+    line.resize(static_cast<size_t>(state.range(0)));
+    edit.setText(line);
+    edit.show();
+    QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    edit.viewport()->render(&image); // the first showing lays out every part once
+    const auto& chars = kanji();
+    size_t i = 0;
+    const int64_t pos = 0;
+    for (auto _ : state) {
+        edit.setSelStart(pos);
+        edit.setSelText(chars[i++ % chars.size()]);
+        edit.viewport()->render(&image);
+        state.PauseTiming();
+        edit.setSelection(pos, pos + 2);
+        edit.setSelText({});
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_InsertAtEnd)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InsertAtStart)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JumpNearEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TopToEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InsertInLongLine)->Arg(4096)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gBig.reset();
+    gSmall.reset();
+    return 0;
+}

@@ -1,0 +1,219 @@
+#include "editor/line_layout.h"
+
+#include "sjis/sjis.h"
+
+#include <QFontMetricsF>
+#include <QTextCharFormat>
+#include <QTextOption>
+
+#include <algorithm>
+#include <array>
+
+namespace yb {
+
+namespace {
+
+// Code units that draw as something a reader can see. The rest (no table
+// entry, control characters, the private-use stand-ins the converter gives
+// to unassigned single bytes, lone surrogates) get a placeholder box.
+bool isShowable(char16_t u)
+{
+    if (u == u'\t')
+        return true;
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+        return false;
+    if (u >= 0xF8F0 && u <= 0xF8F3)
+        return false;
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return false;
+    return true;
+}
+
+QFont placeholderFontFor(const QFont& font)
+{
+    QFont f = font;
+    if (font.pointSizeF() > 0)
+        f.setPointSizeF(std::max(5.0, font.pointSizeF() * 0.7));
+    else if (font.pixelSize() > 0)
+        f.setPixelSize(std::max(6, font.pixelSize() * 7 / 10));
+    return f;
+}
+
+constexpr char16_t kPlaceholderPad = 0x202F; // narrow no-break space: no wrap inside a box
+constexpr qreal kNoWrapWidth = 1e6;
+
+} // namespace
+
+qreal tabStopFor(const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    qreal cell = fm.horizontalAdvance(QChar(0x3000)) / 2;
+    if (cell < fm.horizontalAdvance(QLatin1Char(' ')))
+        cell = fm.averageCharWidth();
+    return 8 * cell;
+}
+
+namespace {
+
+// Random 64-bit values for the rolling ("gear") hash, one per byte value.
+constexpr std::array<uint64_t, 256> makeGear()
+{
+    std::array<uint64_t, 256> gear{};
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& g : gear) {
+        x += 0x9E3779B97F4A7C15ull;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        g = z ^ (z >> 31);
+    }
+    return gear;
+}
+constexpr std::array<uint64_t, 256> kGear = makeGear();
+
+} // namespace
+
+std::vector<size_t> splitIntoParts(std::string_view line)
+{
+    std::vector<size_t> cuts{0};
+    if (line.size() > kPartMaxBytes) {
+        uint64_t hash = 0; // its top bits depend on the last 64 bytes only
+        size_t start = 0;
+        size_t pos = 0;
+        while (pos < line.size()) {
+            // Step by characters from the line's start, so every cut is a
+            // character boundary.
+            const auto b = static_cast<unsigned char>(line[pos]);
+            const size_t len = (sjis::isLeadValue(b) && pos + 1 < line.size()) ? 2 : 1;
+            if (pos + len - start > kPartMaxBytes) { // no cut came: the last boundary that fits
+                cuts.push_back(pos);
+                start = pos;
+            }
+            for (size_t k = 0; k < len; ++k)
+                hash = (hash << 1) + kGear[static_cast<unsigned char>(line[pos + k])];
+            pos += len;
+            if (pos - start >= kPartMinBytes && (hash >> 53) == 0 && line.size() - pos > 0) {
+                cuts.push_back(pos);
+                start = pos;
+            }
+        }
+    }
+    cuts.push_back(line.size());
+    return cuts;
+}
+
+LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preeditAt,
+                       const QString& preedit)
+{
+    const size_t n = bytes.size();
+    u16OfByte_.resize(n + 1);
+    byteOfU16_.reserve(n + 1);
+    text_.reserve(static_cast<qsizetype>(n) + preedit.size());
+
+    auto putPreedit = [&](size_t at) {
+        if (static_cast<int>(at) != preeditAt || preedit.isEmpty())
+            return;
+        preedit_.from = static_cast<int>(text_.size());
+        text_ += preedit;
+        preedit_.to = static_cast<int>(text_.size());
+        byteOfU16_.insert(byteOfU16_.end(), preedit.size(), static_cast<int>(at));
+    };
+
+    static const char hex[] = "0123456789ABCDEF";
+    size_t i = 0;
+    while (i < n) {
+        putPreedit(i);
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        // Stepping from the line's start, a lead value here is never a trail
+        // byte; a lead byte at the end of the line stands alone.
+        const size_t len = (sjis::isLeadValue(b) && i + 1 < n) ? 2 : 1;
+        const char16_t u = len == 2 ? sjis::decodePair(b, static_cast<unsigned char>(bytes[i + 1]))
+                                    : (b == '\t' ? u'\t' : sjis::decodeSingle(b));
+        const int start = static_cast<int>(text_.size());
+        if (u != 0 && isShowable(u)) {
+            text_ += QChar(u);
+        } else {
+            text_ += QChar(kPlaceholderPad);
+            for (size_t k = 0; k < len; ++k) {
+                const auto c = static_cast<unsigned char>(bytes[i + k]);
+                text_ += QLatin1Char(hex[c >> 4]);
+                text_ += QLatin1Char(hex[c & 15]);
+            }
+            text_ += QChar(kPlaceholderPad);
+            placeholders_.push_back({start, static_cast<int>(text_.size())});
+        }
+        for (size_t k = 0; k < len; ++k)
+            u16OfByte_[i + k] = start;
+        byteOfU16_.insert(byteOfU16_.end(), text_.size() - start, static_cast<int>(i));
+        i += len;
+    }
+    putPreedit(n);
+    u16OfByte_[n] = static_cast<int>(text_.size());
+    byteOfU16_.push_back(static_cast<int>(n));
+
+    layout_.setText(text_);
+    layout_.setFont(style.font);
+    QTextOption option;
+    option.setWrapMode(style.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::NoWrap);
+    option.setTabStopDistance(style.tabStop);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout_.setTextOption(option);
+    if (!placeholders_.empty()) {
+        // A grey tag drawn by the layout itself: boxes drawn afterwards would
+        // need a position look-up per box, which costs time in proportion to
+        // the row's length.
+        QTextCharFormat fmt;
+        fmt.setFont(placeholderFontFor(style.font));
+        fmt.setForeground(QColor(64, 64, 64));
+        fmt.setBackground(QColor(214, 214, 214));
+        QList<QTextLayout::FormatRange> formats;
+        for (const Span& s : placeholders_)
+            formats.append({s.from, s.to - s.from, fmt});
+        layout_.setFormats(formats);
+    }
+    layout_.setCacheEnabled(true);
+
+    layout_.beginLayout();
+    int row = 0;
+    for (;;) {
+        QTextLine line = layout_.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(style.wrapWidth > 0 ? style.wrapWidth : kNoWrapWidth);
+        // Every row has the same pitch and baseline, whatever fallback fonts
+        // the row needed, so rows line up with a gutter drawn at that pitch.
+        line.setPosition(QPointF(0, row * style.pitch + style.baseline - line.ascent()));
+        width_ = std::max(width_, line.naturalTextWidth());
+        ++row;
+    }
+    layout_.endLayout();
+    rows_ = std::max(row, 1);
+}
+
+int LineLayout::byteOf(int u16) const
+{
+    u16 = std::clamp(u16, 0, static_cast<int>(text_.size()));
+    // The last placeholder starting before u16, if u16 lies inside it.
+    auto it = std::upper_bound(placeholders_.begin(), placeholders_.end(), u16,
+                               [](int u, const Span& s) { return u < s.from; });
+    if (it != placeholders_.begin()) {
+        const Span& s = *(it - 1);
+        if (u16 > s.from && u16 < s.to)
+            return byteOfU16_[(u16 - s.from) <= (s.to - u16) ? s.from : s.to];
+    }
+    return byteOfU16_[u16];
+}
+
+int LineLayout::rowOf(int u16, bool atRowEnd) const
+{
+    const QTextLine line = layout_.lineForTextPosition(u16);
+    if (!line.isValid())
+        return rows_ - 1;
+    const int r = line.lineNumber();
+    if (atRowEnd && r > 0 && u16 == line.textStart())
+        return r - 1;
+    return r;
+}
+
+} // namespace yb

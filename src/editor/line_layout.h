@@ -1,0 +1,90 @@
+// One line of Shift-JIS text prepared for drawing: decoded to UTF-16 with a
+// map between byte offsets and UTF-16 indices, laid out with QTextLayout in
+// rows of a fixed pitch.
+//
+// Bytes that do not decode (no table entry, control characters other than
+// Tab) are shown as a small grey tag holding their hex code; the bytes
+// themselves are never touched. Tab stops lie every 8 half-width cells, a half-width cell
+// being half the advance of the ideographic space U+3000 in the text font.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace yb {
+
+struct LineStyle {
+    QFont font;
+    int wrapWidth = 0;   // > 0: wrap rows at this width; otherwise one row
+    int pitch = 16;      // row height in pixels
+    int baseline = 12;   // from a row's top to the text's baseline
+    qreal tabStop = 64;  // distance between tab stops
+};
+
+// Tab stop distance for `font`.
+qreal tabStopFor(const QFont& font);
+
+// Very long lines are laid out in parts of at most kPartMaxBytes, each part
+// starting a new row; Qt's layout of one line grows faster than linearly with
+// its length. Where a part ends depends only on the bytes just before the
+// cut (a rolling hash over them, checked at character boundaries, at least
+// kPartMinBytes into the part), so after an edit the later parts end at the
+// same text as before and their cached layouts still serve.
+inline constexpr size_t kPartMinBytes = 2048;
+inline constexpr size_t kPartMaxBytes = 8192;
+
+std::vector<size_t> splitIntoParts(std::string_view line);
+
+class LineLayout {
+public:
+    // `preedit` (an input method's composition text) is shown in front of the
+    // byte at `preeditAt`; it has no byte positions of its own.
+    LineLayout(std::string_view bytes, const LineStyle& style, int preeditAt = -1,
+               const QString& preedit = {});
+
+    const QString& text() const { return text_; }
+    int byteCount() const { return static_cast<int>(u16OfByte_.size()) - 1; }
+    // UTF-16 index where the character holding byte b starts (b = byteCount():
+    // the end of the text).
+    int u16Of(int b) const { return u16OfByte_[b]; }
+    // Byte offset for a UTF-16 index: the nearer edge of a placeholder, the
+    // preedit's byte position inside the preedit.
+    int byteOf(int u16) const;
+    // Byte offset where the character shown at UTF-16 index u16 starts.
+    int charStartByte(int u16) const { return byteOfU16_[std::clamp(u16, 0, static_cast<int>(text_.size()))]; }
+
+    int rows() const { return rows_; }
+    qreal naturalWidth() const { return width_; }
+    const QTextLayout& layout() const { return layout_; }
+    // Row holding UTF-16 index u; atRowEnd picks the row that ends at u when
+    // u also starts the next one.
+    int rowOf(int u16, bool atRowEnd = false) const;
+
+    struct Span {
+        int from; // UTF-16
+        int to;
+    };
+    const std::vector<Span>& placeholders() const { return placeholders_; }
+    Span preedit() const { return preedit_; }
+
+private:
+    void appendByteMap(int bytes, int u16Start);
+
+    QString text_;
+    std::vector<int> u16OfByte_;
+    std::vector<int> byteOfU16_; // byte where the character of each unit starts
+    std::vector<Span> placeholders_;
+    Span preedit_{-1, -1};
+    QTextLayout layout_;
+    int rows_ = 1;
+    qreal width_ = 0;
+};
+
+} // namespace yb

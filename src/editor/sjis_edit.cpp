@@ -1,0 +1,398 @@
+#include "editor/sjis_edit.h"
+
+#include "editor/file_io.h"
+#include "editor/view_edit_impl.h"
+#include "editor/view_positions.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace yb {
+
+namespace {
+
+std::filesystem::path toPath(const QString& s)
+{
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(s).toStdString());
+#endif
+}
+
+ColorRuns::Color toRuns(const QColor& c)
+{
+    return c.isValid() ? static_cast<ColorRuns::Color>(c.rgba()) : ColorRuns::Default;
+}
+
+} // namespace
+
+// ===========================================================================
+
+SjisEdit::SjisEdit(QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<Impl>(this))
+{
+    d->font = font();
+    d->ime.input = {Qt::black, Qt::white, true};
+    d->ime.targetConverted = {Qt::white, Qt::blue, false};
+    d->ime.converted = {Qt::black, Qt::white, false};
+    d->ime.targetUnconverted = {Qt::white, Qt::darkGreen, false};
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(&d->blink, &QTimer::timeout, this, [this] {
+        d->caretOn = !d->caretOn;
+        if (d->updateDepth == 0)
+            viewport()->update(QRect(d->caretPoint() - QPoint(1, 0), QSize(kCaretWidth + 2, d->rowPitch())));
+    });
+    d->dragScroll.setInterval(50);
+    connect(&d->dragScroll, &QTimer::timeout, this, [this] {
+        const QPointF pt = d->dragPoint;
+        if (pt.y() < 0)
+            lineScroll(-1);
+        else if (pt.y() >= viewport()->height())
+            lineScroll(1);
+        QScrollBar* hs = horizontalScrollBar();
+        if (pt.x() < 0)
+            hs->setValue(hs->value() - hs->singleStep());
+        else if (pt.x() >= viewport()->width())
+            hs->setValue(hs->value() + hs->singleStep());
+        const auto hit = d->hitTest(pt);
+        d->select(d->anchor, hit.pos, false, hit.atRowEnd);
+    });
+    d->updateScrollBars();
+}
+
+SjisEdit::~SjisEdit() = default;
+
+// ---- content ---------------------------------------------------------------
+
+std::string SjisEdit::text() const { return d->buf.text(); }
+int64_t SjisEdit::textLength() const { return d->buf.length(); }
+int64_t SjisEdit::lineCount() const { return d->buf.lineCount(); }
+
+std::string SjisEdit::line(int64_t i) const
+{
+    if (i < 0 || i >= d->buf.lineCount())
+        return {};
+    return d->buf.line(i);
+}
+
+const TextBuffer& SjisEdit::buffer() const { return d->buf; }
+
+void SjisEdit::clear() { d->resetContent({}); }
+
+void SjisEdit::loadFromFile(const QString& path)
+{
+    d->buf.loadFromFile(toPath(path)); // a failed load leaves the text as it was
+    d->contentReplaced();
+}
+
+void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toPath(path)); }
+
+void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
+
+void SjisEdit::beginUpdate()
+{
+    if (d->updateDepth++ == 0)
+        viewport()->setUpdatesEnabled(false);
+}
+
+void SjisEdit::endUpdate()
+{
+    if (d->updateDepth == 0)
+        return;
+    if (--d->updateDepth == 0) {
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+// ---- selection -------------------------------------------------------------
+
+int64_t SjisEdit::selStart() const { return d->selStart(); }
+
+void SjisEdit::setSelStart(int64_t p)
+{
+    if (p == -1 || p > d->buf.length())
+        p = d->buf.length();
+    d->goalX = -1;
+    d->select(p, p, false);
+}
+
+int64_t SjisEdit::selLength() const { return d->selEnd() - d->selStart(); }
+
+void SjisEdit::setSelLength(int64_t n)
+{
+    const int64_t s = d->selStart();
+    d->goalX = -1;
+    d->select(s, d->clampPos(s + n), true);
+}
+
+std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
+
+void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
+
+void SjisEdit::selectAll()
+{
+    d->goalX = -1;
+    d->select(0, d->buf.length(), false);
+}
+
+void SjisEdit::setSelection(int64_t from, int64_t to)
+{
+    d->goalX = -1;
+    if (from < 0) { // no selection: the caret stays at the selection's end
+        const int64_t e = d->selEnd();
+        d->select(e, e, false);
+        return;
+    }
+    if (to < 0 || to > d->buf.length())
+        to = d->buf.length();
+    d->select(from, to, false);
+}
+
+int64_t SjisEdit::anchorPosition() const { return d->anchor; }
+int64_t SjisEdit::caretPosition() const { return d->caret; }
+
+QPoint SjisEdit::caretPos() const
+{
+    const int64_t e = d->selEnd();
+    const int64_t y = d->lineOf(e);
+    return QPoint(static_cast<int>(e - d->buf.lineStart(y)), static_cast<int>(y));
+}
+
+int64_t SjisEdit::lineIndex(int64_t line) const
+{
+    if (line == -1)
+        line = d->lineOf(d->caret);
+    if (line < 0 || line >= d->buf.lineCount())
+        return -1;
+    return d->buf.lineStart(line);
+}
+
+int64_t SjisEdit::lineFromChar(int64_t p) const
+{
+    if (p == -1)
+        p = d->caret;
+    return d->lineOf(p);
+}
+
+int64_t SjisEdit::firstVisibleLine() const { return d->first(); }
+
+// Scrolls by logical lines, also with word wrap.
+void SjisEdit::lineScroll(int64_t n) { d->setTop(d->first() + n, 0); }
+
+void SjisEdit::ensureCaretVisible() { d->ensureCaretVisible(); }
+
+// ---- events ----------------------------------------------------------------
+
+unsigned SjisEdit::eventMask() const { return d->mask; }
+void SjisEdit::setEventMask(unsigned mask) { d->mask = mask; }
+bool SjisEdit::isModified() const { return d->modified; }
+void SjisEdit::setModified(bool on) { d->modified = on; }
+
+// ---- appearance ------------------------------------------------------------
+
+QFont SjisEdit::defaultFont() const { return d->font; }
+
+void SjisEdit::setDefaultFont(const QFont& font)
+{
+    d->font = font;
+    d->invalidateStyle();
+    d->updateScrollBars();
+    d->repaint();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
+}
+
+void SjisEdit::setTextColor(int64_t from, int64_t to, const QColor& color)
+{
+    d->colors.setColor(from, to, toRuns(color));
+    d->repaint();
+}
+
+QColor SjisEdit::textColorAt(int64_t pos) const { return QColor::fromRgba(d->colors.colorAt(pos)); }
+
+void SjisEdit::clearTextColors()
+{
+    d->colors.reset(d->buf.length());
+    d->repaint();
+}
+
+bool SjisEdit::isReadOnly() const { return d->readOnly; }
+
+void SjisEdit::setReadOnly(bool on)
+{
+    d->readOnly = on;
+    if (on)
+        d->finishComposition();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+bool SjisEdit::wordWrap() const { return d->wrap; }
+
+void SjisEdit::setWordWrap(bool on)
+{
+    if (d->wrap == on)
+        return;
+    d->wrap = on;
+    d->invalidateStyle();
+    horizontalScrollBar()->setValue(0);
+    d->updateScrollBars();
+    d->repaint();
+}
+
+void SjisEdit::setImeColors(const ImeColors& colors)
+{
+    d->ime = colors;
+    d->repaint();
+}
+
+ImeColors SjisEdit::imeColors() const { return d->ime; }
+
+void SjisEdit::setLinePitch(int pixels)
+{
+    d->pitch = std::max(0, pixels);
+    d->invalidateStyle();
+    d->updateScrollBars();
+    d->repaint();
+}
+
+int SjisEdit::linePitch() const { return d->pitch; }
+
+void SjisEdit::setTextTopOffset(int pixels)
+{
+    d->textTop = pixels < 0 ? -1 : pixels;
+    d->invalidateStyle();
+    d->repaint();
+}
+
+int SjisEdit::textTopOffset() const { return d->textTop; }
+
+bool SjisEdit::insertMode() const { return d->insertMode; }
+void SjisEdit::setInsertMode(bool on) { d->insertMode = on; }
+
+// ---- find ------------------------------------------------------------------
+
+int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t length) const
+{
+    const int64_t len = d->buf.length();
+    start = std::clamp<int64_t>(start, 0, len);
+    const int64_t end = length < 0 ? len : std::min(len, start + length);
+    if (needle.empty() || end <= start)
+        return -1;
+    return d->buf.find(needle, start, end);
+}
+
+QPoint SjisEdit::caretPixelPos() const { return d->caretPoint(); }
+
+// ---- editing commands ------------------------------------------------------
+
+void SjisEdit::cut()
+{
+    if (d->readOnly || selLength() == 0)
+        return;
+    copy();
+    d->deleteSelection();
+}
+
+void SjisEdit::copy() const
+{
+    if (selLength() == 0)
+        return;
+    QGuiApplication::clipboard()->setText(toQString(selText()));
+}
+
+void SjisEdit::paste() { d->pasteFromClipboard(); }
+
+void SjisEdit::clearSelection()
+{
+    if (!d->readOnly)
+        d->deleteSelection();
+}
+
+void SjisEdit::undo() {}
+
+bool SjisEdit::isComposing() const { return d->composing; }
+QString SjisEdit::preeditText() const { return d->preedit; }
+
+// ---- protected hooks -------------------------------------------------------
+
+void SjisEdit::replaceSelectionBytes(std::string_view bytes)
+{
+    d->replaceRange(d->selStart(), selLength(), bytes, true);
+}
+
+SjisEdit::EditOrigin SjisEdit::editOrigin() const { return d->origin; }
+
+int64_t SjisEdit::overwriteLength() const
+{
+    if (d->insertMode || d->anchor != d->caret)
+        return 0;
+    return charLengthInLine(d->buf, d->snap(d->caret));
+}
+
+std::pair<int64_t, int64_t> SjisEdit::keyDeletionRange(bool forward) const
+{
+    const int64_t a = d->snap(d->anchor);
+    const int64_t c = d->snap(d->caret);
+    if (a != c)
+        return {std::min(a, c), std::max(a, c)};
+    return forward ? std::pair{c, charAfter(d->buf, c)} : std::pair{charBefore(d->buf, c), c};
+}
+
+void SjisEdit::keyDownHook(KeyDownEvent& e)
+{
+    if (onKeyDown)
+        onKeyDown(e);
+}
+
+void SjisEdit::keyPressHook(std::string& ch)
+{
+    if (onKeyPress)
+        onKeyPress(ch);
+}
+
+void SjisEdit::keyUpHook(KeyDownEvent& e)
+{
+    if (onKeyUp)
+        onKeyUp(e);
+}
+
+void SjisEdit::compositionStarted() {}
+void SjisEdit::compositionCommitted(int64_t, std::string_view) {}
+void SjisEdit::compositionEnded() {}
+
+std::string SjisEdit::clipboardBytes() const
+{
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* md = cb->mimeData();
+    if (!md || !md->hasText())
+        return {};
+    QString t = cb->text();
+    // Plain clipboard text ends at its first NUL.
+    const qsizetype nul = t.indexOf(QChar(0));
+    if (nul >= 0)
+        t.truncate(nul);
+    return toSjis(withCrLf(t));
+}
+
+void SjisEdit::resizeEvent(QResizeEvent* ev)
+{
+    QAbstractScrollArea::resizeEvent(ev);
+    d->updateScrollBars();
+}
+
+} // namespace yb

@@ -1,0 +1,203 @@
+#include "editor/view_color_runs.h"
+
+#include <algorithm>
+
+namespace yb {
+
+ColorRuns::ColorRuns(int64_t length)
+{
+    reset(length);
+}
+
+void ColorRuns::reset(int64_t length)
+{
+    starts_.assign({0, std::max<int64_t>(length, 0)});
+    colors_.assign({Default});
+    step_ = 1;
+    stepDelta_ = 0;
+}
+
+int64_t ColorRuns::length() const
+{
+    return start(starts_.size() - 1);
+}
+
+size_t ColorRuns::runAt(int64_t pos) const
+{
+    size_t lo = 0;
+    size_t hi = colors_.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (start(mid) <= pos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+void ColorRuns::shiftAfter(size_t i, int64_t delta)
+{
+    if (delta == 0)
+        return;
+    if (stepDelta_ != 0) {
+        // Move the step to i, touching only the entries in between.
+        if (i >= step_) {
+            for (size_t j = step_ + 1; j <= i; ++j)
+                starts_[j] += stepDelta_;
+        } else {
+            for (size_t j = i + 1; j <= step_; ++j)
+                starts_[j] -= stepDelta_;
+        }
+    }
+    step_ = i;
+    stepDelta_ += delta;
+}
+
+void ColorRuns::normalize()
+{
+    if (stepDelta_ != 0) {
+        for (size_t j = step_ + 1; j < starts_.size(); ++j)
+            starts_[j] += stepDelta_;
+    }
+    stepDelta_ = 0;
+    step_ = starts_.size() - 1;
+}
+
+void ColorRuns::splitAt(int64_t pos)
+{
+    if (pos <= 0 || pos >= length())
+        return;
+    const size_t r = runAt(pos);
+    if (start(r) == pos)
+        return;
+    starts_.insert(starts_.begin() + r + 1, pos);
+    colors_.insert(colors_.begin() + r + 1, colors_[r]);
+    step_ = starts_.size() - 1;
+}
+
+void ColorRuns::mergeAt(size_t i)
+{
+    if (i == 0 || i >= colors_.size() || colors_[i - 1] != colors_[i])
+        return;
+    starts_.erase(starts_.begin() + i);
+    colors_.erase(colors_.begin() + i);
+    step_ = starts_.size() - 1;
+}
+
+void ColorRuns::insert(int64_t pos, int64_t n, Color color)
+{
+    const int64_t len = length();
+    if (n <= 0)
+        return;
+    pos = std::clamp<int64_t>(pos, 0, len);
+    if (len == 0) {
+        colors_[0] = color;
+        shiftAfter(0, n);
+        return;
+    }
+    if (pos > 0) {
+        const size_t a = runAt(pos - 1);
+        if (colors_[a] == color) {
+            shiftAfter(a, n);
+            return;
+        }
+    }
+    if (pos < len) {
+        const size_t b = runAt(pos);
+        if (start(b) == pos && colors_[b] == color) {
+            shiftAfter(b, n);
+            return;
+        }
+    }
+    normalize();
+    splitAt(pos);
+    size_t k = colors_.size();
+    if (pos < len)
+        k = runAt(pos); // a run starts exactly at pos now
+    starts_.insert(starts_.begin() + k, pos);
+    colors_.insert(colors_.begin() + k, color);
+    step_ = starts_.size() - 1;
+    shiftAfter(k, n);
+}
+
+void ColorRuns::erase(int64_t pos, int64_t n)
+{
+    const int64_t len = length();
+    pos = std::clamp<int64_t>(pos, 0, len);
+    n = std::min(n, len - pos);
+    if (n <= 0)
+        return;
+    const int64_t end = pos + n;
+    const size_t a = runAt(pos);
+    const size_t b = runAt(end - 1);
+    if (a == b) {
+        const bool whole = start(a) == pos && start(a + 1) == end;
+        shiftAfter(a, -n);
+        if (whole && colors_.size() > 1) {
+            normalize();
+            starts_.erase(starts_.begin() + a);
+            colors_.erase(colors_.begin() + a);
+            step_ = starts_.size() - 1;
+            mergeAt(a);
+        }
+        return;
+    }
+    normalize();
+    const int64_t headStart = start(a);
+    const int64_t tailEnd = start(b + 1);
+    const Color headColor = colors_[a];
+    const Color tailColor = colors_[b];
+    const bool keepHead = headStart < pos;
+    const bool keepTail = tailEnd > end;
+    starts_.erase(starts_.begin() + a, starts_.begin() + b + 1);
+    colors_.erase(colors_.begin() + a, colors_.begin() + b + 1);
+    size_t at = a;
+    if (keepHead) {
+        starts_.insert(starts_.begin() + at, headStart);
+        colors_.insert(colors_.begin() + at, headColor);
+        ++at;
+    }
+    if (keepTail) {
+        starts_.insert(starts_.begin() + at, pos);
+        colors_.insert(colors_.begin() + at, tailColor);
+        ++at;
+    }
+    for (size_t j = at; j < starts_.size(); ++j)
+        starts_[j] -= n;
+    if (colors_.empty()) { // the whole text went
+        starts_.insert(starts_.begin(), 0);
+        colors_.push_back(headColor);
+    }
+    step_ = starts_.size() - 1;
+    mergeAt(keepHead ? a + 1 : a); // the one junction the erase made
+}
+
+void ColorRuns::setColor(int64_t from, int64_t to, Color color)
+{
+    const int64_t len = length();
+    from = std::clamp<int64_t>(from, 0, len);
+    to = std::clamp<int64_t>(to, 0, len);
+    if (from >= to)
+        return;
+    normalize();
+    splitAt(from);
+    splitAt(to);
+    const size_t i = runAt(from);
+    const size_t j = to == len ? colors_.size() : runAt(to);
+    starts_.erase(starts_.begin() + i + 1, starts_.begin() + j);
+    colors_.erase(colors_.begin() + i + 1, colors_.begin() + j);
+    colors_[i] = color;
+    step_ = starts_.size() - 1;
+    mergeAt(i + 1);
+    mergeAt(i);
+}
+
+ColorRuns::Color ColorRuns::colorAt(int64_t pos) const
+{
+    if (pos >= length())
+        return colors_.back();
+    return colors_[runAt(std::max<int64_t>(pos, 0))];
+}
+
+} // namespace yb

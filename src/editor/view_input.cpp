@@ -1,0 +1,413 @@
+// The component's answers to keys, the mouse and input methods.
+#include "editor/view_edit_impl.h"
+
+#include "editor/view_positions.h"
+#include "editor/view_word_class.h"
+#include "sjis/sjis.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace yb {
+
+namespace {
+
+bool isMoveOrEditKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Delete: case Qt::Key_Insert: case Qt::Key_Backspace:
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The characters a key stands for when the host replaced the key code.
+QString textOfKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        QChar c(key);
+        if (c.isLetter() && !(mods & Qt::ShiftModifier))
+            c = c.toLower();
+        return QString(c);
+    }
+    return {};
+}
+
+// The characters a key event types: its text, or for keys that type a
+// control character that character; none while Alt alone is held (menu
+// accelerators).
+QString keyText(const KeyDownEvent& e, int originalKey, const QString& eventText)
+{
+    const bool ctrl = e.modifiers & Qt::ControlModifier;
+    const bool alt = e.modifiers & Qt::AltModifier;
+    switch (e.key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Tab: case Qt::Key_Backtab: return !ctrl && !alt ? QStringLiteral("\t") : QString();
+    case Qt::Key_Delete: case Qt::Key_Insert: return {};
+    default:
+        if (alt && !ctrl)
+            return {};
+        return e.key == originalKey ? eventText : textOfKey(e.key, e.modifiers);
+    }
+}
+
+} // namespace
+
+void SjisEdit::keyPressEvent(QKeyEvent* ev)
+{
+    const int original = ev->key() == 0 ? int(Qt::Key_unknown) : ev->key();
+    KeyDownEvent e{original, ev->modifiers()};
+    keyDownHook(e);
+    ev->accept();
+    if (e.key == 0)
+        return;
+    d->snapSelection();
+    const bool handled = d->actOnKey(e.key, e.modifiers);
+    const QString text = keyText(e, original, ev->text());
+    if (text.isEmpty()) {
+        if (!handled)
+            ev->ignore();
+        return;
+    }
+    // A character that comes with Ctrl held (without Alt: Ctrl+Alt is AltGr)
+    // reaches the host's handler but is not typed; a journal does not record
+    // characters typed with Ctrl, so typing them would put undo out of step.
+    const bool withCtrl = (e.modifiers & Qt::ControlModifier) && !(e.modifiers & Qt::AltModifier);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    for (size_t i = 0; i < units.size();) {
+        size_t n = 1;
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < units.size() && QChar::isLowSurrogate(units[i + 1]))
+            n = 2;
+        const std::u16string_view unit = units.substr(i, n);
+        i += n;
+        std::string ch = unit[0] < 0x80 ? std::string(1, static_cast<char>(unit[0])) : sjis::fromUnicode(unit);
+        if (ch.empty())
+            ch.assign(1, '?'); // no Shift-JIS code
+        d->characterTyped(std::move(ch), withCtrl);
+    }
+}
+
+bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const auto mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    switch (key) {
+    case Qt::Key_Left:
+        moveTo(ctrl ? wordBefore(buf, caret) : (!shift && anchor != caret ? selStart() : charBefore(buf, caret)), shift);
+        return true;
+    case Qt::Key_Right:
+        moveTo(ctrl ? wordAfter(buf, caret) : (!shift && anchor != caret ? selEnd() : charAfter(buf, caret)), shift);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (ctrl) { // to the start of this / the next logical line
+            const int64_t line = lineOf(caret);
+            const int64_t ls = buf.lineStart(line);
+            int64_t to;
+            if (key == Qt::Key_Up)
+                to = caret > ls ? ls : (line > 0 ? buf.lineStart(line - 1) : 0);
+            else
+                to = line + 1 < buf.lineCount() ? buf.lineStart(line + 1) : buf.length();
+            moveTo(to, shift);
+        } else {
+            moveRows(key == Qt::Key_Up ? -1 : 1, 1, shift);
+        }
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        moveRows(key == Qt::Key_PageUp ? -1 : 1, std::max(1, visibleRows() - 1), shift);
+        return true;
+    case Qt::Key_Home:
+        if (ctrl)
+            moveTo(0, shift);
+        else
+            homeEnd(false, shift);
+        return true;
+    case Qt::Key_End:
+        if (ctrl)
+            moveTo(buf.length(), shift);
+        else
+            homeEnd(true, shift);
+        return true;
+    case Qt::Key_Delete:
+        if (shift && !ctrl)
+            q->copy();
+        if (!readOnly)
+            deleteRange(q->keyDeletionRange(true));
+        return true;
+    case Qt::Key_Insert:
+        if (shift && !ctrl)
+            q->paste();
+        else if (ctrl && !shift)
+            q->copy();
+        else if (!shift && !ctrl && !alt)
+            insertMode = !insertMode;
+        return true;
+    default:
+        break;
+    }
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_A:
+        q->selectAll();
+        return true;
+    case Qt::Key_C:
+        q->copy();
+        return true;
+    case Qt::Key_X:
+        if (!readOnly && selEnd() > selStart()) {
+            q->copy();
+            deleteSelection();
+        }
+        return true;
+    case Qt::Key_V:
+        pasteFromClipboard();
+        return true;
+    case Qt::Key_Z: // the base control keeps no undo
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SjisEdit::Impl::characterTyped(std::string ch, bool withCtrl)
+{
+    q->keyPressHook(ch);
+    if (ch.empty() || readOnly)
+        return;
+    if (ch == "\r") {
+        snapSelection();
+        replaceSelection("\r\n", EditOrigin::Enter);
+    } else if (ch == "\b") {
+        snapSelection();
+        deleteRange(q->keyDeletionRange(false));
+    } else if (ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F) && ch[0] != '\t') {
+        // Other control characters (Esc, Ctrl+letters) type nothing.
+    } else if (!withCtrl) {
+        typeBytes(ch);
+    }
+}
+
+void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
+{
+    // Held keys repeat presses only; the release comes once, at the end.
+    if (ev->isAutoRepeat()) {
+        ev->accept();
+        return;
+    }
+    KeyDownEvent e{ev->key() == 0 ? int(Qt::Key_unknown) : ev->key(), ev->modifiers()};
+    keyUpHook(e);
+    ev->accept();
+}
+
+void SjisEdit::mousePressEvent(QMouseEvent* ev)
+{
+    d->finishComposition();
+    if (ev->button() == Qt::LeftButton) {
+        const auto hit = d->hitTest(ev->position());
+        const bool extend = ev->modifiers() & Qt::ShiftModifier;
+        d->snapSelection();
+        d->moveTo(hit.pos, extend, hit.atRowEnd);
+        d->dragging = true;
+        d->dragPoint = ev->position();
+    }
+    if (onMouseDown)
+        onMouseDown(ev->button(), ev->position().toPoint());
+    ev->accept();
+}
+
+void SjisEdit::mouseMoveEvent(QMouseEvent* ev)
+{
+    if (!d->dragging || !(ev->buttons() & Qt::LeftButton))
+        return;
+    d->dragPoint = ev->position();
+    const QRect r = viewport()->rect();
+    if (!r.contains(ev->position().toPoint())) {
+        if (!d->dragScroll.isActive())
+            d->dragScroll.start();
+    } else {
+        d->dragScroll.stop();
+    }
+    const auto hit = d->hitTest(ev->position());
+    d->select(d->anchor, hit.pos, true, hit.atRowEnd);
+    ev->accept();
+}
+
+void SjisEdit::mouseReleaseEvent(QMouseEvent* ev)
+{
+    if (ev->button() == Qt::LeftButton) {
+        d->dragging = false;
+        d->dragScroll.stop();
+    }
+    ev->accept();
+}
+
+void SjisEdit::mouseDoubleClickEvent(QMouseEvent* ev)
+{
+    if (ev->button() != Qt::LeftButton) {
+        mousePressEvent(ev);
+        return;
+    }
+    d->finishComposition();
+    // The word of the character under the pointer (not of the nearer gap),
+    // looked for within the row's part of the line.
+    const auto hit = d->hitTest(ev->position(), QTextLine::CursorOnCharacter);
+    const std::string text = d->buf.substr(hit.partFrom, hit.partTo - hit.partFrom);
+    const auto [from, to] = wordAt(text, static_cast<size_t>(hit.charStart - hit.partFrom));
+    d->goalX = -1;
+    d->select(hit.partFrom + static_cast<int64_t>(from), hit.partFrom + static_cast<int64_t>(to), true);
+    d->dragging = false;
+    if (onMouseDown)
+        onMouseDown(ev->button(), ev->position().toPoint());
+    ev->accept();
+}
+
+void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
+{
+    if (d->readOnly) {
+        ev->ignore();
+        return;
+    }
+    const QString commit = ev->commitString();
+    const QString pre = ev->preeditString();
+    if (!d->composing) {
+        if (commit.isEmpty() && pre.isEmpty()) {
+            ev->accept();
+            return;
+        }
+        d->snapSelection();
+        d->composing = true;
+        compositionStarted();
+        d->deleteSelection();
+        d->imePos = d->selStart();
+    }
+    if (!commit.isEmpty()) {
+        const std::string bytes = toSjis(withCrLf(commit));
+        const int64_t pos = d->imePos;
+        d->anchor = d->caret = pos;
+        d->replaceRange(pos, 0, bytes, true);
+        d->imePos = pos + static_cast<int64_t>(bytes.size());
+        compositionCommitted(pos, bytes);
+    }
+    d->preedit = pre;
+    d->preeditAttrs = ev->attributes();
+    d->preeditCursor = static_cast<int>(pre.size());
+    d->preeditCursorVisible = true;
+    for (const auto& a : d->preeditAttrs) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            d->preeditCursor = a.start;
+            d->preeditCursorVisible = a.length != 0;
+        }
+    }
+    d->preeditLayout.reset();
+    if (pre.isEmpty() && d->composing) {
+        d->composing = false;
+        d->imePos = -1;
+        d->preeditAttrs.clear();
+        compositionEnded();
+    } else if (!pre.isEmpty()) {
+        d->ensureCaretVisible();
+    }
+    d->repaint();
+    ev->accept();
+}
+
+QVariant SjisEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return !d->readOnly;
+    case Qt::ImCursorRectangle: {
+        const QPoint pt = d->caretPoint();
+        return QRect(pt, QSize(kCaretWidth, d->rowPitch())).translated(viewport()->pos());
+    }
+    case Qt::ImFont:
+        return d->font;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImCurrentSelection: {
+        const int64_t n = selLength();
+        return n > 0 && n < 4096 ? toQString(selText()) : QString();
+    }
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        // Offered only for the selection above; input methods then do not
+        // try to replace text around the caret.
+        return QVariant();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void SjisEdit::scrollContentsBy(int, int dy)
+{
+    if (dy != 0 && !d->settingScroll) // the scroll bar or the wheel: whole lines
+        d->topRow = 0;
+    d->repaint();
+    if (dy != 0)
+        emit scrolled();
+}
+
+void SjisEdit::focusInEvent(QFocusEvent* ev)
+{
+    QAbstractScrollArea::focusInEvent(ev);
+    d->restartBlink();
+    d->repaint();
+}
+
+void SjisEdit::focusOutEvent(QFocusEvent* ev)
+{
+    QAbstractScrollArea::focusOutEvent(ev);
+    d->finishComposition();
+    d->blink.stop();
+    d->caretOn = false;
+    d->repaint();
+}
+
+bool SjisEdit::event(QEvent* ev)
+{
+    if (ev->type() == QEvent::ShortcutOverride) {
+        // Take plain typing and editing keys before any plain-key shortcut of
+        // the window; keys with Ctrl, Alt or Meta, function keys, Esc and
+        // Shift+Insert / Shift+Delete stay available to the window's shortcuts.
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        const auto mods = ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const int key = ke->key();
+        const bool fkey = key >= Qt::Key_F1 && key <= Qt::Key_F35;
+        const bool shiftClip = (key == Qt::Key_Insert || key == Qt::Key_Delete) && (ke->modifiers() & Qt::ShiftModifier);
+        if (!mods && !fkey && !shiftClip && key != Qt::Key_Escape
+            && (isMoveOrEditKey(key) || !ke->text().isEmpty())) {
+            ke->accept();
+            return true;
+        }
+        return QAbstractScrollArea::event(ev);
+    }
+    if (ev->type() == QEvent::KeyPress) {
+        // Tab types a Tab instead of moving the focus.
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(ke);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(ev);
+}
+
+} // namespace yb

@@ -1,0 +1,157 @@
+// Drawing of the visible lines: text colours, selection, the inline
+// composition and the caret.
+#include "editor/view_edit_impl.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPalette>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace yb {
+
+void SjisEdit::paintEvent(QPaintEvent* ev)
+{
+    QPainter p(viewport());
+    p.fillRect(ev->rect(), Qt::white);
+    d->paint(p, ev->rect());
+}
+
+const ImeClauseColor& SjisEdit::Impl::clauseColor(ClauseKind k) const
+{
+    switch (k) {
+    case ClauseKind::Input: return ime.input;
+    case ClauseKind::TargetConverted: return ime.targetConverted;
+    case ClauseKind::Converted: return ime.converted;
+    case ClauseKind::TargetUnconverted: return ime.targetUnconverted;
+    }
+    return ime.input;
+}
+
+void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
+{
+    const int pitchPx = rowPitch();
+    const int x0 = xOrigin();
+    const int64_t lines = buf.lineCount();
+    const int64_t ss = snap(selStart());
+    const int64_t se = snap(selEnd());
+    const bool showCaret = q->hasFocus() && caretOn;
+    const int64_t caretLine = lineOf(snap(caret));
+    const QPalette& pal = q->palette();
+    const QColor hiBg = pal.color(QPalette::Active, QPalette::Highlight);
+    const QColor hiFg = pal.color(QPalette::Active, QPalette::HighlightedText);
+    p.setPen(Qt::black);
+
+    int y = -topRow * pitchPx;
+    for (int64_t line = first(); line < lines && y <= clip.bottom(); ++line) {
+        if (y + rowsOf(line) * pitchPx <= clip.top()) {
+            y += rowsOf(line) * pitchPx;
+            continue;
+        }
+        const LineRows rows = layoutOf(line);
+        drawLine(p, line, rows, x0, y, ss, se, hiBg, hiFg, showCaret && line == caretLine);
+        y += rows.rows * pitchPx;
+    }
+}
+
+void SjisEdit::Impl::drawLine(QPainter& p, int64_t line, const LineRows& rows, int x0, int y,
+                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
+{
+    const int pitchPx = rowPitch();
+    const int bottom = q->viewport()->height();
+    for (size_t k = 0; k < rows.parts.size(); ++k) {
+        const LineRows::Part& part = rows.parts[k];
+        const int top = y + part.firstRow * pitchPx;
+        if (top >= bottom)
+            break;
+        if (top + part.layout->rows() * pitchPx <= 0)
+            continue;
+        drawPart(p, line, part, k + 1 == rows.parts.size(), x0, top, ss, se, hiBg, hiFg);
+    }
+    if (caretHere && (!composingWithText() || preeditCursorVisible)) {
+        const Loc loc = locate(caret, caretAtRowEnd);
+        const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
+        const qreal x = std::floor(x0 + tl.cursorToX(loc.u16));
+        p.fillRect(QRectF(x, y + loc.row * pitchPx, kCaretWidth, pitchPx), Qt::black);
+    }
+}
+
+// One part of a line (the whole line unless it is very long), its top at y.
+void SjisEdit::Impl::drawPart(QPainter& p, int64_t line, const LineRows::Part& part, bool lastPart, int x0,
+                              int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
+{
+    const int pitchPx = rowPitch();
+    const LineLayout& lay = *part.layout;
+    const int64_t from = buf.lineStart(line) + part.byteStart; // the part's bytes in the text
+    const int64_t to = buf.lineStart(line) + part.byteEnd;
+    const int64_t le = buf.lineEnd(line);
+    const QTextLayout& layout = lay.layout();
+    auto u16 = [&](int64_t pos) { return lay.u16Of(static_cast<int>(pos - from)); };
+
+    QList<QTextLayout::FormatRange> ranges;
+    colors.forEach(from, to, [&](int64_t s, int64_t e, ColorRuns::Color c) {
+        if (c == ColorRuns::Default)
+            return;
+        QTextLayout::FormatRange r;
+        r.start = u16(s);
+        r.length = u16(e) - r.start;
+        r.format.setForeground(QColor::fromRgba(c));
+        ranges.append(r);
+    });
+    const LineLayout::Span pre = lay.preedit();
+    std::vector<PreeditClause> clauses;
+    if (pre.from >= 0) {
+        clauses = preeditClauses(preedit, preeditAttrs);
+        for (const PreeditClause& c : clauses) {
+            const ImeClauseColor& color = clauseColor(c.kind);
+            QTextLayout::FormatRange r;
+            r.start = pre.from + c.start;
+            r.length = c.length;
+            r.format.setForeground(color.text.isValid() ? color.text : QColor(Qt::black));
+            r.format.setBackground(color.background.isValid() ? color.background : QColor(Qt::white));
+            ranges.append(r);
+        }
+    }
+    const int64_t a = std::max(ss, from);
+    const int64_t b = std::min(se, to);
+    if (a < b) {
+        QTextLayout::FormatRange r;
+        r.start = u16(a);
+        r.length = u16(b) - r.start;
+        r.format.setForeground(hiFg);
+        r.format.setBackground(hiBg);
+        ranges.append(r);
+    }
+    layout.draw(&p, QPointF(x0, y), ranges);
+
+    // A selected line end shows as a narrow selected cell behind the text.
+    if (lastPart && ss <= le && se > le && line + 1 < buf.lineCount()) {
+        const QTextLine last = layout.lineAt(lay.rows() - 1);
+        const qreal x = x0 + last.cursorToX(last.textStart() + last.textLength());
+        p.fillRect(QRectF(x, y + (lay.rows() - 1) * pitchPx, style.tabStop / 16, pitchPx), hiBg);
+    }
+
+    for (const PreeditClause& c : clauses) {
+        const ImeClauseColor& color = clauseColor(c.kind);
+        if (!color.underline)
+            continue;
+        const int cFrom = pre.from + c.start;
+        const int cTo = cFrom + c.length;
+        for (int r = 0; r < lay.rows(); ++r) {
+            const QTextLine tl = layout.lineAt(r);
+            const int rs = std::max(cFrom, tl.textStart());
+            const int re = std::min(cTo, tl.textStart() + tl.textLength());
+            if (rs >= re)
+                continue;
+            const qreal ly = y + r * pitchPx + style.baseline + 2.5;
+            p.save();
+            p.setPen(QPen(color.text.isValid() ? color.text : QColor(Qt::black), 1));
+            p.drawLine(QPointF(x0 + tl.cursorToX(rs), ly), QPointF(x0 + tl.cursorToX(re) - 1, ly));
+            p.restore();
+        }
+    }
+}
+
+} // namespace yb

@@ -1,0 +1,126 @@
+// Colour runs beside the text: edits shift and trim them, colouring splits
+// and merges them. Checked against a plain per-byte model.
+#include "editor/view_color_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using yb::ColorRuns;
+
+namespace {
+
+constexpr ColorRuns::Color Red = 0xFFFF0000;
+constexpr ColorRuns::Color Blue = 0xFF0000FF;
+constexpr ColorRuns::Color Black = ColorRuns::Default;
+
+std::vector<ColorRuns::Color> expand(const ColorRuns& runs)
+{
+    std::vector<ColorRuns::Color> out;
+    runs.forEach(0, runs.length(), [&](int64_t s, int64_t e, ColorRuns::Color c) {
+        for (int64_t i = s; i < e; ++i)
+            out.push_back(c);
+    });
+    return out;
+}
+
+TEST(ColorRunsTest, EditsShiftTrimAndInheritColours)
+{
+    ColorRuns runs(10);
+    runs.setColor(3, 6, Red);
+    EXPECT_EQ(runs.runCount(), 3u);
+    runs.insert(0, 2, Black); // before: the run moves
+    EXPECT_EQ(runs.colorAt(4), Black);
+    EXPECT_EQ(runs.colorAt(5), Red);
+    runs.insert(8, 1, Red); // at the run's end, red: the run grows
+    EXPECT_EQ(runs.colorAt(8), Red);
+    EXPECT_EQ(runs.runCount(), 3u);
+    runs.erase(4, 3); // trims the run's head
+    EXPECT_EQ(expand(runs), (std::vector<ColorRuns::Color>{Black, Black, Black, Black, Red, Red, Black, Black,
+                                                           Black, Black}));
+    runs.erase(4, 2); // the whole run goes; its neighbours merge
+    EXPECT_EQ(runs.runCount(), 1u);
+    EXPECT_EQ(runs.length(), 8);
+}
+
+TEST(ColorRunsTest, ColouringSplitsAndMergesRuns)
+{
+    ColorRuns runs(12);
+    runs.setColor(2, 4, Red);
+    runs.setColor(6, 8, Red);
+    runs.setColor(4, 6, Red);
+    EXPECT_EQ(runs.runCount(), 3u) << "three red pieces became one run";
+    runs.setColor(3, 7, Blue);
+    EXPECT_EQ(expand(runs), (std::vector<ColorRuns::Color>{Black, Black, Red, Blue, Blue, Blue, Blue, Red, Black,
+                                                           Black, Black, Black}));
+    runs.setColor(0, 12, Black);
+    EXPECT_EQ(runs.runCount(), 1u);
+}
+
+TEST(ColorRunsTest, EmptyTextAndWholeTextEdits)
+{
+    ColorRuns runs(0);
+    EXPECT_EQ(runs.colorAt(0), Black);
+    runs.insert(0, 3, Red);
+    EXPECT_EQ(runs.length(), 3);
+    EXPECT_EQ(runs.colorAt(2), Red);
+    runs.erase(0, 3);
+    EXPECT_EQ(runs.length(), 0);
+    runs.insert(0, 1, Blue);
+    EXPECT_EQ(runs.colorAt(0), Blue);
+    runs.erase(0, 100); // clamped
+    EXPECT_EQ(runs.length(), 0);
+}
+
+// Random edits far apart and close together (exercising the lazy shift in
+// both directions) agree with a per-byte model.
+TEST(ColorRunsTest, RandomEditsMatchAByteModel)
+{
+    std::mt19937 rng(7);
+    const ColorRuns::Color palette[] = {Black, Red, Blue};
+    ColorRuns runs(200);
+    std::vector<ColorRuns::Color> model(200, Black);
+    int64_t cursor = 100;
+    for (int step = 0; step < 4000; ++step) {
+        const auto len = static_cast<int64_t>(model.size());
+        const int op = static_cast<int>(rng() % 10);
+        if (rng() % 4 == 0)
+            cursor = len ? static_cast<int64_t>(rng() % (len + 1)) : 0;
+        const ColorRuns::Color c = palette[rng() % 3];
+        if (op < 4) {
+            const int64_t n = 1 + rng() % 5;
+            runs.insert(cursor, n, c);
+            model.insert(model.begin() + cursor, n, c);
+            cursor += n;
+        } else if (op < 7) {
+            const int64_t n = std::min<int64_t>(1 + rng() % 6, len - cursor);
+            runs.erase(cursor, n);
+            if (n > 0)
+                model.erase(model.begin() + cursor, model.begin() + cursor + n);
+        } else {
+            const int64_t a = len ? static_cast<int64_t>(rng() % (len + 1)) : 0;
+            const int64_t b = len ? static_cast<int64_t>(rng() % (len + 1)) : 0;
+            runs.setColor(std::min(a, b), std::max(a, b), c);
+            std::fill(model.begin() + std::min(a, b), model.begin() + std::max(a, b), c);
+        }
+        ASSERT_EQ(runs.length(), static_cast<int64_t>(model.size())) << "step " << step;
+        if (step % 50 == 0) {
+            ASSERT_EQ(expand(runs), model) << "step " << step;
+            for (int64_t i = 0; i < static_cast<int64_t>(model.size()); i += 7)
+                ASSERT_EQ(runs.colorAt(i), model[i]);
+        }
+        cursor = std::min<int64_t>(cursor, static_cast<int64_t>(model.size()));
+    }
+    EXPECT_EQ(expand(runs), model);
+    // Neighbouring runs always differ in colour.
+    ColorRuns::Color prev = 0;
+    bool first = true;
+    runs.forEach(0, runs.length(), [&](int64_t, int64_t, ColorRuns::Color c) {
+        EXPECT_TRUE(first || c != prev);
+        first = false;
+        prev = c;
+    });
+}
+
+} // namespace
