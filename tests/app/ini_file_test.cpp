@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/temp_files.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,37 +19,10 @@ using yb::IniFile;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void spit(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "yb_ini_XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+using yb::testing::slurp;
+using yb::testing::spit;
+struct TempDir : yb::testing::TempDir {
+    TempDir() : yb::testing::TempDir("yb_ini") {}
 };
 
 IniFile parsed(std::string_view text)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/temp_files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -17,36 +19,10 @@ using yb::StringList;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void spit(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "yb_list_XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+using yb::testing::slurp;
+using yb::testing::spit;
+struct TempDir : yb::testing::TempDir {
+    TempDir() : yb::testing::TempDir("yb_list") {}
 };
 
 std::string sj(std::string_view utf8) { return sjis::fromUtf8(utf8); }

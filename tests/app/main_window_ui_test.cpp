@@ -269,8 +269,9 @@ TEST(MainWindowUiMenus, PopupMenuAndItsSubmenus)
             continue;
         }
         EXPECT_EQ(a->text(), QString::fromUtf16(rows[i].caption));
-        if (*rows[i].name)
+        if (*rows[i].name) {
             EXPECT_EQ(a->objectName().toStdString(), rows[i].name);
+        }
         EXPECT_EQ(a->shortcut(), key(rows[i].keys));
     }
     EXPECT_EQ(top[3]->menu(), w.POP_MN_AD_COPY);
@@ -349,11 +350,13 @@ TEST(MainWindowUiMenus, ActionListCaptionsHintsPicturesAndKeys)
     for (const A& a : table) {
         SCOPED_TRACE(a.action->objectName().toStdString());
         EXPECT_EQ(a.action->text(), QString::fromUtf16(a.caption));
-        if (a.hint)
+        if (a.hint) {
             EXPECT_EQ(a.action->toolTip(), QString::fromUtf16(a.hint));
+        }
         EXPECT_EQ(a.action->shortcut(), key(a.keys));
-        if (a.image >= 0)
+        if (a.image >= 0) {
             EXPECT_TRUE(sameImage(a.action->icon(), a.image));
+        }
         else
             EXPECT_TRUE(a.action->icon().isNull());
     }
@@ -392,8 +395,9 @@ TEST(MainWindowUiMenus, TagsCheckItemsAndHints)
     for (auto [o, tag] : tags) {
         ASSERT_TRUE(o->property("tag").isValid()) << o->objectName().toStdString();
         EXPECT_EQ(o->property("tag").toInt(), tag) << o->objectName().toStdString();
-        if (auto* a = qobject_cast<QAction*>(o))
+        if (auto* a = qobject_cast<QAction*>(o)) {
             EXPECT_EQ(a->data().toInt(), tag) << o->objectName().toStdString();
+        }
     }
 
     EXPECT_TRUE(w.MN_AT_INDE->isCheckable());
@@ -461,8 +465,9 @@ TEST(MainWindowUiToolBar, ItemsInOrderWithTipsSizesAndFaces)
         EXPECT_EQ(it.widget->objectName().toStdString(), it.name);
         EXPECT_TRUE(w.ToolBar2->isAncestorOf(it.widget));
         const QRect g(it.widget->mapTo(w.ToolBar2, QPoint(0, 0)), it.widget->size());
-        if (lastRight >= 0)
+        if (lastRight >= 0) {
             EXPECT_EQ(g.left(), lastRight + 1);
+        }
         lastRight = g.right();
         EXPECT_EQ(g.width(), it.width);
         EXPECT_EQ(it.widget->toolTip(), it.tip ? QString::fromUtf16(it.tip) : QString());
