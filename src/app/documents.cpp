@@ -260,6 +260,7 @@ bool Documents::ACT_SAVEExecute()
     return m.guarded([&] {
         if (m.WorkFolSw == 0)
             BackupDocument();
+        BusyCursor busy;
         ed->saveToFile(path);
         ed->setModified(false);
         m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
@@ -293,6 +294,7 @@ bool Documents::MN_SAVEASClick()
     m.guarded([&] {
         if (!untitled && m.WorkFolSw == 0)
             BackupDocument();
+        BusyCursor busy;
         ed->saveToFile(path);
         written = true;
         m.SaveDialog1.fileName = path;

@@ -76,6 +76,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     InsertMode = true;
     SearchHistoryDirty = false;
     AppTitle = QApplication::applicationName();
+    setTaskBarCaption(AppTitle);
     IniPath = AppDir + QStringLiteral("yamabk.ini");
 
     int left = 24, top = 24, width = 692, height = 470;

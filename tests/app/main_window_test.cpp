@@ -30,6 +30,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_FALSE(w.w.MN_WORDWRAP->isChecked());
     EXPECT_FALSE(w.w.Image1->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
+    EXPECT_EQ(w.taskBarCaption(), QStringLiteral("Yamabuki"));
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
     EXPECT_EQ(w.OpenDialog1.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(w.SaveDialog1.fileName, QStringLiteral("*.txt"));
