@@ -17,6 +17,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/yamabk30 "${args[@]}"
 fi
 shot="$here/build/screenshot.png"
-export YB_SCREENSHOT="$shot"
-xvfb-run -a -s "-screen 0 1280x800x24" build/yamabk30 "${args[@]}"
+xvfb-run -a -s "-screen 0 1280x800x24" build/yamabk30_screenshot "$shot" "${args[@]}"
 echo "No display: the window was drawn on a virtual screen and saved to $shot"

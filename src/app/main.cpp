@@ -4,7 +4,7 @@
 #include "platform/real_ui_services.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QSessionManager>
 
 int main(int argc, char** argv)
 {
@@ -16,17 +16,21 @@ int main(int argc, char** argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     yb::TF_MAIN window(ui, QApplication::applicationDirPath(), arguments);
-    window.show();
 
-    // Without a display the run script asks for a picture of the window
-    // instead of a session: draw it, save it, close.
-    const QString shot = qEnvironmentVariable("YB_SCREENSHOT");
-    if (!shot.isEmpty()) {
-        QTimer::singleShot(1500, &window, [&window, shot] {
-            window.grab().save(shot);
-            window.editor()->setModified(false);
-            QApplication::quit();
-        });
-    }
+    // Logging off or shutting down asks the window to close as the close box
+    // does, so a changed document gets the save question and the settings
+    // are written; refusing to close cancels the log-off.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager& session) {
+            if (!window.isVisible() || !session.allowsInteraction())
+                return;
+            if (!window.close())
+                session.cancel();
+            session.release();
+        },
+        Qt::DirectConnection);
+
+    window.show();
     return app.exec();
 }

@@ -20,9 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <limits>
 
 namespace yb {
 
@@ -85,24 +88,29 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     int size = 11;
     guarded([&] {
         IniFile ini(fsPath(IniPath));
-        left = int(ini.readInteger("Form", "LEFT", left));
-        top = int(ini.readInteger("Form", "TOP", top));
-        width = int(ini.readInteger("Form", "WIDTH", width));
-        height = int(ini.readInteger("Form", "HEIGHT", height));
-        TabSel = int(ini.readInteger("SETTEI", "TAB_SEL", 0));
-        TabCnt = int(ini.readInteger("SETTEI", "TAB_CNT", 4));
-        WorkFolSw = int(ini.readInteger("SETTEI", "WORK_FOL_SW", 0));
+        // A number beyond int's range does not read as an integer here: it
+        // gives the default instead of wrapping round.
+        auto readInt = [&ini](std::string_view section, std::string_view key, int def) {
+            const int64_t v = ini.readInteger(section, key, def);
+            return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? def : int(v);
+        };
+        left = readInt("Form", "LEFT", left);
+        top = readInt("Form", "TOP", top);
+        width = readInt("Form", "WIDTH", width);
+        height = readInt("Form", "HEIGHT", height);
+        TabSel = readInt("SETTEI", "TAB_SEL", 0);
+        TabCnt = readInt("SETTEI", "TAB_CNT", 4);
+        WorkFolSw = readInt("SETTEI", "WORK_FOL_SW", 0);
         WorkFol = qs(ini.readString("SETTEI", "WORK_FOL", ""));
         autoIndent = ini.readBool("SETTEI", "MN_AT_INDE", true);
         wordWrap = ini.readBool("SETTEI", "WORDWRAP", false);
         byteSpIns = ini.readBool("SETTEI", "MN_BYTESP_INS", false);
-        ByteIns = int(ini.readInteger("SETTEI", "BYTEINS", 1));
+        ByteIns = readInt("SETTEI", "BYTEINS", 1);
         face = qs(ini.readString("FONT", "Name", sj(face)));
-        size = int(ini.readInteger("FONT", "Size", 11));
+        size = boundedFontSize(readInt("FONT", "Size", 11));
         gutterVisible = ini.readBool("SETTEI", "ImageVis", true);
     });
     w.MN_AT_INDE->setChecked(autoIndent);
-    w.MN_BYTESP_INS->setEnabled(autoIndent);
     w.MN_WORDWRAP->setChecked(wordWrap);
     ed->setWordWrap(wordWrap);
     w.MN_BYTESP_INS->setChecked(byteSpIns);
@@ -158,14 +166,31 @@ void TF_MAIN::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (firstShow_) {
         firstShow_ = false;
-        // The saved size is that of the outer frame; take the frame's own
-        // size off once the window system has given it one.
-        const QSize frameExtra = frameGeometry().size() - size();
-        if (!frameExtra.isEmpty() && frameExtra != QSize(0, 0))
-            resize(outerSizeWanted_ - frameExtra);
+        fitOuterFrame();
         // The status panels and the gutter show the caret from the start.
         statusGutter_->FormResize();
     }
+}
+
+// The saved size is that of the outer frame. The window system may give the
+// window its frame only after it is shown, so the frame's own size is taken
+// off the first time it is known, once.
+void TF_MAIN::fitOuterFrame()
+{
+    if (frameFitted_ || isMaximized())
+        return;
+    const QSize frameExtra = frameGeometry().size() - size();
+    if (frameExtra.width() <= 0 && frameExtra.height() <= 0)
+        return;
+    frameFitted_ = true;
+    resize(outerSizeWanted_ - frameExtra);
+}
+
+void TF_MAIN::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (!firstShow_)
+        fitOuterFrame();
 }
 
 // ---- shutdown ---------------------------------------------------------------
@@ -178,14 +203,18 @@ void TF_MAIN::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
+void TF_MAIN::writeSearchHistory()
+{
+    if (!SearchHistoryDirty)
+        return;
+    StringList items;
+    for (int i = 0; i < w.CBO_SEEK->count(); ++i)
+        items.push_back(sj(w.CBO_SEEK->itemText(i)));
+    saveList(items, fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
+}
+
 void TF_MAIN::writeShutdownSettings()
 {
-    if (SearchHistoryDirty) {
-        StringList items;
-        for (int i = 0; i < w.CBO_SEEK->count(); ++i)
-            items.push_back(sj(w.CBO_SEEK->itemText(i)));
-        saveList(items, fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
-    }
     IniFile ini(fsPath(IniPath));
     ini.writeBool("SETTEI", "MN_AT_INDE", w.MN_AT_INDE->isChecked());
     ini.writeBool("SETTEI", "MN_BYTESP_INS", w.MN_BYTESP_INS->isChecked());
@@ -211,7 +240,10 @@ bool TF_MAIN::FormCloseQuery()
     // The settings are written before the editor is emptied: when a write
     // fails the user is told and asked whether to close anyway, and answering
     // No leaves the document on screen untouched.
-    if (!guarded([&] { writeShutdownSettings(); })) {
+    // Each write is tried on its own, so one that fails loses only its part.
+    const bool historyWritten = guarded([&] { writeSearchHistory(); });
+    const bool settingsWritten = guarded([&] { writeShutdownSettings(); });
+    if (!historyWritten || !settingsWritten) {
         const MsgAnswer a = ui.message(this, {MsgKind::Confirmation,
                                               QStringLiteral("設定を保存できませんでした。このまま終了しますか？"),
                                               MsgButtons::YesNo, MsgAnswer::No});
@@ -373,15 +405,16 @@ void TF_MAIN::connectCommands()
     connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
     connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
     // Scrolling with the scroll bar or the wheel moves no caret; the gutter
-    // follows the view all the same.
-    connect(ed, &SjisEdit::scrolled, this, [&sg] { sg.RichEdit1SelectionChange(); });
+    // follows the view all the same. Inside a notification bracket the
+    // command brings the gutter up to date itself.
+    connect(ed, &SjisEdit::scrolled, this, [&sg, ed] {
+        if (ed->eventMask() & EventSelectionChange)
+            sg.RichEdit1SelectionChange();
+    });
     ed->onKeyDown = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyDown(e); };
     ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
     ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };
     ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.RichEdit1MouseDown(); };
-    ed->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ed, &QWidget::customContextMenuRequested, this,
-            [this, ed](const QPoint& pos) { w.POP_EDIT->exec(ed->viewport()->mapToGlobal(pos)); });
     updateEditActions();
 }
 

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 class QLineEdit;
 
@@ -23,6 +25,10 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+
+// Font sizes read from the settings file or the history keep to the range
+// the font dialog and the size step offer.
+inline int boundedFontSize(int points) { return std::clamp(points, UpDown::Min, UpDown::Max); }
 
 // What the open and save dialogs remember between uses.
 struct FileDialogState {
@@ -90,8 +96,9 @@ public:
     // The general error box, titled with the application title.
     void showError(const QString& text);
     void showFileError(const FileError& e);
-    // Runs fn; a FileError it throws ends the command with the error box.
-    // Returns false when it did.
+    // Runs fn; a FileError it throws ends the command with the error box, as
+    // does a value the settings or a list file cannot hold (a line break in a
+    // file name, say). Returns false when it did.
     template <class Fn> bool guarded(Fn&& fn);
 
     // Commands whose behaviour lands with later work: named, wired, inert.
@@ -121,11 +128,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
     void resizeEvent(QResizeEvent* e) override; // FormResize
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void FormCreate(const QStringList& arguments);
     bool FormCloseQuery();
+    void writeSearchHistory();
     void writeShutdownSettings();
+    void fitOuterFrame();
     void connectCommands();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
@@ -138,6 +148,7 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
+    bool frameFitted_ = false;
 };
 
 } // namespace yb
@@ -151,6 +162,9 @@ template <class Fn> bool yb::TF_MAIN::guarded(Fn&& fn)
         return true;
     } catch (const FileError& e) {
         showFileError(e);
+        return false;
+    } catch (const std::invalid_argument&) {
+        showError(QStringLiteral("改行などを含む名前や値は設定ファイルに書き込めません"));
         return false;
     }
 }

@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
     EXPECT_TRUE(w.w.MN_WORDWRAP->isChecked());
     EXPECT_TRUE(ed()->wordWrap());
     EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
-    EXPECT_FALSE(w.w.MN_BYTESP_INS->isEnabled());
+    EXPECT_TRUE(w.w.MN_BYTESP_INS->isEnabled()) << "only the auto-indent command greys it";
     EXPECT_EQ(w.TabCnt, 4) << "an empty value reads as the default integer";
     EXPECT_EQ(w.ByteIns, 3);
     EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
@@ -166,6 +166,45 @@ TEST_F(MainWindowTest, UnwritableSettingsAsksWhetherToCloseAnyway)
 
     ui.answerMessage(MsgAnswer::Yes);
     EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(MainWindowTest, NumbersOutOfRangeReadAsDefaultsAndFontSizesKeepToTheSizeStep)
+{
+    writeBytes("yamabk.ini", "[Form]\r\nWIDTH=4294967996\r\nHEIGHT=-9999999999\r\n\r\n"
+                             "[FONT]\r\nSize=500\r\n\r\n");
+    TF_MAIN& w = start();
+    EXPECT_EQ(w.frameGeometry().size(), QSize(692, 470));
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 22);
+    EXPECT_EQ(w.FontSizeNow, 22);
+}
+
+TEST_F(MainWindowTest, AnUnwritableSearchHistoryStillLetsTheSettingsBeWritten)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("ymbkseek.txt.d"));
+    TF_MAIN& w = start();
+    // A folder where the list file should be cannot be replaced by a file.
+    ASSERT_TRUE(QFile::remove(path("ymbkseek.txt")));
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("ymbkseek.txt.d"), QStringLiteral("ymbkseek.txt")));
+    w.w.CBO_SEEK->insertItem(0, QStringLiteral("語"));
+    w.SearchHistoryDirty = true;
+    w.w.MN_WORDWRAP->setChecked(true);
+    ui.answerMessage(MsgAnswer::Yes);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_EQ(ui.asked("message").size(), 1u);
+    const std::string ini = readBytes("yamabk.ini");
+    EXPECT_NE(ini.find("WORDWRAP=1"), std::string::npos) << "the settings were written all the same";
+}
+
+TEST_F(MainWindowTest, AFileNameWithALineBreakOpensWithoutAHistoryEntry)
+{
+    writeBytes(QStringLiteral("two\nlines.txt"), "text");
+    TF_MAIN& w = start({path(QStringLiteral("two\nlines.txt"))});
+    EXPECT_EQ(ed()->text(), "text");
+    EXPECT_TRUE(ui.asked("error").empty());
+    w.w.MN_FILE_CLR->setEnabled(true);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(readBytes("yamabk.ini").find("lines"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
