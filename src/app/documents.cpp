@@ -29,6 +29,26 @@ namespace {
 
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdString()); }
 
+// The history holds paths as Shift-JIS. A path with a character Shift-JIS
+// lacks would come back with "?" in its place and could share a slot with
+// another file, so such a document gets no history entry (empty key); nor
+// does one with a line break, which the settings file cannot hold.
+std::string historyKey(const QString& path)
+{
+    std::string key = sj(path);
+    if (key.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        return {};  // the settings file cannot hold a line break
+    return qs(key) == path ? key : std::string();
+}
+
+// The open dialog's name field shows the current document's extension with
+// its dot, or nothing for a name without one.
+QString extensionPattern(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix;
+}
+
 } // namespace
 
 Documents::Documents(TF_MAIN& main) : m(main) {}
@@ -148,11 +168,11 @@ int64_t Documents::LoadDocument()
     int64_t restored = 0;
     m.guarded([&] {
         IniFile ini(fsPath(m.IniPath));
-        const int slot = findSlot(ini, sj(m.SaveDialog1.fileName));
+        const int slot = findSlot(ini, historyKey(m.SaveDialog1.fileName));
         if (slot >= 0) {
             const HistorySlot s = readSlot(ini, slot);
             restored = s.pos;
-            font.setPointSize(s.size);
+            font.setPointSize(boundedFontSize(s.size));
             ed->setDefaultFont(font);
             ed->setModified(false);
         }
@@ -172,7 +192,7 @@ void Documents::ACT_OPENExecute()
         m.OpenDialog1.initialFolder = folderPart(m.windowTitle());
     else if (!m.guarded([&] { m.OpenDialog1.initialFolder = folderPart(historySlot0Path()); }))
         return;
-    m.OpenDialog1.fileName = QStringLiteral(".") + QFileInfo(m.SaveDialog1.fileName).suffix();
+    m.OpenDialog1.fileName = extensionPattern(m.SaveDialog1.fileName);
     openChosenFile();
 }
 
@@ -195,7 +215,7 @@ void Documents::MN_FOL_OPENClick()
     if (m.editor()->isModified() && AskSaveChanges())
         return;
     m.OpenDialog1.initialFolder = m.ChosenFolder;
-    m.OpenDialog1.fileName = QStringLiteral(".") + QFileInfo(m.SaveDialog1.fileName).suffix();
+    m.OpenDialog1.fileName = extensionPattern(m.SaveDialog1.fileName);
     openChosenFile();
 }
 
@@ -266,7 +286,7 @@ bool Documents::ACT_SAVEExecute()
         m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
         setNamedCaptions(path);
         IniFile ini(fsPath(m.IniPath));
-        if (saveSlotUpdate(ini, sj(path), ed->selStart(), ed->defaultFont().pointSize()) >= 0)
+        if (saveSlotUpdate(ini, historyKey(path), ed->selStart(), ed->defaultFont().pointSize()) >= 0)
             ini.updateFile();
     });
 }
@@ -339,7 +359,7 @@ void Documents::AddToHistory()
     if (m.windowTitle() == QString::fromUtf16(Untitled))
         return;
     IniFile ini(fsPath(m.IniPath));
-    addToHistory(ini, sj(m.SaveDialog1.fileName), m.editor()->selStart(), m.editor()->defaultFont().pointSize());
+    addToHistory(ini, historyKey(m.SaveDialog1.fileName), m.editor()->selStart(), m.editor()->defaultFont().pointSize());
     ini.updateFile();
 }
 
@@ -367,11 +387,16 @@ void Documents::MN_FileClick()
 
 void Documents::HistoryItemClick(QAction* item)
 {
+    // The path is read before the save question: saving an untitled document
+    // there enters it into the history and shifts the slots, and the file
+    // the user clicked must still be the one that opens.
+    const int n = item->objectName().mid(10, 2).toInt();
+    QString path;
+    if (!m.guarded([&] { path = qs(readSlot(IniFile(fsPath(m.IniPath)), n).path); }))
+        return;
     if (m.editor()->isModified() && AskSaveChanges())
         return;
-    const int n = item->objectName().mid(10, 2).toInt();
-    if (!m.guarded([&] { m.OpenDialog1.fileName = qs(readSlot(IniFile(fsPath(m.IniPath)), n).path); }))
-        return;
+    m.OpenDialog1.fileName = path;
     TUndouRichEd* ed = m.editor();
     ed->setSelStart(LoadDocument());
     const int64_t s = ed->selStart();
@@ -389,7 +414,10 @@ void Documents::MN_FILE_CLRClick()
 void Documents::openFromCommandLine(const QString& path)
 {
     TUndouRichEd* ed = m.editor();
-    m.OpenDialog1.fileName = path;
+    // A path relative to the shell's folder is made absolute, so the history
+    // names the file wherever the program is started next time.
+    m.OpenDialog1.fileName =
+        QFileInfo(path).isRelative() ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
     ed->setSelStart(LoadDocument());
     ed->setModified(false);
     m.guarded([&] { AddToHistory(); });

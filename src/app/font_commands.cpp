@@ -20,7 +20,8 @@ void FontCommands::followSize()
 void FontCommands::MN_FONTClick()
 {
     TUndouRichEd* ed = m.editor();
-    const std::optional<QFont> chosen = m.ui.chooseFont(&m, ed->defaultFont(), 8, 22);
+    m.FontDialogFont = ed->defaultFont();
+    const std::optional<QFont> chosen = m.ui.chooseFont(&m, m.FontDialogFont, 8, 22);
     if (!chosen)
         return;
     const bool modified = ed->isModified();
@@ -35,6 +36,8 @@ void FontCommands::MN_FONTClick()
     font.setItalic(chosen->italic());
     font.setUnderline(chosen->underline());
     font.setStrikeOut(chosen->strikeOut());
+    // Documents opened later take this face and size.
+    m.FontDialogFont = font;
     ed->beginUpdate();
     const int64_t p = ed->selStart();
     ed->setDefaultFont(font);

@@ -432,3 +432,59 @@ TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
     EXPECT_EQ(ed()->selStart(), caret);
     EXPECT_EQ(ed()->selText(), u8sj("明"));
 }
+
+TEST_F(DocumentsTest, AHistoryEntryOpensTheClickedFileAfterSavingAnUntitledDocument)
+{
+    for (const char* name : {"w.txt", "x.txt", "y.txt"})
+        writeBytes(QString::fromLatin1(name), name);
+    start();
+    for (const char* name : {"w.txt", "x.txt", "y.txt"})
+        openFile(path(QString::fromLatin1(name)));
+    win->w.ACT_NEW->trigger();
+    type(QStringLiteral("new"));
+
+    // Entries: y, x, w. Saving the untitled text first shifts the slots.
+    const QList<QAction*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 3);
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerSaveFile(path("n.txt"));
+    entries[1]->trigger();
+    EXPECT_EQ(readBytes("n.txt"), "new");
+    EXPECT_EQ(win->windowTitle(), path("x.txt"));
+    EXPECT_EQ(ed()->text(), "x.txt");
+}
+
+TEST_F(DocumentsTest, PathsShiftJisCannotHoldGetNoHistoryEntry)
+{
+    // Both names would become "caf?.txt" in Shift-JIS and share one slot.
+    writeBytes(QStringLiteral("café.txt"), "0123456789");
+    writeBytes(QStringLiteral("cafè.txt"), "abcdefghij");
+    start();
+    openFile(path(QStringLiteral("café.txt")));
+    ed()->setSelStart(7);
+    win->w.UD_FS->setPosition(20);
+    emit win->w.UD_FS->clicked();
+    type(QStringLiteral("z"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_TRUE(historyEntries().isEmpty());
+
+    openFile(path(QStringLiteral("cafè.txt")));
+    EXPECT_EQ(ed()->text(), "abcdefghij");
+    EXPECT_EQ(ed()->selStart(), 0) << "no caret position from the other file";
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 11) << "the font dialog's size, not the other file's";
+    EXPECT_TRUE(historyEntries().isEmpty());
+}
+
+TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
+{
+    writeBytes("rel.txt", "R");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    start({QStringLiteral("rel.txt")});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(ed()->text(), "R");
+    const QString absolute = QDir::toNativeSeparators(QDir(dir.path()).absoluteFilePath(QStringLiteral("rel.txt")));
+    EXPECT_EQ(win->windowTitle(), absolute);
+    EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), absolute);
+}

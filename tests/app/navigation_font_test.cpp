@@ -148,6 +148,14 @@ TEST_F(NavigationTest, FontCommandAppliesFaceAndSizeAndKeepsColoursAndTheFlag)
     EXPECT_EQ(ed()->textColorAt(5), QColor(255, 0, 0)) << "the font command keeps hits red";
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->text(), "abc hit def");
+
+    // A file with no history entry opens in the chosen face and size.
+    writeBytes(QStringLiteral("other.txt"), "other");
+    ui.answerOpenFile(path(QStringLiteral("other.txt")));
+    win->w.ACT_OPEN->trigger();
+    EXPECT_EQ(ed()->text(), "other");
+    EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(ed()->defaultFont().pointSize(), 18);
 }
 
 TEST_F(NavigationTest, SizeStepTurnsTextBlackAndKeepsCaretAndFlag)
