@@ -29,7 +29,9 @@ void KeyboardCommands::RichEdit1KeyDown(KeyDownEvent& e)
         e.key = 0;
         return;
     }
-    if (e.key == Qt::Key_Insert) {
+    // Panel 2 follows the control, which switches modes on a plain Insert
+    // only (Shift+Insert pastes, Ctrl+Insert copies).
+    if (e.key == Qt::Key_Insert && mods == Qt::NoModifier) {
         m.w.StatusBar1->setPanelText(2, m.InsertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
         m.InsertMode = !m.InsertMode;
     }
@@ -67,6 +69,7 @@ void KeyboardCommands::RichEdit1KeyPress(std::string& ch)
         const QPoint xy = ed->caretPos();
         m.EnterCol = xy.x();
         m.EnterLine = xy.y();
+        enterTyped_ = true;
     } else if (ch == "\x1b") {
         m.EscPressed = true;
     }
@@ -76,6 +79,12 @@ void KeyboardCommands::RichEdit1KeyUp(KeyDownEvent& e)
 {
     if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter)
         return;
+    // Only the release of an Enter typed here indents: a dialog that took
+    // Enter's press hands the release to the editor when it closes, and that
+    // must not type into the document.
+    if (!enterTyped_)
+        return;
+    enterTyped_ = false;
     TUndouRichEd* ed = m.editor();
     if (ed->caretPos().x() != 0 || !m.w.MN_AT_INDE->isChecked())
         return;

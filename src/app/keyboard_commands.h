@@ -31,6 +31,7 @@ private:
     void boxDrawing(int key);
     void blockCommand(bool indent);
     TF_MAIN& m;
+    bool enterTyped_ = false;   // an Enter press reached the editor; its release may indent
 };
 
 } // namespace yb

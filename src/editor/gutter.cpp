@@ -35,16 +35,29 @@ std::vector<GutterNumber> gutterNumberRows(int64_t caretLine, int caretPixelY,
     std::vector<GutterNumber> rows;
     if (g.height <= 0)
         return rows;
+    // The caret may lie above or below the view (the view scrolled without
+    // moving it): rows outside the bitmap are skipped, not drawn, so each
+    // number stays beside its own line and the work stays one screen's.
     // Upwards from the caret's line; there is no line 0 to number.
-    int y = caretPixelY + g.offset;
-    for (int64_t n = caretLine + 1; y > 0 && n >= 1; --n, y -= g.height)
-        rows.push_back({n, y});
+    int64_t y = int64_t(caretPixelY) + g.offset;
+    int64_t n = caretLine + 1;
+    if (y >= bitmapHeight) {
+        const int64_t skip = (y - bitmapHeight) / g.height + 1;
+        n -= skip;
+        y -= skip * g.height;
+    }
+    for (; y > 0 && n >= 1; --n, y -= g.height)
+        rows.push_back({n, int(y)});
     // Downwards to the bitmap's bottom.
-    y = caretPixelY + g.offset + g.height;
-    if (y < 0)
-        y = 0;
-    for (int64_t n = caretLine + 2; y < bitmapHeight; ++n, y += g.height)
-        rows.push_back({n, y});
+    y = int64_t(caretPixelY) + g.offset + g.height;
+    n = caretLine + 2;
+    if (y < 0) {
+        const int64_t skip = (-y + g.height - 1) / g.height;
+        n += skip;
+        y += skip * g.height;
+    }
+    for (; y < bitmapHeight; ++n, y += g.height)
+        rows.push_back({n, int(y)});
     return rows;
 }
 

@@ -195,6 +195,31 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
     type(QStringLiteral("Y"));
     EXPECT_EQ(ed()->text(), "XYbc");
+
+    // Shift+Insert pastes and Ctrl+Insert copies: the mode and panel 2 stay.
+    ed()->setSelection(0, 1);
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    ed()->setSelStart(4);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(ed()->text(), "XYbcX");
+    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    EXPECT_TRUE(win->InsertMode);
+    EXPECT_TRUE(ed()->insertMode());
+}
+
+TEST_F(EditingTest, AnEnterReleaseWithoutItsPressDoesNotIndent)
+{
+    // A dialog that took Enter's press hands the release to the editor.
+    win->w.MN_BYTESP_INS->setChecked(true);
+    win->ByteIns = 2;
+    setText("  abc\r\n");
+    key(Qt::Key_Return);
+    ed()->setText(u8sj("x\r\n"));
+    ed()->setSelStart(3);
+    ed()->setModified(false);
+    QTest::keyRelease(ed(), Qt::Key_Return);
+    EXPECT_EQ(ed()->text(), "x\r\n");
+    EXPECT_FALSE(ed()->isModified());
 }
 
 TEST_F(EditingTest, EscIsRemembered)

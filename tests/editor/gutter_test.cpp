@@ -45,9 +45,17 @@ TEST(GutterNumberRows, Edges)
     // No number below 1, however low the caret is drawn.
     EXPECT_EQ(gutterNumberRows(0, 100, {5, 20}, 130),
               (std::vector<GutterNumber>{{1, 105}, {2, 125}}));
-    // Caret above the bitmap: the rows below start at 0.
+    // The view scrolled away from the caret. Caret above the bitmap: the
+    // first row shown holds the line its own number names.
     EXPECT_EQ(gutterNumberRows(5, -100, {5, 20}, 30),
-              (std::vector<GutterNumber>{{7, 0}, {8, 20}}));
+              (std::vector<GutterNumber>{{11, 5}, {12, 25}}));
+    // Caret one row above: the next line's row starts at the top.
+    EXPECT_EQ(gutterNumberRows(5, -20, {5, 20}, 30), (std::vector<GutterNumber>{{7, 5}, {8, 25}}));
+    // Caret far below the bitmap: only the rows inside it are listed.
+    EXPECT_EQ(gutterNumberRows(99, 1000, {6, 23}, 60),
+              (std::vector<GutterNumber>{{58, 40}, {57, 17}}));
+    EXPECT_EQ(gutterNumberRows(2'000'000, 46'000'000, {6, 23}, 60).size(), 3u)
+        << "no work for rows far outside the bitmap";
 }
 
 bool isRed(QRgb c) { return c == qRgb(255, 0, 0); }
