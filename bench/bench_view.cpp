@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -166,11 +169,81 @@ void BM_InsertInLongLine(benchmark::State& state)
     }
 }
 
+std::string makeLongLine(size_t bytes)
+{
+    std::string line = makeDocument(bytes + 64);
+    std::erase(line, '\r');
+    std::erase(line, '\n');
+    line.resize(bytes);
+    return line;
+}
+
+double peakRssMB()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+constexpr size_t k20MB = 20u * 1024 * 1024;
+
+// Opening a document that is one 20 MB line and showing its first screen.
+void BM_HugeLineOpenAndPaint(benchmark::State& state)
+{
+    const std::string line = makeLongLine(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        yb::SjisEdit edit;
+        edit.resize(800, 600);
+        edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+        edit.setText(line);
+        edit.show();
+        QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        edit.viewport()->render(&image);
+        state.PauseTiming();
+        edit.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peakMB"] = peakRssMB();
+}
+
+// A key typed at the end of that line (caret there, shown), then drawn.
+// The 20 MB line of the two benchmarks above once cost seconds to show and
+// almost a gigabyte, as every part of it was laid out on every look-up.
+void BM_HugeLineKeyAtEnd(benchmark::State& state)
+{
+    yb::SjisEdit edit;
+    edit.resize(800, 600);
+    edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+    edit.setText(makeLongLine(static_cast<size_t>(state.range(0))));
+    edit.show();
+    QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    edit.setSelStart(-1);
+    edit.ensureCaretVisible();
+    edit.viewport()->render(&image);
+    int i = 0;
+    for (auto _ : state) {
+        // A letter not typed there before, so the edited row is laid out anew.
+        const int letter = i++ % 26;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + letter, Qt::NoModifier, QString(QChar('a' + letter)));
+        QApplication::sendEvent(&edit, &press);
+        edit.viewport()->render(&image);
+        state.PauseTiming();
+        const int64_t end = edit.textLength();
+        edit.setSelection(end - 1, end);
+        edit.setSelText({});
+        state.ResumeTiming();
+    }
+    state.counters["peakMB"] = peakRssMB();
+}
+
 BENCHMARK(BM_InsertAtEnd)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InsertAtStart)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JumpNearEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TopToEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InsertInLongLine)->Arg(4096)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeLineOpenAndPaint)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HugeLineKeyAtEnd)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(26);
 
 } // namespace
 

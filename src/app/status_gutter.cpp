@@ -19,9 +19,12 @@ void StatusGutter::RichEdit1SelectionChange()
     if (gutter->isHidden())
         return;
     m.w.TOOL_UNDO->setEnabled(ed->CanUndoEdit());
-    // The caret's top in the gutter's coordinates: both sit side by side, so
+    // The top of the selection end's row in the gutter's coordinates: the
+    // numbers count from the line of that end (the caret of an upward
+    // selection is at its other end). Editor and gutter sit side by side, so
     // only the vertical offset between the editor's viewport and the gutter counts.
-    const QPoint caret = ed->viewport()->mapTo(&m, ed->caretPixelPos());
+    const QPoint end = ed->pixelPosOf(ed->selStart() + ed->selLength());
+    const QPoint caret = ed->viewport()->mapTo(&m, end);
     const int cy = gutter->mapFrom(&m, caret).y();
     gutter->updateGutter(ed->firstVisibleLine(), xy.y(), cy);
 }

@@ -151,7 +151,10 @@ void AtomicFileWriter::commit()
     } else {
         mode = 0666 & ~currentUmask();
     }
-    if (::fchmod(fd_, mode) != 0)
+    // A file system that refuses permission changes (EPERM) gets the file
+    // with the permissions it gives; like a refused owner, that is no reason
+    // to refuse the save.
+    if (::fchmod(fd_, mode) != 0 && errno != EPERM)
         abandon(fd_, tmp_, path_, errno);
     if (::fsync(fd_) != 0)
         abandon(fd_, tmp_, path_, errno);
@@ -163,15 +166,13 @@ void AtomicFileWriter::commit()
         abandon(fd_, tmp_, path_, errno);
     committed_ = true;
 
-    // Make the rename itself durable. Some file systems cannot sync a folder
-    // (EINVAL); the data is already on disk there.
+    // Make the rename itself durable where the folder can be synced. The
+    // file has been replaced by now and its data is on disk, so a failure
+    // here must not report the save as failed.
     const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        const int rc = ::fsync(dir);
-        const int err = errno;
+        (void)::fsync(dir);
         ::close(dir);
-        if (rc != 0 && err != EINVAL && err != EROFS)
-            throw FileError(FileError::Kind::Create, path_, systemReason(err));
     }
 }
 

@@ -3,11 +3,13 @@
 #include "sjis/sjis.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTextCharFormat>
 #include <QTextOption>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace yb {
 
@@ -73,30 +75,48 @@ constexpr std::array<uint64_t, 256> kGear = makeGear();
 
 } // namespace
 
+PartScanner::PartScanner(size_t lineSize, size_t at, std::string_view before)
+    : size_(lineSize), start_(at), pos_(at)
+{
+    // The hash forgets a byte after 64 shifts, so these bytes rebuild it.
+    if (before.size() > kHashWindow)
+        before.remove_prefix(before.size() - kHashWindow);
+    for (const char c : before)
+        hash_ = (hash_ << 1) + kGear[static_cast<unsigned char>(c)];
+}
+
+void PartScanner::scan(std::string_view bytes, std::vector<size_t>& cuts)
+{
+    const size_t end = std::min(size_, pos_ + bytes.size());
+    const char* const base = bytes.data() - pos_; // base[pos] is the line's byte at pos
+    while (pos_ < end) {
+        // Step by characters from the line's start, so every cut is a
+        // character boundary. A lead byte takes the next byte unless it ends
+        // the line; one whose partner is not in `bytes` waits for the next call.
+        const auto b = static_cast<unsigned char>(base[pos_]);
+        const size_t len = (sjis::isLeadValue(b) && pos_ + 1 < size_) ? 2 : 1;
+        if (pos_ + len > end)
+            break;
+        if (pos_ + len - start_ > kPartMaxBytes) { // no cut came: the last boundary that fits
+            cuts.push_back(pos_);
+            start_ = pos_;
+        }
+        for (size_t k = 0; k < len; ++k)
+            hash_ = (hash_ << 1) + kGear[static_cast<unsigned char>(base[pos_ + k])];
+        pos_ += len;
+        if (pos_ - start_ >= kPartMinBytes && (hash_ >> 53) == 0 && pos_ < size_) {
+            cuts.push_back(pos_);
+            start_ = pos_;
+        }
+    }
+}
+
 std::vector<size_t> splitIntoParts(std::string_view line)
 {
     std::vector<size_t> cuts{0};
     if (line.size() > kPartMaxBytes) {
-        uint64_t hash = 0; // its top bits depend on the last 64 bytes only
-        size_t start = 0;
-        size_t pos = 0;
-        while (pos < line.size()) {
-            // Step by characters from the line's start, so every cut is a
-            // character boundary.
-            const auto b = static_cast<unsigned char>(line[pos]);
-            const size_t len = (sjis::isLeadValue(b) && pos + 1 < line.size()) ? 2 : 1;
-            if (pos + len - start > kPartMaxBytes) { // no cut came: the last boundary that fits
-                cuts.push_back(pos);
-                start = pos;
-            }
-            for (size_t k = 0; k < len; ++k)
-                hash = (hash << 1) + kGear[static_cast<unsigned char>(line[pos + k])];
-            pos += len;
-            if (pos - start >= kPartMinBytes && (hash >> 53) == 0 && line.size() - pos > 0) {
-                cuts.push_back(pos);
-                start = pos;
-            }
-        }
+        PartScanner scanner(line.size());
+        scanner.scan(line, cuts);
     }
     cuts.push_back(line.size());
     return cuts;
@@ -151,6 +171,9 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
     u16OfByte_[n] = static_cast<int>(text_.size());
     byteOfU16_.push_back(static_cast<int>(n));
 
+    font_ = style.font;
+    tabStop_ = style.tabStop;
+    wrapped_ = style.wrapWidth > 0;
     layout_.setText(text_);
     layout_.setFont(style.font);
     QTextOption option;
@@ -203,6 +226,79 @@ int LineLayout::byteOf(int u16) const
             return byteOfU16_[(u16 - s.from) <= (s.to - u16) ? s.from : s.to];
     }
     return byteOfU16_[u16];
+}
+
+void LineLayout::draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatRange>& ranges, qreal left,
+                      qreal right) const
+{
+    // Qt draws every glyph of a row, shown or not; a row of a very long line
+    // holds thousands.
+    constexpr int kSliceFrom = 1024; // UTF-16 units
+    const int size = static_cast<int>(text_.size());
+    if (wrapped_ || size < kSliceFrom || preedit_.from >= 0 || rows_ != 1) {
+        layout_.draw(p, pos, ranges);
+        return;
+    }
+    if (left != slice_.left || right != slice_.right) {
+        slice_ = {left, right, 0, 0, nullptr};
+        const QTextLine row = layout_.lineAt(0);
+        // A margin for glyphs reaching past their cells; whole characters
+        // only (a placeholder box is one).
+        const qreal margin = 2 * tabStop_;
+        auto charStart = [&](int u) { return u >= size ? size : u16OfByte_[byteOfU16_[std::max(0, u)]]; };
+        const int a = charStart(row.xToCursor(left - margin, QTextLine::CursorBetweenCharacters));
+        const int b = charStart(row.xToCursor(right + margin, QTextLine::CursorBetweenCharacters) + 8);
+        if (a > 0 || b < size) {
+            slice_.from = a;
+            slice_.x = row.cursorToX(a);
+            slice_.layout = std::make_shared<QTextLayout>(text_.mid(a, b - a), font_);
+            QTextLayout& slice = *slice_.layout;
+            QTextOption option = layout_.textOption();
+            // Tab stops stay where the whole row has them. A character is at
+            // most two half-width cells and a stop is eight apart, so these
+            // are enough.
+            QList<QTextOption::Tab> tabs;
+            const int stops = (b - a) / 4 + 2;
+            for (int k = static_cast<int>(std::floor(slice_.x / tabStop_)) + 1, i = 0; i < stops; ++k, ++i)
+                tabs.append(QTextOption::Tab(k * tabStop_ - slice_.x, QTextOption::LeftTab));
+            option.setTabs(tabs);
+            slice.setTextOption(option);
+            QList<QTextLayout::FormatRange> formats;
+            for (const auto& r : layout_.formats()) {
+                const int s = std::max(r.start, a);
+                const int e = std::min(r.start + r.length, b);
+                if (s < e)
+                    formats.append({s - a, e - s, r.format});
+            }
+            slice.setFormats(formats);
+            slice.setCacheEnabled(true);
+            slice.beginLayout();
+            QTextLine line = slice.createLine();
+            line.setLineWidth(kNoWrapWidth);
+            // On the row's baseline.
+            line.setPosition(QPointF(0, row.y() + row.ascent() - line.ascent()));
+            slice.endLayout();
+        }
+    }
+    if (!slice_.layout) {
+        layout_.draw(p, pos, ranges);
+        return;
+    }
+    const int a = slice_.from;
+    const int b = a + static_cast<int>(slice_.layout->text().size());
+    QList<QTextLayout::FormatRange> shifted;
+    for (const auto& r : ranges) {
+        const int s = std::max(r.start, a);
+        const int e = std::min(r.start + r.length, b);
+        if (s < e)
+            shifted.append({s - a, e - s, r.format});
+    }
+    // Qt draws format backgrounds a pixel differently with and without
+    // ranges; keep to the way the whole row takes, with an empty range in
+    // the margin out of view.
+    if (shifted.isEmpty() && !ranges.isEmpty())
+        shifted.append({b - a - 1, 1, QTextCharFormat()});
+    slice_.layout->draw(p, pos + QPointF(slice_.x, 0), shifted);
 }
 
 int LineLayout::rowOf(int u16, bool atRowEnd) const

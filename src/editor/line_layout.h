@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,30 @@ inline constexpr size_t kPartMinBytes = 2048;
 inline constexpr size_t kPartMaxBytes = 8192;
 
 std::vector<size_t> splitIntoParts(std::string_view line);
+
+// splitIntoParts step by step, so that a split can be taken up again from
+// any cut it made (after an edit further on) and fed the line in pieces.
+class PartScanner {
+public:
+    // At the start of a line of lineSize bytes.
+    explicit PartScanner(size_t lineSize) : size_(lineSize) {}
+    // At the cut `at`; `before` holds the (up to kHashWindow) bytes in front
+    // of it, which are all the cut's state depends on.
+    PartScanner(size_t lineSize, size_t at, std::string_view before);
+    static constexpr size_t kHashWindow = 64;
+
+    // Scans `bytes`, the line from pos() on, as far as they hold whole
+    // characters, and appends the cuts met (never 0 or the line's end).
+    void scan(std::string_view bytes, std::vector<size_t>& cuts);
+    size_t pos() const { return pos_; }
+    bool done() const { return pos_ >= size_; }
+
+private:
+    size_t size_;
+    size_t start_ = 0; // where the current part starts
+    size_t pos_ = 0;   // the next character
+    uint64_t hash_ = 0;
+};
 
 class LineLayout {
 public:
@@ -74,6 +99,13 @@ public:
     const std::vector<Span>& placeholders() const { return placeholders_; }
     Span preedit() const { return preedit_; }
 
+    // Draws the layout as QTextLayout::draw does. Only [left, right) (in the
+    // layout's x) needs to be shown: a long unwrapped row, of which a view
+    // shows a small piece, is then drawn from a layout of that piece alone,
+    // at the same places and on the same baseline.
+    void draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatRange>& ranges, qreal left,
+              qreal right) const;
+
 private:
     void appendByteMap(int bytes, int u16Start);
 
@@ -83,6 +115,19 @@ private:
     std::vector<Span> placeholders_;
     Span preedit_{-1, -1};
     QTextLayout layout_;
+    // The piece drawn last, kept for the next paint of the same place (a
+    // blinking caret, typing elsewhere): finding it costs a walk along the row.
+    struct Slice {
+        qreal left = 0;
+        qreal right = -1;
+        int from = 0;
+        qreal x = 0;
+        std::shared_ptr<QTextLayout> layout; // null: draw the whole row
+    };
+    mutable Slice slice_;
+    QFont font_;
+    qreal tabStop_ = 64;
+    bool wrapped_ = false;
     int rows_ = 1;
     qreal width_ = 0;
 };

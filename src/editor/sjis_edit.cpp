@@ -298,10 +298,17 @@ int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t lengt
 
 QPoint SjisEdit::caretPixelPos() const { return d->caretPoint(); }
 
+QPoint SjisEdit::pixelPosOf(int64_t pos) const
+{
+    // At the caret, the caret's own side of a wrap point.
+    return d->pointOf(pos, pos == d->caret && d->caretAtRowEnd);
+}
+
 // ---- editing commands ------------------------------------------------------
 
 void SjisEdit::cut()
 {
+    d->snapSelection();
     if (d->readOnly || selLength() == 0)
         return;
     copy();
@@ -319,6 +326,7 @@ void SjisEdit::paste() { d->pasteFromClipboard(); }
 
 void SjisEdit::clearSelection()
 {
+    d->snapSelection();
     if (!d->readOnly)
         d->deleteSelection();
 }
@@ -332,10 +340,12 @@ QString SjisEdit::preeditText() const { return d->preedit; }
 
 void SjisEdit::replaceSelectionBytes(std::string_view bytes)
 {
-    d->replaceRange(d->selStart(), selLength(), bytes, true);
+    d->replaceRange(d->selStart(), selLength(), bytes, true, d->origin != EditOrigin::Program);
 }
 
 SjisEdit::EditOrigin SjisEdit::editOrigin() const { return d->origin; }
+
+void SjisEdit::snapSelection() { d->snapSelection(); }
 
 int64_t SjisEdit::overwriteLength() const
 {

@@ -84,9 +84,13 @@ public:
     // The selection is anchor..caret; selStart is min, selLength |caret-anchor|.
     // Positions are clamped to the text. A position set here inside a
     // double-byte character or between CR and LF is kept as given, so that
-    // what a caller sets is what it reads back; the next user move or edit
-    // starts from the start of that character (or from the CR), and drawing
-    // shows it there.
+    // what a caller sets is what it reads back; drawing shows it at the start
+    // of that character (or at the CR). Every action of the user first moves
+    // both ends there: keys (before the key-down handlers run), the mouse,
+    // input methods, and cut(), paste() and clearSelection(). After an edit
+    // by the user the caret stands at a character's start (or at the CR of
+    // a CR LF) even where the edit joined bytes into a new character or a
+    // CR LF; setSelText leaves it exactly behind the new text.
     // Only setSelLength and setSelText scroll the caret into view.
     int64_t selStart() const;
     void setSelStart(int64_t p);                  // empty selection at p; -1 = end
@@ -165,6 +169,12 @@ public:
     // Caret's pixel position (top-left of the caret) in viewport coordinates.
     // The caret is as high as a row; its top is the top of its row.
     QPoint caretPixelPos() const;
+    // The same for any position: the top-left of the row and column where
+    // pos is drawn (as the caret would be there), with word wrap and the rows
+    // of very long lines; pixelPosOf(caretPosition()) == caretPixelPos().
+    // A position well outside the view gets a point outside it, not
+    // necessarily its exact one.
+    QPoint pixelPosOf(int64_t pos) const;
     // Distance in pixels from a row's top to the top of its text (the font's
     // ascent box); -1 (the default) centres the text in the row. A host that
     // draws line numbers at a fixed offset below the caret's top sets the
@@ -190,7 +200,8 @@ signals:
 
 protected:
     // Every insertion ends here as a replacement of the selection: setSelText,
-    // typing, Enter (CR LF), paste() and Ctrl+V. The base performs it.
+    // typing, Enter (CR LF), paste() and Ctrl+V. The base performs it. Only
+    // for setSelText may the selection split a character.
     // editOrigin() tells a derived control which of them is running, so it can
     // journal each where it belongs. Deletions by Backspace, Delete, Ctrl+X,
     // cut() and clearSelection() do not come here, nor do input-method
@@ -242,6 +253,11 @@ protected:
     virtual void compositionEnded();
     // Clipboard text as Shift-JIS bytes (converted at the boundary).
     std::string clipboardBytes() const;
+    // Moves both ends of the selection to the start of their character (or
+    // to the CR of a CR LF), as every action of the user does first; a
+    // derived control calls it before it records what cut(), paste() or
+    // clearSelection() are about to change.
+    void snapSelection();
 
     // QWidget / QAbstractScrollArea
     void paintEvent(QPaintEvent*) override;

@@ -119,6 +119,7 @@ void TUndouRichEd::recordKeyDeletion(bool forward)
 
 void TUndouRichEd::cut()
 {
+    snapSelection(); // what the base then removes
     if (!SjisEdit::isReadOnly())
         recordSelectionDeleted();
     SjisEdit::cut();
@@ -126,6 +127,7 @@ void TUndouRichEd::cut()
 
 void TUndouRichEd::clearSelection()
 {
+    snapSelection();
     if (!SjisEdit::isReadOnly())
         recordSelectionDeleted();
     SjisEdit::clearSelection();
@@ -152,6 +154,7 @@ void TUndouRichEd::keyDownHook(KeyDownEvent& e)
     // The host's handler first: what it leaves of the key is what the
     // control then performs.
     SjisEdit::keyDownHook(e);
+    snapSelection(); // also if the host's handler set the selection
     const bool readOnly = SjisEdit::isReadOnly();
     switch (e.key) {
     case Qt::Key_Delete:
@@ -180,6 +183,7 @@ void TUndouRichEd::keyPressHook(std::string& ch)
     // The host may replace the character or empty it; the journal records
     // what the control then does with it.
     SjisEdit::keyPressHook(ch);
+    snapSelection();
     if (SjisEdit::isReadOnly())
         return;
     if (ch == "\b")

@@ -14,7 +14,8 @@
 //  - the composition hooks: the selection replaced by a composition, and
 //    each committed piece.
 // Deletions record the range the control itself removes (a lone CR or LF is
-// one byte, CR LF two). Undo and redo replay the journal through the
+// one byte, CR LF two); a selection a program left inside a character is
+// first moved to whole characters (snapSelection), as the control does. Undo and redo replay the journal through the
 // control's own selection operations; the journal is locked meanwhile so
 // replays record nothing.
 #pragma once

@@ -71,6 +71,7 @@ void SjisEdit::Impl::ensureStyle()
     styleValid = true;
     // Layouts handed out before stay alive with their holders.
     cache.clear();
+    parts.forgetRows();
     preeditLayout.reset();
     maxWidth = 0;
 }
@@ -86,50 +87,112 @@ void SjisEdit::Impl::snapSelection()
     caret = snap(caret);
 }
 
-LineRows SjisEdit::Impl::layoutOf(int64_t line)
+SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), start_(d->buf.lineStart(line))
 {
-    ensureStyle();
-    const std::string bytes = buf.line(line);
-    const std::vector<size_t> cuts = splitIntoParts(bytes);
-    const bool withPreedit = composingWithText() && line == lineOf(imePos);
-    const int64_t preeditAt = withPreedit ? imePos - buf.lineStart(line) : -1;
-    LineRows rows;
-    rows.parts.reserve(cuts.size() - 1);
-    int row = 0;
-    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-        const auto from = static_cast<int64_t>(cuts[k]);
-        const auto to = static_cast<int64_t>(cuts[k + 1]);
-        const std::string_view part = std::string_view(bytes).substr(cuts[k], cuts[k + 1] - cuts[k]);
-        std::shared_ptr<const LineLayout> lay;
-        if (withPreedit && preeditAt >= from && (preeditAt < to || k + 2 == cuts.size())) {
-            if (!preeditLayout) {
-                preeditLayout = std::make_shared<const LineLayout>(part, style, static_cast<int>(preeditAt - from), preedit);
-                noteWidth(preeditLayout->naturalWidth());
-            }
-            lay = preeditLayout;
-        } else {
-            bool built = false;
-            lay = cache.get(std::string(part), style, &built);
-            if (built)
-                noteWidth(lay->naturalWidth());
-        }
-        rows.parts.push_back({from, to, row, lay});
-        row += lay->rows();
+    d->ensureStyle();
+    const int64_t len = d->buf.lineEnd(line) - start_;
+    if (len > static_cast<int64_t>(kPartMaxBytes)) {
+        long_ = d->parts.get(d->buf, line);
+        cuts_ = long_->cuts;
+    } else {
+        shortCuts_[1] = static_cast<size_t>(len);
+        cuts_ = shortCuts_;
     }
-    rows.rows = row;
-    if (rows.parts.size() > 1)
-        cache.reserve(rows.parts.size());
-    return rows;
+    if (d->composingWithText() && line == d->lineOf(d->imePos))
+        preeditPart_ = partAtByte(d->imePos - start_, false);
 }
 
-int SjisEdit::Impl::rowsOf(int64_t line)
+std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
 {
-    if (wrap)
-        return layoutOf(line).rows;
-    // One row per part, known without laying the line out.
-    if (buf.lineEnd(line) - buf.lineStart(line) <= static_cast<int64_t>(kPartMaxBytes))
+    if (k == memoPart_)
+        return memo_;
+    memoPart_ = k;
+    memo_ = build(k);
+    return memo_;
+}
+
+std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::build(size_t k)
+{
+    const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
+    if (k == preeditPart_) {
+        if (!d_->preeditLayout) {
+            const int at = static_cast<int>(d_->imePos - start_ - from(k));
+            d_->preeditLayout = std::make_shared<const LineLayout>(bytes, d_->style, at, d_->preedit);
+            d_->noteWidth(d_->preeditLayout->naturalWidth());
+        }
+        return d_->preeditLayout;
+    }
+    bool built = false;
+    auto lay = d_->cache.get(bytes, d_->style, &built);
+    if (built)
+        d_->noteWidth(lay->naturalWidth());
+    if (long_)
+        long_->rows[k] = lay->rows();
+    return lay;
+}
+
+int SjisEdit::Impl::LineRows::rowsOf(size_t k)
+{
+    if (!d_->wrap) // a part is one row then
         return 1;
-    return static_cast<int>(splitIntoParts(buf.line(line)).size() - 1);
+    if (long_ && k != preeditPart_ && long_->rows[k] >= 0)
+        return long_->rows[k];
+    return layout(k)->rows();
+}
+
+int SjisEdit::Impl::LineRows::firstRow(size_t k)
+{
+    if (!d_->wrap)
+        return static_cast<int>(k);
+    int row = 0;
+    for (size_t j = 0; j < k; ++j)
+        row += rowsOf(j);
+    return row;
+}
+
+int SjisEdit::Impl::LineRows::rows(int limit)
+{
+    if (!d_->wrap)
+        return static_cast<int>(count());
+    int row = 0;
+    for (size_t j = 0; j < count() && row <= limit; ++j)
+        row += rowsOf(j);
+    return row;
+}
+
+size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
+{
+    // The last part starting at or before b.
+    const auto it = std::upper_bound(cuts_.begin() + 1, cuts_.end() - 1, static_cast<size_t>(std::max<int64_t>(0, b)));
+    size_t k = static_cast<size_t>(it - cuts_.begin()) - 1;
+    if (atRowEnd && k > 0 && static_cast<int64_t>(cuts_[k]) == b)
+        --k;
+    return k;
+}
+
+std::pair<size_t, int> SjisEdit::Impl::LineRows::partAtRow(int row)
+{
+    row = std::max(0, row);
+    if (!d_->wrap) {
+        const size_t k = std::min(static_cast<size_t>(row), count() - 1);
+        return {k, 0};
+    }
+    size_t k = 0;
+    for (;;) {
+        const int n = rowsOf(k);
+        if (row < n || k + 1 == count())
+            return {k, std::min(row, n - 1)};
+        row -= n;
+        ++k;
+    }
+}
+
+int SjisEdit::Impl::rowsOf(int64_t line, int limit)
+{
+    // One row per part without wrap, known without laying the line out.
+    if (!wrap && buf.lineEnd(line) - buf.lineStart(line) <= static_cast<int64_t>(kPartMaxBytes))
+        return 1;
+    return layoutOf(line).rows(limit);
 }
 
 void SjisEdit::Impl::noteWidth(qreal w)
@@ -170,17 +233,18 @@ SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
 {
     p = snap(p);
     const int64_t line = lineOf(p);
-    const LineRows rows = layoutOf(line);
-    const int64_t b = std::min(p - buf.lineStart(line), rows.parts.back().byteEnd);
-    const LineRows::Part& part = rows.parts[rows.partAtByte(b, atRowEnd)];
-    const LineLayout& lay = *part.layout;
+    LineRows rows = layoutOf(line);
+    const int64_t b = std::min(p - buf.lineStart(line), rows.length());
+    const size_t k = rows.partAtByte(b, atRowEnd);
+    std::shared_ptr<const LineLayout> lay = rows.layout(k);
     int u16;
-    if (composingWithText() && p == imePos && lay.preedit().from >= 0)
-        u16 = lay.preedit().from + std::clamp(preeditCursor, 0, static_cast<int>(preedit.size()));
+    if (composingWithText() && p == imePos && lay->preedit().from >= 0)
+        u16 = lay->preedit().from + std::clamp(preeditCursor, 0, static_cast<int>(preedit.size()));
     else
-        u16 = lay.u16Of(static_cast<int>(b - part.byteStart));
-    const int localRow = lay.rowOf(u16, atRowEnd);
-    return {line, part.firstRow + localRow, rows.rows, localRow, u16, part.byteStart, part.layout};
+        u16 = lay->u16Of(static_cast<int>(b - rows.from(k)));
+    const int localRow = lay->rowOf(u16, atRowEnd);
+    return {line, rows.firstRow(k) + localRow, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k),
+            std::move(lay)};
 }
 
 int SjisEdit::Impl::lineTop(int64_t line)
@@ -188,24 +252,33 @@ int SjisEdit::Impl::lineTop(int64_t line)
     const int64_t top = first();
     const int p = rowPitch();
     const int64_t reach = visibleRows() + 2;
+    // Beyond this distance a line is out of view, and the rest are counted
+    // at one row each.
+    const int far = viewportHeight() + p;
     int y = -topRow * p;
     if (line >= top) {
         if (line - top > reach)
             return static_cast<int>(std::min<int64_t>((line - top) * p, INT_MAX / 2));
-        for (int64_t i = top; i < line; ++i)
-            y += rowsOf(i) * p;
+        for (int64_t i = top; i < line; ++i) {
+            y += rowsOf(i, std::max(0, far - y) / p + 1) * p;
+            if (y > far)
+                return static_cast<int>(std::min<int64_t>(y + (line - i - 1) * int64_t(p), INT_MAX / 2));
+        }
         return y;
     }
     if (top - line > reach)
         return static_cast<int>(std::max<int64_t>(-(top - line) * p, INT_MIN / 2));
-    for (int64_t i = line; i < top; ++i)
-        y -= rowsOf(i) * p;
+    for (int64_t i = top - 1; i >= line; --i) {
+        y -= rowsOf(i, std::max(0, far + y) / p + 1) * p;
+        if (y < -far)
+            return static_cast<int>(std::max<int64_t>(y - (i - line) * int64_t(p), INT_MIN / 2));
+    }
     return y;
 }
 
-QPoint SjisEdit::Impl::caretPoint()
+QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
 {
-    const Loc loc = locate(caret, caretAtRowEnd);
+    const Loc loc = locate(pos, atRowEnd);
     const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
     const int x = xOrigin() + static_cast<int>(std::floor(tl.cursorToX(loc.u16)));
     return {x, lineTop(loc.line) + loc.row * rowPitch()};
@@ -236,11 +309,11 @@ void SjisEdit::Impl::ensureCaretVisible()
     // view starts at the first row of a line, unless the caret's line is
     // taller than the view, which then starts at a row inside it.
     if (loc.line < top || (loc.line == top && loc.row < topRow)) {
-        setTop(loc.line, loc.lineRows <= viewRows ? 0 : loc.row);
+        setTop(loc.line, rowsOf(loc.line, viewRows) <= viewRows ? 0 : loc.row);
     } else {
         int rows = -topRow;
         for (int64_t i = top; i < loc.line && rows <= viewRows; ++i)
-            rows += rowsOf(i);
+            rows += rowsOf(i, viewRows - rows);
         if (rows + loc.row + 1 > viewRows) {
             if (loc.row + 1 > viewRows) {
                 setTop(loc.line, loc.row + 1 - viewRows);
@@ -248,7 +321,7 @@ void SjisEdit::Impl::ensureCaretVisible()
                 int used = loc.row + 1;
                 int64_t f = loc.line;
                 while (f > 0) {
-                    const int above = rowsOf(f - 1);
+                    const int above = rowsOf(f - 1, viewRows - used);
                     if (used + above > viewRows)
                         break;
                     used += above;
@@ -322,12 +395,15 @@ void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
     select(extend ? anchor : p, p, true, rowEnd);
 }
 
-void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll)
+void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
 {
-    pos = clampPos(pos);
-    len = std::clamp<int64_t>(len, 0, buf.length() - pos);
-    if (len == 0 && bytes.empty())
-        return;
+    // Where the edit falls among the lines, for the cuts of very long lines.
+    const int64_t firstLine = lineOf(pos);
+    const int64_t lastLine = lineOf(pos + len);
+    const int64_t linesBefore = buf.lineCount();
+    const auto hasLineEnd = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+    const bool lineEndsTouched = hasLineEnd(bytes) || (len > 0 && hasLineEnd(buf.substr(pos, len)));
+
     const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
     if (len > 0) {
         buf.erase(pos, len);
@@ -337,6 +413,20 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
         buf.insert(pos, bytes);
         colors.insert(pos, static_cast<int64_t>(bytes.size()), color);
     }
+    const int64_t delta = buf.lineCount() - linesBefore;
+    if (!lineEndsTouched && delta == 0 && firstLine == lastLine)
+        parts.lineEdited(buf, firstLine, pos - buf.lineStart(firstLine), len, static_cast<int64_t>(bytes.size()));
+    else
+        parts.linesReplaced(firstLine, lastLine, delta);
+}
+
+void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser)
+{
+    pos = clampPos(pos);
+    len = std::clamp<int64_t>(len, 0, buf.length() - pos);
+    if (len == 0 && bytes.empty())
+        return;
+    applyEdit(pos, len, bytes);
     const int64_t ins = static_cast<int64_t>(bytes.size());
     if (composing) {
         if (imePos >= pos + len)
@@ -344,7 +434,9 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
         else if (imePos > pos)
             imePos = pos;
     }
-    anchor = caret = pos + ins;
+    // A program reads back exactly "after the new text"; the user's caret
+    // goes to a place it can stand.
+    anchor = caret = byUser ? snap(pos + ins) : pos + ins;
     caretAtRowEnd = false;
     goalX = -1;
     modified = true;
@@ -361,7 +453,7 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
 void SjisEdit::Impl::deleteRange(std::pair<int64_t, int64_t> r)
 {
     if (r.second > r.first)
-        replaceRange(r.first, r.second - r.first, {}, true);
+        replaceRange(r.first, r.second - r.first, {}, true, true);
 }
 
 void SjisEdit::Impl::replaceSelection(std::string_view bytes, EditOrigin how)
@@ -374,6 +466,7 @@ void SjisEdit::Impl::replaceSelection(std::string_view bytes, EditOrigin how)
 
 void SjisEdit::Impl::pasteFromClipboard()
 {
+    snapSelection();
     if (readOnly)
         return;
     const std::string bytes = q->clipboardBytes();
@@ -409,6 +502,7 @@ void SjisEdit::Impl::contentReplaced()
     goalX = -1;
     modified = false;
     cache.clear();
+    parts.clear();
     preeditLayout.reset();
     maxWidth = 0;
     updateScrollBars();
@@ -450,22 +544,23 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
     const qreal y = std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) + topRow * p;
     int64_t line = first();
     int top = 0;
-    for (;;) {
-        const int h = rowsOf(line) * p;
-        if (y < top + h || line + 1 >= lines)
+    while (line + 1 < lines) {
+        const int below = static_cast<int>((y - top) / p); // rows of this line above the point
+        const int h = rowsOf(line, below) * p;
+        if (y < top + h)
             break;
         top += h;
         ++line;
     }
-    const LineRows rows = layoutOf(line);
-    const int row = std::clamp(static_cast<int>((y - top) / p), 0, rows.rows - 1);
-    const LineRows::Part& part = rows.parts[rows.partAtRow(row)];
-    const QTextLine tl = part.layout->layout().lineAt(row - part.firstRow);
+    LineRows rows = layoutOf(line);
+    const auto [k, localRow] = rows.partAtRow(static_cast<int>((y - top) / p));
+    const auto lay = rows.layout(k);
+    const QTextLine tl = lay->layout().lineAt(localRow);
     const int u16 = tl.xToCursor(pt.x() - xOrigin(), mode);
-    const int64_t start = buf.lineStart(line) + part.byteStart;
-    const bool rowEnd = row + 1 < rows.rows && u16 >= tl.textStart() + tl.textLength();
-    return {start + part.layout->byteOf(u16), rowEnd, start + part.layout->charStartByte(u16), start,
-            buf.lineStart(line) + part.byteEnd};
+    const int64_t start = buf.lineStart(line) + rows.from(k);
+    const bool rowEnd = !rows.isLastRow(k, localRow) && u16 >= tl.textStart() + tl.textLength();
+    return {start + lay->byteOf(u16), rowEnd, start + lay->charStartByte(u16), start,
+            buf.lineStart(line) + rows.to(k)};
 }
 
 bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
@@ -473,25 +568,35 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     const Loc loc = locate(pos, rowEnd);
     if (goalX < 0)
         goalX = loc.layout->layout().lineAt(loc.localRow).cursorToX(loc.u16);
-    int64_t line = loc.line;
-    int row = loc.row + dir;
-    if (row < 0) {
-        if (line == 0)
-            return false;
-        --line;
-        row = rowsOf(line) - 1;
-    } else if (row >= loc.lineRows) {
-        if (line + 1 >= buf.lineCount())
-            return false;
-        ++line;
-        row = 0;
+    LineRows rows = layoutOf(loc.line);
+    size_t k = loc.part;
+    int localRow = loc.localRow + dir;
+    if (localRow < 0) {
+        if (k > 0) {
+            --k;
+        } else {
+            if (loc.line == 0)
+                return false;
+            rows = layoutOf(loc.line - 1);
+            k = rows.count() - 1;
+        }
+        localRow = rows.rowsOf(k) - 1;
+    } else if (localRow >= rows.rowsOf(k)) {
+        if (k + 1 < rows.count()) {
+            ++k;
+        } else {
+            if (loc.line + 1 >= buf.lineCount())
+                return false;
+            rows = layoutOf(loc.line + 1);
+            k = 0;
+        }
+        localRow = 0;
     }
-    const LineRows rows = layoutOf(line);
-    const LineRows::Part& part = rows.parts[rows.partAtRow(row)];
-    const QTextLine tl = part.layout->layout().lineAt(row - part.firstRow);
+    const auto lay = rows.layout(k);
+    const QTextLine tl = lay->layout().lineAt(localRow);
     const int u16 = tl.xToCursor(goalX, QTextLine::CursorBetweenCharacters);
-    pos = buf.lineStart(line) + part.byteStart + part.layout->byteOf(u16);
-    rowEnd = row + 1 < rows.rows && u16 >= tl.textStart() + tl.textLength();
+    pos = buf.lineStart(rows.line()) + rows.from(k) + lay->byteOf(u16);
+    rowEnd = !rows.isLastRow(k, localRow) && u16 >= tl.textStart() + tl.textLength();
     return true;
 }
 
@@ -518,9 +623,8 @@ void SjisEdit::Impl::homeEnd(bool end, bool extend)
         moveTo(start + lay.byteOf(tl.textStart()), extend);
         return;
     }
-    const bool lastRow = loc.row + 1 >= loc.lineRows;
-    const int64_t pos = lastRow ? buf.lineEnd(loc.line) : start + lay.byteOf(tl.textStart() + tl.textLength());
-    moveTo(pos, extend, !lastRow);
+    const int64_t pos = loc.lastRow ? buf.lineEnd(loc.line) : start + lay.byteOf(tl.textStart() + tl.textLength());
+    moveTo(pos, extend, !loc.lastRow);
 }
 
 } // namespace yb

@@ -7,7 +7,7 @@
 #include "editor/text_buffer.h"
 #include "editor/view_color_runs.h"
 #include "editor/view_layout_cache.h"
-#include "editor/view_line_rows.h"
+#include "editor/view_line_parts.h"
 #include "editor/view_positions.h"
 #include "editor/view_preedit.h"
 
@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <algorithm>
-
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +77,7 @@ struct SjisEdit::Impl {
     bool preeditCursorVisible = true;
 
     LineLayoutCache cache;
+    LinePartIndex parts; // the cuts of very long lines
     std::shared_ptr<const LineLayout> preeditLayout; // the part holding the composition
     LineStyle style;
     bool styleValid = false;
@@ -110,8 +113,51 @@ struct SjisEdit::Impl {
     void snapSelection();
     bool composingWithText() const { return composing && !preedit.isEmpty(); }
 
-    LineRows layoutOf(int64_t line);
-    int rowsOf(int64_t line);
+    // A line as drawn: its parts (one unless the line is very long, see
+    // splitIntoParts) stacked in rows. Parts are read and laid out only when
+    // asked for, so that the cost stays with what is shown or looked up.
+    // Without word wrap each part is one row. Valid until the next edit.
+    class LineRows {
+    public:
+        LineRows(Impl* d, int64_t line);
+        int64_t line() const { return line_; }
+        size_t count() const { return cuts_.size() - 1; }
+        // Bytes of part k within the line.
+        int64_t from(size_t k) const { return static_cast<int64_t>(cuts_[k]); }
+        int64_t to(size_t k) const { return static_cast<int64_t>(cuts_[k + 1]); }
+        int64_t length() const { return static_cast<int64_t>(cuts_.back()); }
+        std::shared_ptr<const LineLayout> layout(size_t k);
+        int rowsOf(size_t k);
+        int firstRow(size_t k);             // the line's row where part k starts
+        // Rows of the whole line; above `limit` some value above it, found
+        // without laying out the rest.
+        int rows(int limit = INT_MAX);
+        // The part holding byte offset b; the end of a part's last row when b
+        // also starts the next part and atRowEnd is set.
+        size_t partAtByte(int64_t b, bool atRowEnd) const;
+        // The part holding the line's row `row` (the last row beyond the
+        // end), and the row within it.
+        std::pair<size_t, int> partAtRow(int row);
+        bool isLastRow(size_t k, int localRow) { return k + 1 == count() && localRow + 1 >= rowsOf(k); }
+
+    private:
+        std::shared_ptr<const LineLayout> build(size_t k);
+
+        Impl* d_;
+        int64_t line_;
+        int64_t start_;
+        std::shared_ptr<LinePartIndex::Line> long_; // null for a line of one part
+        size_t shortCuts_[2] = {0, 0};
+        std::span<const size_t> cuts_;
+        size_t preeditPart_ = SIZE_MAX;
+        size_t memoPart_ = SIZE_MAX; // the part laid out last, asked for again often
+        std::shared_ptr<const LineLayout> memo_;
+    };
+    LineRows layoutOf(int64_t line) { return LineRows(this, line); }
+    // Rows of a line; above `limit` some value above it.
+    int rowsOf(int64_t line, int limit = INT_MAX);
+    // Buffer, colours and caches after replacing [pos, pos + len) by `ins`.
+    void applyEdit(int64_t pos, int64_t len, std::string_view ins);
 
     void noteWidth(qreal w);
     void updateScrollBars();
@@ -121,7 +167,8 @@ struct SjisEdit::Impl {
     struct Loc {
         int64_t line;
         int row;       // within the line
-        int lineRows;  // rows of the line
+        bool lastRow;  // the line's last row
+        size_t part;
         int localRow;  // within the part's layout
         int u16;       // in the part's layout
         int64_t partStart;
@@ -131,9 +178,12 @@ struct SjisEdit::Impl {
     Loc locate(int64_t p, bool atRowEnd);
 
     // Top of a line relative to the viewport. Lines far away are measured at
-    // one row each so the cost stays bounded.
+    // one row each so the cost stays bounded; a line out of view gets a top
+    // that is out of view too.
     int lineTop(int64_t line);
-    QPoint caretPoint();
+    // Viewport pixel of the top-left of the row and column where p is drawn.
+    QPoint pointOf(int64_t p, bool atRowEnd);
+    QPoint caretPoint() { return pointOf(caret, caretAtRowEnd); }
 
     // ---- scrolling ------------------------------------------------------
     void setTop(int64_t line, int row);
@@ -155,12 +205,14 @@ struct SjisEdit::Impl {
     int64_t selEnd() const { return std::max(anchor, caret); }
 
     // ---- editing --------------------------------------------------------
-    // Replaces [pos, pos + len) with bytes; the caret goes behind them.
-    // Inserted text takes the colour of the first replaced byte or, with
-    // nothing replaced, of the byte in front: typing next to coloured text
-    // continues its colour.
-    void replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll);
-    void deleteRange(std::pair<int64_t, int64_t> r);
+    // Replaces [pos, pos + len) with bytes; the caret goes behind them,
+    // for an edit by the user (byUser) to the start of the character there
+    // (or the CR of a CR LF), since the edit may have joined bytes into a
+    // character or a CR LF. Inserted text takes the colour of the first
+    // replaced byte or, with nothing replaced, of the byte in front: typing
+    // next to coloured text continues its colour.
+    void replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser);
+    void deleteRange(std::pair<int64_t, int64_t> r); // by the user
     void deleteSelection() { deleteRange({selStart(), selEnd()}); }
 
     void replaceSelection(std::string_view bytes, EditOrigin how);
@@ -204,9 +256,11 @@ struct SjisEdit::Impl {
 
     // ---- painting -------------------------------------------------------
     void paint(QPainter& p, const QRect& clip);
-    void drawLine(QPainter& p, int64_t line, const LineRows& rows, int x0, int y, int64_t ss,
-                  int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere);
-    void drawPart(QPainter& p, int64_t line, const LineRows::Part& part, bool lastPart, int x0, int y,
+    // Draws the rows of a line inside clip, its top at y; returns the y
+    // below the line, or a y below clip when it stopped there.
+    int drawLine(QPainter& p, LineRows& rows, const QRect& clip, int x0, int y, int64_t ss,
+                 int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere);
+    void drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip, int x0, int y,
                   int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg);
 };
 

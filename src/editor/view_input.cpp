@@ -69,11 +69,13 @@ void SjisEdit::keyPressEvent(QKeyEvent* ev)
 {
     const int original = ev->key() == 0 ? int(Qt::Key_unknown) : ev->key();
     KeyDownEvent e{original, ev->modifiers()};
+    // The host's handler and a journal see the selection the key acts on.
+    d->snapSelection();
     keyDownHook(e);
     ev->accept();
     if (e.key == 0)
         return;
-    d->snapSelection();
+    d->snapSelection(); // the handler may have set the selection
     const bool handled = d->actOnKey(e.key, e.modifiers);
     const QString text = keyText(e, original, ev->text());
     if (text.isEmpty()) {
@@ -300,8 +302,8 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
         const std::string bytes = toSjis(withCrLf(commit));
         const int64_t pos = d->imePos;
         d->anchor = d->caret = pos;
-        d->replaceRange(pos, 0, bytes, true);
-        d->imePos = pos + static_cast<int64_t>(bytes.size());
+        d->replaceRange(pos, 0, bytes, true, true);
+        d->imePos = d->caret; // behind the piece, where the caret could stand
         compositionCommitted(pos, bytes);
     }
     d->preedit = pre;

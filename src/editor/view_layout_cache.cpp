@@ -1,6 +1,9 @@
 #include "editor/view_layout_cache.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace yb {
@@ -15,6 +18,7 @@ std::shared_ptr<const LineLayout> LineLayoutCache::get(std::string bytes, const 
         return it->second.layout;
     }
     auto layout = std::make_shared<const LineLayout>(bytes, style);
+    bytes_ += bytes.size();
     map_.emplace(std::move(bytes), Entry{layout, ++clock_});
     if (built)
         *built = true;
@@ -24,17 +28,26 @@ std::shared_ptr<const LineLayout> LineLayoutCache::get(std::string bytes, const 
 
 void LineLayoutCache::trim()
 {
-    if (map_.size() <= capacity_)
+    if (map_.size() <= capacity_ && bytes_ <= byteCapacity_)
         return;
-    // Keep the capacity / 2 most recently used ones.
-    std::vector<uint64_t> stamps;
+    // Keep the most recently used, up to half the capacity of each kind.
+    std::vector<std::pair<uint64_t, size_t>> stamps; // used, bytes
     stamps.reserve(map_.size());
     for (const auto& [key, entry] : map_)
-        stamps.push_back(entry.used);
-    const auto cut = stamps.begin() + static_cast<ptrdiff_t>(map_.size() - capacity_ / 2);
-    std::nth_element(stamps.begin(), cut, stamps.end());
-    const uint64_t keepFrom = *cut;
+        stamps.emplace_back(entry.used, key.size());
+    std::sort(stamps.begin(), stamps.end(), std::greater<>());
+    size_t count = 0;
+    size_t bytes = 0;
+    uint64_t keepFrom = UINT64_MAX;
+    for (const auto& [used, size] : stamps) {
+        if (count + 1 > capacity_ / 2 || (count > 0 && bytes + size > byteCapacity_ / 2))
+            break;
+        ++count;
+        bytes += size;
+        keepFrom = used;
+    }
     std::erase_if(map_, [keepFrom](const auto& kv) { return kv.second.used < keepFrom; });
+    bytes_ = bytes;
 }
 
 } // namespace yb

@@ -17,19 +17,30 @@ namespace yb {
 class LineLayoutCache {
 public:
     // The layout for these bytes, built with `style` if it is not cached;
-    // *built tells which. Once there are more layouts than the capacity the
-    // least recently used half goes; layouts handed out stay alive with
-    // their holders.
+    // *built tells which. Once there are more layouts than the capacity, or
+    // they hold more bytes than the byte capacity (layouts of the parts of a
+    // very long line are large), the least recently used go until half of
+    // each is left; layouts handed out stay alive with their holders.
     std::shared_ptr<const LineLayout> get(std::string bytes, const LineStyle& style, bool* built = nullptr);
 
     // Room for `pieces` layouts in use at once (the rows on the screen, the
     // parts of a very long line).
-    void reserve(size_t pieces) { capacity_ = std::max(capacity_, kMinimum + 4 * pieces); }
+    void reserve(size_t pieces)
+    {
+        capacity_ = std::max(capacity_, kMinimum + 4 * pieces);
+        byteCapacity_ = std::max(byteCapacity_, 4 * pieces * kPartMaxBytes);
+    }
     size_t size() const { return map_.size(); }
-    void clear() { map_.clear(); }
+    size_t bytes() const { return bytes_; }
+    void clear()
+    {
+        map_.clear();
+        bytes_ = 0;
+    }
 
 private:
     static constexpr size_t kMinimum = 256;
+    static constexpr size_t kMinimumBytes = 1u << 20;
 
     struct Entry {
         std::shared_ptr<const LineLayout> layout;
@@ -40,6 +51,8 @@ private:
     std::unordered_map<std::string, Entry> map_;
     uint64_t clock_ = 0;
     size_t capacity_ = kMinimum;
+    size_t bytes_ = 0; // of the keys
+    size_t byteCapacity_ = kMinimumBytes;
 };
 
 } // namespace yb

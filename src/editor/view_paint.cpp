@@ -46,29 +46,31 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
 
     int y = -topRow * pitchPx;
     for (int64_t line = first(); line < lines && y <= clip.bottom(); ++line) {
-        if (y + rowsOf(line) * pitchPx <= clip.top()) {
-            y += rowsOf(line) * pitchPx;
-            continue;
+        if (y < clip.top()) {
+            const int above = (clip.top() - y) / pitchPx; // rows of this line above the clip
+            const int n = rowsOf(line, above);
+            if (n <= above) {
+                y += n * pitchPx;
+                continue;
+            }
         }
-        const LineRows rows = layoutOf(line);
-        drawLine(p, line, rows, x0, y, ss, se, hiBg, hiFg, showCaret && line == caretLine);
-        y += rows.rows * pitchPx;
+        LineRows rows = layoutOf(line);
+        y = drawLine(p, rows, clip, x0, y, ss, se, hiBg, hiFg, showCaret && line == caretLine);
     }
 }
 
-void SjisEdit::Impl::drawLine(QPainter& p, int64_t line, const LineRows& rows, int x0, int y,
-                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
+int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, const QRect& clip, int x0, int y,
+                             int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
 {
     const int pitchPx = rowPitch();
-    const int bottom = q->viewport()->height();
-    for (size_t k = 0; k < rows.parts.size(); ++k) {
-        const LineRows::Part& part = rows.parts[k];
-        const int top = y + part.firstRow * pitchPx;
-        if (top >= bottom)
-            break;
-        if (top + part.layout->rows() * pitchPx <= 0)
-            continue;
-        drawPart(p, line, part, k + 1 == rows.parts.size(), x0, top, ss, se, hiBg, hiFg);
+    // From the part at the clip's top row only: a very long line has far
+    // more parts than the view shows.
+    size_t k = rows.partAtRow(std::max(0, clip.top() - y) / pitchPx).first;
+    int top = y + rows.firstRow(k) * pitchPx;
+    for (; k < rows.count() && top <= clip.bottom(); ++k) {
+        const std::shared_ptr<const LineLayout> lay = rows.layout(k);
+        drawPart(p, rows, k, *lay, clip, x0, top, ss, se, hiBg, hiFg);
+        top += lay->rows() * pitchPx;
     }
     if (caretHere && (!composingWithText() || preeditCursorVisible)) {
         const Loc loc = locate(caret, caretAtRowEnd);
@@ -76,16 +78,19 @@ void SjisEdit::Impl::drawLine(QPainter& p, int64_t line, const LineRows& rows, i
         const qreal x = std::floor(x0 + tl.cursorToX(loc.u16));
         p.fillRect(QRectF(x, y + loc.row * pitchPx, kCaretWidth, pitchPx), Qt::black);
     }
+    return top;
 }
 
-// One part of a line (the whole line unless it is very long), its top at y.
-void SjisEdit::Impl::drawPart(QPainter& p, int64_t line, const LineRows::Part& part, bool lastPart, int x0,
-                              int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
+// Part k of a line (the whole line unless it is very long), its top at y.
+void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip,
+                              int x0, int y,
+                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
 {
     const int pitchPx = rowPitch();
-    const LineLayout& lay = *part.layout;
-    const int64_t from = buf.lineStart(line) + part.byteStart; // the part's bytes in the text
-    const int64_t to = buf.lineStart(line) + part.byteEnd;
+    const int64_t line = rows.line();
+    const bool lastPart = k + 1 == rows.count();
+    const int64_t from = buf.lineStart(line) + rows.from(k); // the part's bytes in the text
+    const int64_t to = buf.lineStart(line) + rows.to(k);
     const int64_t le = buf.lineEnd(line);
     const QTextLayout& layout = lay.layout();
     auto u16 = [&](int64_t pos) { return lay.u16Of(static_cast<int>(pos - from)); };
@@ -124,7 +129,7 @@ void SjisEdit::Impl::drawPart(QPainter& p, int64_t line, const LineRows::Part& p
         r.format.setBackground(hiBg);
         ranges.append(r);
     }
-    layout.draw(&p, QPointF(x0, y), ranges);
+    lay.draw(&p, QPointF(x0, y), ranges, clip.left() - x0, clip.right() + 1 - x0);
 
     // A selected line end shows as a narrow selected cell behind the text.
     if (lastPart && ss <= le && se > le && line + 1 < buf.lineCount()) {

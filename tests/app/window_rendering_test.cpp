@@ -6,6 +6,7 @@
 #include "editor/gutter.h"
 
 #include <QImage>
+#include <QScrollBar>
 
 using namespace yb;
 using namespace yb::testing;
@@ -56,4 +57,75 @@ TEST_F(MainWindowTest, GutterBarAndNumbersLineUpWithTheEditorRows)
         if (!qEnvironmentVariableIsEmpty("YB_SHOT_DIR"))
             w.grab().save(qEnvironmentVariable("YB_SHOT_DIR") + QStringLiteral("/main_window_size%1.png").arg(size));
     }
+}
+
+namespace {
+
+// The gutter's numbers as they should be: counted from the top visible
+// line, whose row starts at the top of the editor's viewport.
+QImage expectedNumbers(TF_MAIN& w, int64_t firstVisibleLine)
+{
+    const GutterWidget& shown = *w.w.Image1;
+    const int viewTop = shown.mapFrom(&w, w.editor()->viewport()->mapTo(&w, QPoint(0, 0))).y();
+    GutterWidget ref;
+    ref.resize(shown.width(), shown.height());
+    ref.setFontSize(shown.fontSize());
+    ref.setBitmapHeight(shown.image().height());
+    ref.updateGutter(firstVisibleLine, firstVisibleLine, viewTop);
+    return ref.image();
+}
+
+// Pixels left of the red bar where two gutter images differ.
+int numberAreaDifferences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() - GutterWidget::BarWidth; ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, GutterNumbersNameTheirLinesWhenTheCaretIsOutOfViewOrAtAnUpwardSelectionsTop)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i + 1) + "\r\n";
+    writeBytes("rows.txt", text);
+    TF_MAIN& w = start({path("rows.txt")});
+    GutterWidget* g = w.w.Image1;
+    ed()->setSelStart(ed()->lineIndex(1));
+    QApplication::processEvents();
+
+    // The view scrolls away from the caret (wheel or scroll bar).
+    ed()->verticalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    ASSERT_EQ(ed()->firstVisibleLine(), 40);
+    EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, 40)), 0);
+    EXPECT_EQ(redBarRows(g->image()).first, -1) << "the caret's line is not in view";
+
+    // Back near the caret's line, then far below it.
+    ed()->verticalScrollBar()->setValue(180);
+    QApplication::processEvents();
+    const int64_t top = ed()->firstVisibleLine();
+    EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, top)), 0);
+
+    // An upward selection that scrolls the view: the numbers count from the
+    // line of the selection's end, and the bar stands beside that line.
+    ed()->verticalScrollBar()->setValue(20);
+    ed()->setSelStart(ed()->lineIndex(22));
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(ed(), Qt::Key_Up, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(ed()->caretPos().y(), 22);
+    ASSERT_LT(ed()->firstVisibleLine(), 20) << "the selection scrolled the view up";
+    const int64_t first = ed()->firstVisibleLine();
+    EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, first)), 0);
+    const int pitch = rowGeometry(w.FontSizeNow).height;
+    const int endTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, int(22 - first) * pitch))).y();
+    EXPECT_EQ(redBarRows(g->image()).first, endTop + 2);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,45 @@ mode_t permissions(const fs::path& p)
     EXPECT_EQ(::stat(p.c_str(), &st), 0);
     return st.st_mode & 07777;
 }
+
+// System calls this program can make fail, as some file systems do; they
+// stand in for the C library's own, which they call otherwise.
+int gFailFolderSync = 0; // errno for fsync of a folder
+int gFailChmod = 0;      // errno for fchmod
+int gFailedFolderSyncs = 0;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat st {};
+    if (gFailFolderSync != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ++gFailedFolderSyncs;
+        errno = gFailFolderSync;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    if (gFailChmod != 0) {
+        errno = gFailChmod;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int, mode_t)>(::dlsym(RTLD_NEXT, "fchmod"));
+    return real(fd, mode);
+}
+
+namespace {
+
+// Sets a failure for the scope of a test.
+struct FailScope {
+    int& what;
+    FailScope(int& w, int err) : what(w) { what = err; }
+    ~FailScope() { what = 0; }
+};
 
 } // namespace
 
@@ -199,4 +239,55 @@ TEST(FileIo, WriterWritesPiecesInOrder)
     writer.commit();
     EXPECT_EQ(yb::readWholeFile(target), "one " + std::string(70000, 'z') + " two");
     EXPECT_THROW(writer.write("more"), FileError); // committed writers take no more
+}
+
+// Once the new file has replaced the old one, the save has happened: a
+// folder that cannot be synced, whatever the error, does not make it fail.
+TEST(FileIo, FolderSyncFailureAfterTheRenameIsNoFailure)
+{
+    for (const int err : {EIO, EINVAL, EROFS, EACCES}) {
+        SCOPED_TRACE(std::strerror(err));
+        TempDir dir;
+        const fs::path target = dir.path / "doc.txt";
+        writeRaw(target, "old");
+        FailScope fail(gFailFolderSync, err);
+        const int failedBefore = gFailedFolderSyncs;
+        EXPECT_NO_THROW(yb::writeFileAtomically(target, "new"));
+        EXPECT_GT(gFailedFolderSyncs, failedBefore) << "the folder sync was tried";
+        EXPECT_EQ(yb::readWholeFile(target), "new");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+    }
+}
+
+// A file system that refuses permission changes (EPERM) still takes the
+// save; any other failure to set them stops it before the old file is
+// touched.
+TEST(FileIo, RefusedPermissionChangeStillSaves)
+{
+    struct Case {
+        int err;
+        bool saves;
+    };
+    for (const Case c : {Case{EPERM, true}, Case{EIO, false}, Case{EROFS, false}}) {
+        SCOPED_TRACE(std::strerror(c.err));
+        TempDir dir;
+        const fs::path target = dir.path / "doc.txt";
+        writeRaw(target, "old");
+        {
+            FailScope fail(gFailChmod, c.err);
+            if (c.saves)
+                EXPECT_NO_THROW(yb::writeFileAtomically(target, "new"));
+            else
+                EXPECT_THROW(yb::writeFileAtomically(target, "new"), FileError);
+        }
+        EXPECT_EQ(yb::readWholeFile(target), c.saves ? "new" : "old");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+    }
+    // Where permissions can be set they are kept (the same path as above).
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    writeRaw(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    yb::writeFileAtomically(target, "new");
+    EXPECT_EQ(permissions(target), 0640u);
 }

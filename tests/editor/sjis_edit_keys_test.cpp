@@ -633,3 +633,141 @@ TEST_F(SjisEditKeys, ClickShiftClickDragAndDoubleClick)
 }
 
 } // namespace
+
+namespace {
+
+// ---- a selection set by a program inside a character -----------------------
+
+// What the user does with a selection a program left inside a double-byte
+// character or between CR and LF acts on whole characters: first both ends
+// go to the start of their character (or to the CR).
+TEST_F(SjisEditKeys, UserEditsOnAProgramSelectionInsideACharacterTakeWholeCharacters)
+{
+    const std::string hyou = J("表"); // 95 5C: its trail byte is a backslash
+    const std::string ji = J("示");   // 8E A6
+    struct Case {
+        const char* name;
+        std::string text;
+        int64_t anchor;
+        int64_t caret;
+        std::function<void(SjisEdit&)> act;
+        std::string expected;
+        QString clipboardAfter; // empty: not checked
+    };
+    auto pasteX = [](SjisEdit& e) { e.paste(); };
+    auto keyPress = [](int k, Qt::KeyboardModifiers m, QString t = {}) {
+        return [=](SjisEdit& e) { sendKey(&e, k, m, t); };
+    };
+    const std::vector<Case> cases = {
+        {"paste() at a trail byte", hyou + ji, 1, 1, pasteX, "x" + hyou + ji, {}},
+        {"paste() over a selection from a trail byte", hyou + ji + "a", 1, 3, pasteX, "x" + ji + "a", {}},
+        {"Ctrl+V at a trail byte", hyou + ji, 3, 3, keyPress(Qt::Key_V, Qt::ControlModifier, "\x16"),
+         hyou + "x" + ji, {}},
+        {"Shift+Insert between CR and LF", "a\r\nb", 2, 2, keyPress(Qt::Key_Insert, Qt::ShiftModifier),
+         "ax\r\nb", {}},
+        {"cut() from a trail byte", hyou + ji + "a", 1, 3, [](SjisEdit& e) { e.cut(); }, ji + "a",
+         QStringLiteral("表")},
+        {"cut() ending on a trail byte", "a" + hyou + ji, 0, 4, [](SjisEdit& e) { e.cut(); }, ji,
+         QStringLiteral("a表")},
+        {"Ctrl+X backwards from a trail byte", hyou + ji, 3, 0,
+         keyPress(Qt::Key_X, Qt::ControlModifier, "\x18"), ji, QStringLiteral("表")},
+        {"clearSelection() from between CR and LF", "a\r\nb", 2, 4, [](SjisEdit& e) { e.clearSelection(); },
+         "a", {}},
+        {"clearSelection() from a trail byte", hyou + ji, 1, 2, [](SjisEdit& e) { e.clearSelection(); }, ji,
+         {}},
+        {"Shift+Delete from a trail byte", hyou + ji, 1, 2, keyPress(Qt::Key_Delete, Qt::ShiftModifier), ji,
+         QStringLiteral("表")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        edit.setText(c.text);
+        edit.setSelection(c.anchor, c.caret);
+        ASSERT_EQ(edit.anchorPosition(), c.anchor) << "a program's selection is kept as given";
+        ASSERT_EQ(edit.caretPosition(), c.caret);
+        c.act(edit);
+        EXPECT_EQ(hex(edit.text()), hex(c.expected));
+        if (!c.clipboardAfter.isEmpty())
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
+    }
+}
+
+// The host's key-down handler sees the selection the key will act on.
+TEST_F(SjisEditKeys, KeyDownHandlerSeesTheSelectionTheKeyActsOn)
+{
+    const std::string text = J("表示") + "\r\nb";
+    int64_t seenStart = -1;
+    int64_t seenLength = -1;
+    edit.onKeyDown = [&](KeyDownEvent&) {
+        seenStart = edit.selStart();
+        seenLength = edit.selLength();
+    };
+    struct Case {
+        int64_t anchor, caret;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int64_t start, length;
+    };
+    for (const Case& c : {Case{1, 3, Qt::Key_X, Qt::ControlModifier, 0, 2},
+                          Case{3, 5, Qt::Key_Delete, {}, 2, 2},   // from a trail byte to between CR and LF
+                          Case{5, 5, Qt::Key_Backspace, {}, 4, 0}}) {
+        edit.setText(text);
+        edit.setSelection(c.anchor, c.caret);
+        sendKey(&edit, c.key, c.mods);
+        EXPECT_EQ(seenStart, c.start) << "key " << c.key;
+        EXPECT_EQ(seenLength, c.length) << "key " << c.key;
+    }
+}
+
+// ---- where the caret stands after an edit ------------------------------------
+
+// An edit by the user may join what was left and right of it into one
+// character or into a CR LF; the caret then stands at its start.
+TEST_F(SjisEditKeys, CaretNeverStaysInsideACharacterAnEditJoined)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int64_t caret;
+        std::function<void(SjisEdit&)> act;
+        std::string expected;
+        int64_t caretAfter;
+    };
+    auto press = [](int k, QString t = {}) { return [=](SjisEdit& e) { sendKey(&e, k, {}, t); }; };
+    const std::vector<Case> cases = {
+        {"Delete joins CR and LF", "a\rX\nb", 2, press(Qt::Key_Delete), "a\r\nb", 1},
+        {"Backspace joins CR and LF", "a\rX\nb", 3, press(Qt::Key_Backspace, "\b"), "a\r\nb", 1},
+        {"Delete joins a lead and a trail byte", "\x95\r\n\x5C" "B", 1, press(Qt::Key_Delete), "\x95\x5C" "B", 0},
+        {"Backspace joins a lead and a trail byte", "\x95\r\n\x5C" "B", 3, press(Qt::Key_Backspace, "\b"),
+         "\x95\x5C" "B", 0},
+        {"cut() joins", "\x95\r\n\x5C", 1,
+         [](SjisEdit& e) { e.setSelection(1, 3); e.cut(); }, "\x95\x5C", 0},
+        {"nothing joined", "ab\r\ncd", 2, press(Qt::Key_Delete), "abcd", 2},
+        {"typing a byte the host made a lone lead byte", "xA", 1,
+         [](SjisEdit& e) {
+             e.onKeyPress = [](std::string& ch) { ch = "\x95"; };
+             sendKey(&e, Qt::Key_Q, {}, QStringLiteral("q"));
+             e.onKeyPress = nullptr;
+         },
+         "x\x95" "A", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.setText(c.text);
+        edit.setSelStart(c.caret);
+        c.act(edit);
+        EXPECT_EQ(hex(edit.text()), hex(c.expected));
+        EXPECT_EQ(edit.caretPosition(), c.caretAfter);
+        EXPECT_EQ(edit.anchorPosition(), c.caretAfter);
+    }
+
+    // A program's replacement leaves the caret exactly behind the new text,
+    // even inside a character it joined.
+    edit.setText("\x95\r\n\x5C" "B");
+    edit.setSelection(1, 3);
+    edit.setSelText({});
+    EXPECT_EQ(hex(edit.text()), hex("\x95\x5C" "B"));
+    EXPECT_EQ(edit.selStart(), 1);
+}
+
+} // namespace

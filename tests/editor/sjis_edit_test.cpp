@@ -3,6 +3,7 @@
 #include "sjis_edit_test_util.h"
 
 #include "editor/file_io.h"
+#include "editor/line_layout.h"
 #include "editor/text_buffer.h"
 
 #include <QFontMetrics>
@@ -432,6 +433,107 @@ TEST_F(SjisEditApi, WordWrapOnAndOffKeepsTheTextAndLines)
 
     edit.setWordWrap(false);
     EXPECT_EQ(edit.text(), text);
+}
+
+// Where any position is drawn, as caretPixelPos tells it for the caret: the
+// host draws line numbers from the selection's end, which is not the caret
+// when the selection was made upwards.
+TEST_F(SjisEditApi, PixelPosOfTellsWhereAnyPositionIsDrawn)
+{
+    std::string wrapped;
+    for (int i = 0; i < 40; ++i)
+        wrapped += J("日本語の文章") + " ";
+    std::string longLine;
+    while (longLine.size() < 3 * kPartMaxBytes)
+        longLine += J("長い行の言葉、") + "and words ";
+    const std::string text = "ab" + J("表示") + "\r\n" + wrapped + "\r\n\tx\r\n" + longLine + "\r\nend";
+    const std::vector<size_t> cuts = splitIntoParts(longLine);
+    ASSERT_GE(cuts.size(), 4u);
+    edit.setLinePitch(20);
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+        edit.setWordWrap(wrap);
+        edit.setText(text);
+        const QPoint origin = edit.pixelPosOf(0);
+        EXPECT_EQ(origin, edit.caretPixelPos());
+        EXPECT_EQ(origin.y(), 0);
+
+        // Inside a character or a CR LF: drawn at its start.
+        EXPECT_EQ(edit.pixelPosOf(3), edit.pixelPosOf(2));
+        EXPECT_GT(edit.pixelPosOf(4).x(), edit.pixelPosOf(2).x());
+        EXPECT_EQ(edit.pixelPosOf(7), edit.pixelPosOf(6));
+        EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(1)), QPoint(origin.x(), 20));
+
+        // Along the wrapped line: rows go down, each starting at the left.
+        const int64_t l1 = edit.lineIndex(1);
+        const int64_t l2 = edit.lineIndex(2);
+        int rowsSeen = 1;
+        QPoint prev = edit.pixelPosOf(l1);
+        for (int64_t p = l1 + 2; p < l2 - 2; p += 2) { // every character
+            const QPoint pt = edit.pixelPosOf(p);
+            if (pt.y() != prev.y()) {
+                EXPECT_EQ(pt.y(), prev.y() + 20) << p;
+                EXPECT_EQ(pt.x(), origin.x()) << p;
+                ++rowsSeen;
+            } else {
+                EXPECT_GT(pt.x(), prev.x()) << p;
+            }
+            prev = pt;
+        }
+        EXPECT_EQ(rowsSeen > 1, wrap);
+        EXPECT_EQ(edit.pixelPosOf(l2).y(), prev.y() + 20);
+        EXPECT_GT(edit.pixelPosOf(l2 + 1).x(), origin.x()) << "behind the tab";
+
+        // The parts of a very long line start rows of their own.
+        const int64_t l3 = edit.lineIndex(3);
+        int lastY = edit.pixelPosOf(l3).y();
+        EXPECT_EQ(lastY, edit.pixelPosOf(l2).y() + 20);
+        for (size_t k = 1; k + 1 < cuts.size(); ++k) {
+            const QPoint pt = edit.pixelPosOf(l3 + static_cast<int64_t>(cuts[k]));
+            EXPECT_EQ(pt.x(), origin.x()) << "part " << k;
+            if (wrap)
+                EXPECT_GT(pt.y(), lastY) << "part " << k;
+            else
+                EXPECT_EQ(pt.y(), edit.pixelPosOf(l3).y() + static_cast<int>(k) * 20) << "part " << k;
+            lastY = pt.y();
+        }
+
+        // The caret's own answer, at a sample of places and with a selection
+        // made upwards.
+        for (const int64_t p : {int64_t(2), int64_t(6), l1 + 10, l2 + 1, l3 + static_cast<int64_t>(cuts[1]),
+                                l3 + static_cast<int64_t>(cuts[2]) + 6}) {
+            edit.setSelStart(p);
+            EXPECT_EQ(edit.pixelPosOf(p), edit.caretPixelPos()) << p;
+        }
+        const int64_t up = l1 + 30;
+        edit.setSelStart(up);
+        const QPoint upPoint = edit.caretPixelPos();
+        edit.setSelection(up, 4);
+        EXPECT_EQ(edit.caretPixelPos(), edit.pixelPosOf(4));
+        EXPECT_EQ(edit.pixelPosOf(up), upPoint) << "the selection's end";
+    }
+
+    // At a wrap point the caret may stand at the end of the upper row; the
+    // caret's position answers that way, like the caret.
+    edit.setText(text);
+    edit.setSelStart(edit.lineIndex(1));
+    yb::test::sendKey(&edit, Qt::Key_End);
+    const int64_t rowEnd = edit.caretPosition();
+    ASSERT_LT(rowEnd, edit.lineIndex(2) - 2) << "the end of the first row only";
+    EXPECT_EQ(edit.pixelPosOf(rowEnd), edit.caretPixelPos());
+    EXPECT_EQ(edit.caretPixelPos().y(), 20);
+    EXPECT_GT(edit.caretPixelPos().x(), edit.pixelPosOf(0).x());
+    edit.setSelStart(0);
+    EXPECT_EQ(edit.pixelPosOf(rowEnd), QPoint(edit.pixelPosOf(0).x(), 40)) << "elsewhere: the next row's start";
+
+    // Scrolled sideways, the points move with the text.
+    edit.setWordWrap(false);
+    edit.setText(text);
+    edit.grab();
+    QApplication::processEvents();
+    const QPoint before = edit.pixelPosOf(edit.lineIndex(2) - 4);
+    edit.horizontalScrollBar()->setValue(30);
+    EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(2) - 4), before - QPoint(30, 0));
 }
 
 } // namespace

@@ -3,9 +3,15 @@
 #include "sjis_edit_test_util.h"
 
 #include "editor/line_layout.h"
+#include "editor/text_buffer.h"
+#include "editor/view_layout_cache.h"
+#include "editor/view_line_parts.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
+
+#include <random>
 
 using namespace yb;
 using yb::test::J;
@@ -160,6 +166,173 @@ TEST(LinePartsTest, CutsFallOnCharacterBoundaries)
     }
 }
 
+// Text for long lines: words, Japanese, tabs and bytes shown as boxes.
+std::string longText(size_t bytes, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const std::vector<std::string> words = {"word ", J("日本語の"), J("文章、"), "\t", "x", std::string(1, '\x01'),
+                                            J("カタカナ"), "12345 "};
+    std::string text;
+    while (text.size() < bytes)
+        text += words[rng() % words.size()];
+    return text;
+}
+
+TEST(LinePartsTest, SplitTakenUpAtAnyCutAndFedInPiecesCutsAlike)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const std::string line = longText(20 * kPartMaxBytes + seed, seed);
+        const std::vector<size_t> whole = splitIntoParts(line);
+        ASSERT_GT(whole.size(), 10u);
+        std::mt19937 rng(seed);
+        // From the start, fed in pieces of any length (a character may
+        // straddle two pieces).
+        {
+            std::vector<size_t> cuts{0};
+            PartScanner scanner(line.size());
+            while (!scanner.done()) {
+                const size_t n = 1 + rng() % 3000;
+                scanner.scan(std::string_view(line).substr(scanner.pos(), n), cuts);
+            }
+            cuts.push_back(line.size());
+            EXPECT_EQ(cuts, whole) << "seed " << seed;
+        }
+        // From each cut, knowing only the bytes in front of it.
+        for (size_t k = 1; k + 1 < whole.size(); ++k) {
+            const size_t at = whole[k];
+            const size_t from = at > PartScanner::kHashWindow ? at - PartScanner::kHashWindow : 0;
+            PartScanner scanner(line.size(), at, std::string_view(line).substr(from, at - from));
+            std::vector<size_t> cuts(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(k) + 1);
+            scanner.scan(std::string_view(line).substr(at), cuts);
+            cuts.push_back(line.size());
+            ASSERT_EQ(cuts, whole) << "seed " << seed << " from cut " << k;
+        }
+    }
+}
+
+// The kept cuts of a line, after any mix of edits inside it and around it,
+// are those a fresh split of the line gives.
+TEST(LinePartIndexTest, EditedLinesCutAsAFreshSplit)
+{
+    std::mt19937 rng(7);
+    TextBuffer buf(512); // small blocks: reads cross block joins
+    const std::string a = longText(12 * kPartMaxBytes, 11);
+    const std::string b = longText(3 * kPartMaxBytes, 12);
+    buf.assign("top\r\n" + a + "\r\nmiddle\r\n" + b + "\r\nend");
+    LinePartIndex index;
+    auto check = [&](const char* what, int step) {
+        for (int64_t line = 0; line < buf.lineCount(); ++line) {
+            if (buf.lineEnd(line) - buf.lineStart(line) <= static_cast<int64_t>(kPartMaxBytes))
+                continue;
+            const auto got = index.get(buf, line);
+            ASSERT_EQ(got->cuts, splitIntoParts(buf.line(line))) << what << " step " << step << " line " << line;
+            ASSERT_EQ(got->rows.size(), got->cuts.size() - 1);
+        }
+    };
+    check("start", 0);
+    const std::vector<std::string> pieces = {"x", J("漢"), "\x95", "word word ", std::string(3000, 'q'),
+                                             longText(2 * kPartMaxBytes, 5)};
+    for (int step = 1; step <= 300; ++step) {
+        // An edit inside line 1 (the long one) that adds no line end, as the
+        // component reports it.
+        const int64_t line = 1;
+        const int64_t ls = buf.lineStart(line);
+        const int64_t len = buf.lineEnd(line) - ls;
+        const int64_t at = static_cast<int64_t>(rng() % static_cast<unsigned>(len + 1));
+        const int64_t removed = rng() % 3 == 0 ? std::min<int64_t>(len - at, rng() % 5000) : 0;
+        const std::string ins = rng() % 4 == 0 ? std::string() : pieces[rng() % pieces.size()];
+        buf.erase(ls + at, removed);
+        buf.insert(ls + at, ins);
+        index.lineEdited(buf, line, at, removed, static_cast<int64_t>(ins.size()));
+        check("edited", step);
+        if (HasFatalFailure())
+            return;
+        if (step % 50 == 0) {
+            // A line added above: the kept lines move down one.
+            buf.insert(0, "new\r\n");
+            index.linesReplaced(0, 0, 1);
+            check("line added", step);
+            buf.erase(0, 5);
+            index.linesReplaced(0, 1, -1);
+            check("line removed", step);
+        }
+        if (buf.lineEnd(1) - buf.lineStart(1) > static_cast<int64_t>(40 * kPartMaxBytes)) {
+            buf.erase(buf.lineStart(1), 20 * kPartMaxBytes);
+            index.linesReplaced(1, 1, 0);
+        }
+    }
+}
+
+TEST(LineLayoutCacheTest, LongPartsAreKeptUpToAByteBudget)
+{
+    LineLayoutCache cache;
+    const LineStyle st = style();
+    size_t most = 0;
+    for (int i = 0; i < 600; ++i) {
+        cache.get(std::to_string(i) + std::string(kPartMaxBytes - 8, 'a'), st);
+        most = std::max(most, cache.bytes());
+    }
+    EXPECT_LE(most, (1u << 20) + kPartMaxBytes) << "about a megabyte of text, not 600 parts";
+    EXPECT_GE(cache.size(), 32u) << "recent parts stay";
+    bool built = true;
+    cache.get(std::to_string(599) + std::string(kPartMaxBytes - 8, 'a'), st, &built);
+    EXPECT_FALSE(built) << "the newest is kept";
+
+    // Short lines are kept by count as before.
+    LineLayoutCache small;
+    for (int i = 0; i < 200; ++i)
+        small.get("line " + std::to_string(i), st);
+    EXPECT_EQ(small.size(), 200u);
+}
+
+// A long unwrapped row is drawn from the piece in view only; it must look
+// as the whole row drawn would.
+TEST(LineLayoutTest, PieceOfALongRowDrawsAsTheWholeRow)
+{
+    const std::string bytes = longText(6000, 3);
+    const LineLayout lay(bytes, style());
+    ASSERT_GT(lay.text().size(), 2000);
+    QList<QTextLayout::FormatRange> ranges;
+    QTextLayout::FormatRange red;
+    red.start = 100;
+    red.length = 3000;
+    red.format.setForeground(Qt::red);
+    QTextLayout::FormatRange selected;
+    selected.start = 1500;
+    selected.length = 700;
+    selected.format.setBackground(Qt::blue);
+    selected.format.setForeground(Qt::white);
+    ranges << red << selected;
+    const int width = 500;
+    for (const bool withRanges : {true, false}) {
+        for (const int scroll : {0, 1234, 7777, static_cast<int>(lay.naturalWidth()) - 300}) {
+            SCOPED_TRACE(std::to_string(scroll) + (withRanges ? " with ranges" : ""));
+            const QList<QTextLayout::FormatRange> used = withRanges ? ranges : QList<QTextLayout::FormatRange>();
+            QImage whole(width, 20, QImage::Format_ARGB32_Premultiplied);
+            QImage piece(width, 20, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::white);
+            piece.fill(Qt::white);
+            {
+                QPainter p(&whole);
+                lay.layout().draw(&p, QPointF(-scroll, 0), used);
+            }
+            {
+                QPainter p(&piece);
+                lay.draw(&p, QPointF(-scroll, 0), used, scroll, scroll + width);
+            }
+            int differ = 0;
+            int ink = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < width; ++x) {
+                    differ += whole.pixel(x, y) != piece.pixel(x, y);
+                    ink += whole.pixel(x, y) != qRgb(255, 255, 255);
+                }
+            EXPECT_GT(ink, 500) << "something drawn";
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 TEST(LineLayoutTest, ManyPlaceholdersInARow)
 {
     const std::string bytes(6000, '\0');
@@ -282,3 +455,131 @@ TEST_F(SjisEditPaint, VeryLongLinesStayReachable)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of the long lines, read through pixelPosOf: each part of a line
+// starts a row at the left edge, and the line has one row per part.
+void expectRowsFollowTheParts(SjisEdit& edit, const char* what)
+{
+    const int pitch = edit.linePitch();
+    for (int64_t line = 0; line < edit.lineCount(); ++line) {
+        const std::string bytes = edit.line(line);
+        if (bytes.size() <= kPartMaxBytes)
+            continue;
+        const std::vector<size_t> cuts = splitIntoParts(bytes);
+        const int64_t ls = edit.lineIndex(line);
+        const QPoint start = edit.pixelPosOf(ls);
+        for (size_t k = 1; k < cuts.size(); ++k) {
+            const QPoint pt = edit.pixelPosOf(ls + static_cast<int64_t>(cuts[k]));
+            if (k + 1 < cuts.size()) {
+                ASSERT_EQ(pt, QPoint(start.x(), start.y() + static_cast<int>(k) * pitch))
+                    << what << ": line " << line << " part " << k;
+                const QPoint inside = edit.pixelPosOf(ls + static_cast<int64_t>(cuts[k]) - 1);
+                ASSERT_EQ(inside.y(), pt.y() - pitch) << what << ": line " << line << " before part " << k;
+            } else {
+                ASSERT_EQ(pt.y(), start.y() + static_cast<int>(k - 1) * pitch) << what << ": the line's end";
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Edits of every kind in and around very long lines: their rows always
+// follow the parts a fresh split gives.
+TEST_F(SjisEditPaint, LongLinesKeepTheirRowsThroughEdits)
+{
+    std::mt19937 rng(5);
+    edit.setLinePitch(20);
+    edit.setText("top\r\n" + longText(10 * kPartMaxBytes, 21) + "\r\nmid\r\n" + longText(4 * kPartMaxBytes, 22));
+    expectRowsFollowTheParts(edit, "loaded");
+
+    // Line ends that join or come apart while the number of lines stays.
+    const std::string a = longText(5 * kPartMaxBytes, 24);
+    const std::string b = longText(6 * kPartMaxBytes, 25);
+    edit.setText("top\r" + a + "\r" + b + "\r\nend");
+    expectRowsFollowTheParts(edit, "lone CRs");
+    const int64_t bStart = edit.lineIndex(2);
+    edit.setSelStart(bStart);
+    edit.setSelText("\n"); // CR and LF become one line end in front of b
+    ASSERT_EQ(edit.lineCount(), 4);
+    expectRowsFollowTheParts(edit, "LF after a lone CR");
+    edit.setSelection(bStart - 1, bStart); // the CR of that CR LF
+    edit.setSelText({});
+    ASSERT_EQ(edit.lineCount(), 4);
+    expectRowsFollowTheParts(edit, "CR of a CR LF removed");
+    edit.setSelection(4, 4 + 3000); // the start of a, then its end
+    edit.setSelText("\n");
+    edit.setSelection(edit.lineIndex(2) - 1, edit.lineIndex(2));
+    edit.setSelText("\r");
+    expectRowsFollowTheParts(edit, "line ends replaced");
+
+    edit.setText("top\r\n" + longText(10 * kPartMaxBytes, 21) + "\r\nmid\r\n" + longText(4 * kPartMaxBytes, 22));
+    const std::vector<std::string> pieces = {"x", J("漢字"), "\r\n", "\r", "\n", "words and words ",
+                                             longText(kPartMaxBytes, 23), std::string(2500, 'z')};
+    for (int step = 0; step < 120 && !HasFatalFailure(); ++step) {
+        const int64_t len = edit.textLength();
+        const int64_t at = static_cast<int64_t>(rng() % static_cast<unsigned>(len + 1));
+        const int64_t n = rng() % 3 == 0 ? std::min<int64_t>(len - at, rng() % 6000) : 0;
+        edit.setSelection(at, at + n);
+        switch (rng() % 4) {
+        case 0:
+            edit.setSelText(pieces[rng() % pieces.size()]);
+            break;
+        case 1:
+            yb::test::sendKey(&edit, Qt::Key_Delete);
+            break;
+        case 2:
+            yb::test::sendKey(&edit, Qt::Key_Backspace, {}, QStringLiteral("\b"));
+            break;
+        default:
+            yb::test::typeText(&edit, QStringLiteral("a"));
+            break;
+        }
+        if (rng() % 5 == 0)
+            edit.grab(); // drawn now and then, as a screen would
+        expectRowsFollowTheParts(edit, ("step " + std::to_string(step)).c_str());
+        if (edit.textLength() > static_cast<int64_t>(30 * kPartMaxBytes)) {
+            edit.setSelection(0, 10 * kPartMaxBytes);
+            edit.setSelText({});
+        }
+    }
+}
+
+// Word wrap: the parts of a very long line are laid out as far as asked
+// for; moving through the line and to its end stays consistent.
+TEST_F(SjisEditPaint, WrappedVeryLongLineMovesAndDrawsThroughItsParts)
+{
+    const std::string longLine = longText(12 * kPartMaxBytes, 31);
+    edit.setLinePitch(20);
+    edit.setWordWrap(true);
+    edit.setText("top\r\n" + longLine + "\r\nbottom");
+    edit.grab();
+    EXPECT_EQ(edit.pixelPosOf(5).y(), 20);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(edit.caretPos().y(), 2);
+    const QPoint caret = edit.caretPixelPos();
+    EXPECT_GE(caret.y(), 0);
+    EXPECT_LE(caret.y() + 20, edit.viewport()->height());
+    key(Qt::Key_Up); // into the last row of the long line, above the view
+    EXPECT_EQ(edit.caretPos().y(), 1);
+    const QPoint up = edit.caretPixelPos();
+    EXPECT_GE(up.y(), 0);
+    EXPECT_LE(up.y() + 20, edit.viewport()->height());
+    EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(2)).y(), up.y() + 20) << "the line's last row";
+    type(QStringLiteral("!"));
+    EXPECT_EQ(edit.caretPixelPos().y(), up.y());
+    const std::vector<size_t> cuts = splitIntoParts(edit.line(1));
+    int lastY = INT_MIN;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const QPoint pt = edit.pixelPosOf(5 + static_cast<int64_t>(cuts[k]));
+        EXPECT_GT(pt.y(), lastY);
+        lastY = pt.y();
+    }
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(edit.firstVisibleLine(), 0);
+    EXPECT_EQ(edit.caretPixelPos().y(), 0);
+    const QImage img = shot();
+    EXPECT_GT(count(img, QRect(0, 20, img.width(), img.height() - 20), Qt::black), 200) << "the line drawn";
+}

@@ -4,6 +4,8 @@
 #include "editor/undo_rich_edit.h"
 
 #include "editor/file_io.h"
+#include "editor/text_buffer.h"
+#include "editor/view_positions.h"
 #include "sjis/sjis.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QFile>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,7 @@ TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
         key(k);
         const std::string after = ed.text();
         const int64_t caretAfter = ed.selStart();
+        EXPECT_EQ(snapToCharacter(ed.buffer(), caretAfter), caretAfter) << "the caret stands at a character";
         while (ed.CanUndoEdit())
             ed.undo();
         EXPECT_EQ(ed.text(), c.text);
@@ -252,7 +256,10 @@ TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
         while (ed.canRedoEdit())
             ed.RedoEdit();
         EXPECT_EQ(ed.text(), after);
-        EXPECT_EQ(ed.selStart(), caretAfter);
+        // The replay sets the caret as a program does, behind the replaced
+        // bytes; where the deletion joined bytes that is inside the new
+        // character, shown (and next moved from) where the key left it.
+        EXPECT_EQ(snapToCharacter(ed.buffer(), ed.selStart()), caretAfter);
     }
 }
 
@@ -601,6 +608,45 @@ TEST_F(UndoRichEdTest, SixtyFourEditsKeepSixtyThreeSteps)
     }
     EXPECT_EQ(undos, 63);
     EXPECT_EQ(ed.text(), "a");
+}
+
+// A selection a program left inside a character: the journal records what
+// the command then removes (whole characters), so undo and redo give back
+// exactly the bytes before and after.
+TEST_F(UndoRichEdTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemove)
+{
+    const std::string text = kNichi + kHon + "a\r\nb"; // 93 FA 96 7B 61 0D 0A 62
+    struct Case {
+        const char* name;
+        int64_t anchor, caret;
+        std::function<void()> act;
+        std::string after;
+        std::string removed;
+    };
+    const std::vector<Case> cases = {
+        {"cut()", 1, 4, [&] { ed.cut(); }, "a\r\nb", kNichi + kHon},
+        {"clearSelection()", 3, 6, [&] { ed.clearSelection(); }, kNichi + "\r\nb", kHon + "a"},
+        {"Ctrl+X", 6, 1, [&] { ctrlKey(Qt::Key_X); }, "\r\nb", kNichi + kHon + "a"},
+        {"paste()", 1, 6, [&] { ed.paste(); }, "x\r\nb", kNichi + kHon + "a"},
+        {"Ctrl+V", 3, 3, [&] { ctrlKey(Qt::Key_V); }, kNichi + "x" + kHon + "a\r\nb", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        load(text, c.anchor, c.caret);
+        c.act();
+        EXPECT_EQ(ed.text(), c.after);
+        if (!c.removed.empty()) {
+            const bool pasted = ed.journal().count() == 2;
+            EXPECT_EQ(entry(pasted ? 2 : 1).Text, c.removed);
+        }
+        while (ed.CanUndoEdit())
+            ed.undo();
+        EXPECT_EQ(ed.text(), text);
+        while (ed.canRedoEdit())
+            ed.RedoEdit();
+        EXPECT_EQ(ed.text(), c.after);
+    }
 }
 
 } // namespace
