@@ -254,11 +254,10 @@ void LineLayout::draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatR
             slice_.layout = std::make_shared<QTextLayout>(text_.mid(a, b - a), font_);
             QTextLayout& slice = *slice_.layout;
             QTextOption option = layout_.textOption();
-            // Tab stops stay where the whole row has them. A character is at
-            // most two half-width cells and a stop is eight apart, so these
-            // are enough.
+            // Tab stops stay where the whole row has them. Each character
+            // (a Tab above all) passes at most one stop, so these are enough.
             QList<QTextOption::Tab> tabs;
-            const int stops = (b - a) / 4 + 2;
+            const int stops = (b - a) + 2;
             for (int k = static_cast<int>(std::floor(slice_.x / tabStop_)) + 1, i = 0; i < stops; ++k, ++i)
                 tabs.append(QTextOption::Tab(k * tabStop_ - slice_.x, QTextOption::LeftTab));
             option.setTabs(tabs);

@@ -91,15 +91,14 @@ SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), 
 {
     d->ensureStyle();
     const int64_t len = d->buf.lineEnd(line) - start_;
-    if (len > static_cast<int64_t>(kPartMaxBytes)) {
+    if (len > static_cast<int64_t>(kPartMaxBytes))
         long_ = d->parts.get(d->buf, line);
-        cuts_ = long_->cuts;
-    } else {
+    else
         shortCuts_[1] = static_cast<size_t>(len);
-        cuts_ = shortCuts_;
-    }
+    // The composition is drawn where the caret stands: at the end of a part's
+    // row when the caret is on that side of the part boundary (after End).
     if (d->composingWithText() && line == d->lineOf(d->imePos))
-        preeditPart_ = partAtByte(d->imePos - start_, false);
+        preeditPart_ = partAtByte(d->imePos - start_, d->caret == d->imePos && d->caretAtRowEnd);
 }
 
 std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
@@ -163,9 +162,10 @@ int SjisEdit::Impl::LineRows::rows(int limit)
 size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
 {
     // The last part starting at or before b.
-    const auto it = std::upper_bound(cuts_.begin() + 1, cuts_.end() - 1, static_cast<size_t>(std::max<int64_t>(0, b)));
-    size_t k = static_cast<size_t>(it - cuts_.begin()) - 1;
-    if (atRowEnd && k > 0 && static_cast<int64_t>(cuts_[k]) == b)
+    const std::span<const size_t> cuts = this->cuts();
+    const auto it = std::upper_bound(cuts.begin() + 1, cuts.end() - 1, static_cast<size_t>(std::max<int64_t>(0, b)));
+    size_t k = static_cast<size_t>(it - cuts.begin()) - 1;
+    if (atRowEnd && k > 0 && static_cast<int64_t>(cuts[k]) == b)
         --k;
     return k;
 }
@@ -281,7 +281,13 @@ QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
     const Loc loc = locate(pos, atRowEnd);
     const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
     const int x = xOrigin() + static_cast<int>(std::floor(tl.cursorToX(loc.u16)));
-    return {x, lineTop(loc.line) + loc.row * rowPitch()};
+    int y = lineTop(loc.line) + loc.row * rowPitch();
+    // The top of a line far above the view is only estimated; a row of it
+    // must still come out above the view.
+    const int64_t top = first();
+    if (loc.line < top || (loc.line == top && loc.row < topRow))
+        y = std::min(y, -rowPitch());
+    return {x, y};
 }
 
 void SjisEdit::Impl::setTop(int64_t line, int row)

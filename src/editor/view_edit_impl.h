@@ -121,11 +121,11 @@ struct SjisEdit::Impl {
     public:
         LineRows(Impl* d, int64_t line);
         int64_t line() const { return line_; }
-        size_t count() const { return cuts_.size() - 1; }
+        size_t count() const { return cuts().size() - 1; }
         // Bytes of part k within the line.
-        int64_t from(size_t k) const { return static_cast<int64_t>(cuts_[k]); }
-        int64_t to(size_t k) const { return static_cast<int64_t>(cuts_[k + 1]); }
-        int64_t length() const { return static_cast<int64_t>(cuts_.back()); }
+        int64_t from(size_t k) const { return static_cast<int64_t>(cuts()[k]); }
+        int64_t to(size_t k) const { return static_cast<int64_t>(cuts()[k + 1]); }
+        int64_t length() const { return static_cast<int64_t>(cuts().back()); }
         std::shared_ptr<const LineLayout> layout(size_t k);
         int rowsOf(size_t k);
         int firstRow(size_t k);             // the line's row where part k starts
@@ -148,7 +148,12 @@ struct SjisEdit::Impl {
         int64_t start_;
         std::shared_ptr<LinePartIndex::Line> long_; // null for a line of one part
         size_t shortCuts_[2] = {0, 0};
-        std::span<const size_t> cuts_;
+        // Taken afresh each time rather than kept as a span: a span into
+        // shortCuts_ would dangle once a LineRows is copied or assigned.
+        std::span<const size_t> cuts() const
+        {
+            return long_ ? std::span<const size_t>(long_->cuts) : std::span<const size_t>(shortCuts_);
+        }
         size_t preeditPart_ = SIZE_MAX;
         size_t memoPart_ = SIZE_MAX; // the part laid out last, asked for again often
         std::shared_ptr<const LineLayout> memo_;

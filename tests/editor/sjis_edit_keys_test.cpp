@@ -2,6 +2,8 @@
 // handlers, the clipboard, the mouse and input-method compositions.
 #include "sjis_edit_test_util.h"
 
+#include "editor/line_layout.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -551,6 +553,31 @@ TEST_F(SjisEditOrigins, CompositionOverASelectionCommitsAtItsStart)
     EXPECT_TRUE(edit.isModified());
     EXPECT_EQ(changes, 2) << "deleting the selection, then the commit";
     EXPECT_TRUE(edit.calls.empty()) << "commits do not pass replaceSelectionBytes";
+}
+
+TEST_F(SjisEditOrigins, CompositionAfterEndOnAPartRowIsDrawnBesideTheCaret)
+{
+    // A very long line is shown in rows of parts; End leaves the caret at
+    // the end of the first part's row, and the composition shows there.
+    std::string line;
+    while (line.size() < 3 * yb::kPartMaxBytes)
+        line += "words and more words ";
+    edit.setText(line);
+    ImeColors colors = edit.imeColors();
+    colors.input = {Qt::black, QColor(0, 200, 0), false};
+    edit.setImeColors(colors);
+    edit.setSelStart(5);
+    sendKey(&edit, Qt::Key_End);
+    const QPoint caret = edit.caretPixelPos();
+    auto pre = preeditEvent(QStringLiteral("日本語"), 3);
+    send(edit, pre);
+    const QImage shot = edit.viewport()->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            green += shot.pixelColor(x, y) == QColor(0, 200, 0);
+    EXPECT_GT(green, 50) << "the composition is in view";
+    EXPECT_EQ(edit.caretPixelPos().y(), caret.y()) << "on the caret's row";
 }
 
 TEST_F(SjisEditOrigins, CommitsInPiecesFollowEachOtherAndDirectCommitsStartAndEnd)

@@ -536,4 +536,22 @@ TEST_F(SjisEditApi, PixelPosOfTellsWhereAnyPositionIsDrawn)
     EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(2) - 4), before - QPoint(30, 0));
 }
 
+TEST_F(SjisEditApi, PixelPosOfALineAboveTheViewStaysAboveIt)
+{
+    // Wrapped lines far above the top are only estimated; none of their
+    // rows may land inside the view.
+    edit.setLinePitch(20);
+    edit.setWordWrap(true);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += std::string(3000, 'w') + "\r\n";
+    edit.setText(text);
+    edit.lineScroll(25);
+    ASSERT_EQ(edit.firstVisibleLine(), 25);
+    for (int64_t line : {int64_t(0), int64_t(10), int64_t(24)})
+        for (int64_t off = 0; off < 3000; off += 50)
+            EXPECT_LT(edit.pixelPosOf(edit.lineIndex(line) + off).y(), 0) << line << " " << off;
+    EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(25)).y(), 0);
+}
+
 } // namespace

@@ -583,3 +583,34 @@ TEST_F(SjisEditPaint, WrappedVeryLongLineMovesAndDrawsThroughItsParts)
     const QImage img = shot();
     EXPECT_GT(count(img, QRect(0, 20, img.width(), img.height() - 20), Qt::black), 200) << "the line drawn";
 }
+
+TEST(LineLayoutTest, PieceOfATabFilledRowKeepsTheRowsTabStops)
+{
+    // Tabs advance up to eight cells each: the piece must still have a stop
+    // for every one of them.
+    for (const char* unit : {"a\t", "a\t\t"}) {
+        SCOPED_TRACE(unit);
+        std::string bytes;
+        while (bytes.size() < 1400)
+            bytes += unit;
+        const LineLayout lay(bytes, style());
+        const int width = 500;
+        int differing = 0;
+        for (int scroll = 0; scroll + width < lay.naturalWidth(); scroll += 97) {
+            QImage whole(width, 20, QImage::Format_ARGB32_Premultiplied);
+            QImage piece(width, 20, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::white);
+            piece.fill(Qt::white);
+            {
+                QPainter p(&whole);
+                lay.layout().draw(&p, QPointF(-scroll, 0));
+            }
+            {
+                QPainter p(&piece);
+                lay.draw(&p, QPointF(-scroll, 0), {}, scroll, scroll + width);
+            }
+            differing += whole != piece;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
