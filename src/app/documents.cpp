@@ -128,6 +128,7 @@ int64_t Documents::LoadDocument()
     TUndouRichEd* ed = m.editor();
     const int64_t p = ed->selStart();
     const QString path = m.OpenDialog1.fileName;
+    readFailed_ = false;
     if (!QFileInfo(path).isFile()) {
         warnMissing(path);
         m.OpenDialog1.fileName = m.SaveDialog1.fileName;
@@ -155,6 +156,7 @@ int64_t Documents::LoadDocument()
         ed->endUpdate();
         m.statusGutter().setChangeHandlerAttached(true);
         m.OpenDialog1.fileName = m.SaveDialog1.fileName;
+        readFailed_ = true;
         m.showFileError(e);
         return p;
     }
@@ -234,8 +236,12 @@ void Documents::openChosenFile()
     }
     m.OpenDialog1.fileName = *chosen;
     TUndouRichEd* ed = m.editor();
-    ed->setSelStart(LoadDocument());
+    const int64_t pos = LoadDocument();
+    if (readFailed_)
+        return;
+    ed->setSelStart(pos);
     ed->setModified(false);
+    m.statusGutter().ShowModifiedMark(false);
     const int64_t s = ed->selStart();
     m.guarded([&] { AddToHistory(); });
     m.statusGutter().ScrollToCaretLine();
@@ -398,7 +404,11 @@ void Documents::HistoryItemClick(QAction* item)
         return;
     m.OpenDialog1.fileName = path;
     TUndouRichEd* ed = m.editor();
-    ed->setSelStart(LoadDocument());
+    const int64_t pos = LoadDocument();
+    if (readFailed_)
+        return;
+    ed->setSelStart(pos);
+    m.statusGutter().ShowModifiedMark(ed->isModified());
     const int64_t s = ed->selStart();
     m.guarded([&] { AddToHistory(); });
     m.statusGutter().ScrollToCaretLine();
@@ -418,8 +428,12 @@ void Documents::openFromCommandLine(const QString& path)
     // names the file wherever the program is started next time.
     m.OpenDialog1.fileName =
         QFileInfo(path).isRelative() ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
-    ed->setSelStart(LoadDocument());
+    const int64_t pos = LoadDocument();
+    if (readFailed_)
+        return;
+    ed->setSelStart(pos);
     ed->setModified(false);
+    m.statusGutter().ShowModifiedMark(false);
     m.guarded([&] { AddToHistory(); });
     m.statusGutter().ScrollToCaretLine();
     m.statusGutter().forceCaretRedraw();

@@ -24,7 +24,9 @@ public:
     bool AskSaveChanges();
     void ACT_NEWExecute();
     void ClearDocument();
-    // Loads the file named by OpenDialog1; returns the caret position to restore.
+    // Loads the file named by OpenDialog1; returns the caret position to
+    // restore. A file that exists but cannot be read leaves the document on
+    // screen as it was, modified flag included, and the caller stops.
     int64_t LoadDocument();
     void ACT_OPENExecute();
     void MN_FOL_OPENClick();
@@ -54,6 +56,7 @@ private:
     void warnMissing(const QString& path);
 
     TF_MAIN& m;
+    bool readFailed_ = false;     // the last LoadDocument could not read its file
 };
 
 } // namespace yb

@@ -128,7 +128,13 @@ void KeyboardCommands::MN_UNINDEClick() { blockCommand(false); }
 void KeyboardCommands::MN_AT_INDEClick() { m.w.MN_BYTESP_INS->setEnabled(m.w.MN_AT_INDE->isChecked()); }
 
 void KeyboardCommands::ACT_UNDOExecute() { m.editor()->undo(); }
-void KeyboardCommands::ACT_REDOExecute() { m.editor()->RedoEdit(); }
+void KeyboardCommands::ACT_REDOExecute()
+{
+    m.editor()->RedoEdit();
+    // The journal counts the step as redone only after its replay, whose
+    // selection update saw the step still undone: refresh the undo button.
+    m.statusGutter().RichEdit1SelectionChange();
+}
 void KeyboardCommands::MN_PASTEClick() { m.editor()->paste(); }
 
 } // namespace yb

@@ -83,8 +83,14 @@ void SjisEdit::Impl::invalidateStyle()
 
 void SjisEdit::Impl::snapSelection()
 {
-    anchor = snap(anchor);
-    caret = snap(caret);
+    const int64_t a = snap(anchor);
+    const int64_t c = snap(caret);
+    if (a == anchor && c == caret)
+        return;
+    anchor = a;
+    caret = c;
+    // The caret moved: the host's status display follows it.
+    emitSelectionChanged();
 }
 
 SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), start_(d->buf.lineStart(line))

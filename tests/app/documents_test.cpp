@@ -310,14 +310,44 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
     EXPECT_EQ(win->SaveDialog1.fileName, path("a.txt"));
     EXPECT_EQ(win->OpenDialog1.fileName, path("a.txt"));
-    // Back to normal working: a change shows the marker again. (As after
-    // any Open, the character after the caret is selected, and typing
-    // replaces it.)
-    EXPECT_EQ(ed()->selText(), "p");
+    // The text on screen is still changed: flag, marker and caret as they
+    // were, so closing would still ask.
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(ed()->selStart(), 1);
+    EXPECT_EQ(ed()->selLength(), 0);
+    EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
+    // Back to normal working: a change shows the marker again.
     type(QStringLiteral("y"));
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     win->w.ACT_SAVE->trigger();
-    EXPECT_EQ(readBytes("a.txt"), "+yrevious");
+    EXPECT_EQ(readBytes("a.txt"), "+yprevious");
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+
+    // A later successful Open shows the new document as unchanged.
+    writeBytes("b.txt", "B");
+    openFile(path("b.txt"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(panel(0), QString());
+}
+
+TEST_F(DocumentsTest, OpeningAfterDiscardingChangesClearsTheMarker)
+{
+    writeBytes("a.txt", "aaa");
+    writeBytes("b.txt", "bbb");
+    start();
+    openFile(path("a.txt"));
+    type(QStringLiteral("x"));
+    ASSERT_EQ(panel(0), QStringLiteral("変更中"));
+    ui.answerMessage(MsgAnswer::No);
+    openFile(path("b.txt"));
+    EXPECT_EQ(ed()->text(), "bbb");
+    EXPECT_EQ(panel(0), QString());
+    type(QStringLiteral("y"));
+    ui.answerMessage(MsgAnswer::No);
+    historyEntries()[1]->trigger();
+    EXPECT_EQ(ed()->text(), "aaa");
+    EXPECT_EQ(panel(0), QString());
 }
 
 TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)

@@ -222,6 +222,21 @@ TEST_F(EditingTest, AnEnterReleaseWithoutItsPressDoesNotIndent)
     EXPECT_FALSE(ed()->isModified());
 }
 
+TEST_F(EditingTest, PanelsFollowTheCaretWhenAKeyFirstMovesItToACharactersStart)
+{
+    // A program left the caret on a trail byte; the key moves it to the
+    // character's start before acting, and panel 3 shows where it is.
+    ed()->setText(u8sj("表示"));
+    ed()->setSelStart(1);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(ed()->selStart(), 0);
+    EXPECT_EQ(ed()->selLength(), 2);
+    EXPECT_EQ(panel(1), QStringLiteral("2"));
+    ed()->setSelStart(1);
+    key(Qt::Key_Shift);
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+}
+
 TEST_F(EditingTest, EscIsRemembered)
 {
     EXPECT_FALSE(win->EscPressed);
@@ -236,8 +251,10 @@ TEST_F(EditingTest, PasteUndoAndRedoCommands)
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
     win->w.ACT_UNDO->trigger();
     EXPECT_TRUE(ed()->text().empty());
+    EXPECT_FALSE(win->w.TOOL_UNDO->isEnabled()) << "nothing left to undo";
     win->w.ACT_REDO->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled()) << "the redone step can be undone";
     QGuiApplication::clipboard()->clear();
     win->w.MN_PASTE->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
