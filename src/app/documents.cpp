@@ -235,18 +235,24 @@ void Documents::openChosenFile()
         return;
     }
     m.OpenDialog1.fileName = *chosen;
+    if (loadNamedDocument(true))
+        showRestoredPosition(m.editor()->selStart());
+}
+
+bool Documents::loadNamedDocument(bool clearModified)
+{
     TUndouRichEd* ed = m.editor();
     const int64_t pos = LoadDocument();
     if (readFailed_)
-        return;
+        return false;
     ed->setSelStart(pos);
-    ed->setModified(false);
-    m.statusGutter().ShowModifiedMark(false);
-    const int64_t s = ed->selStart();
+    if (clearModified)
+        ed->setModified(false);
+    m.statusGutter().ShowModifiedMark(ed->isModified());
     m.guarded([&] { AddToHistory(); });
     m.statusGutter().ScrollToCaretLine();
     m.statusGutter().forceCaretRedraw();
-    showRestoredPosition(s);
+    return true;
 }
 
 void Documents::showRestoredPosition(int64_t s)
@@ -403,17 +409,8 @@ void Documents::HistoryItemClick(QAction* item)
     if (m.editor()->isModified() && AskSaveChanges())
         return;
     m.OpenDialog1.fileName = path;
-    TUndouRichEd* ed = m.editor();
-    const int64_t pos = LoadDocument();
-    if (readFailed_)
-        return;
-    ed->setSelStart(pos);
-    m.statusGutter().ShowModifiedMark(ed->isModified());
-    const int64_t s = ed->selStart();
-    m.guarded([&] { AddToHistory(); });
-    m.statusGutter().ScrollToCaretLine();
-    m.statusGutter().forceCaretRedraw();
-    showRestoredPosition(s);
+    if (loadNamedDocument(false))
+        showRestoredPosition(m.editor()->selStart());
 }
 
 void Documents::MN_FILE_CLRClick()
@@ -423,20 +420,11 @@ void Documents::MN_FILE_CLRClick()
 
 void Documents::openFromCommandLine(const QString& path)
 {
-    TUndouRichEd* ed = m.editor();
     // A path relative to the shell's folder is made absolute, so the history
     // names the file wherever the program is started next time.
     m.OpenDialog1.fileName =
         QFileInfo(path).isRelative() ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
-    const int64_t pos = LoadDocument();
-    if (readFailed_)
-        return;
-    ed->setSelStart(pos);
-    ed->setModified(false);
-    m.statusGutter().ShowModifiedMark(false);
-    m.guarded([&] { AddToHistory(); });
-    m.statusGutter().ScrollToCaretLine();
-    m.statusGutter().forceCaretRedraw();
+    loadNamedDocument(true);
 }
 
 } // namespace yb

@@ -51,6 +51,10 @@ public:
 private:
     void setNamedCaptions(const QString& path);
     void openChosenFile();        // Open steps 4 to 9
+    // What every way of opening a named file shares: LoadDocument, the
+    // restored caret, the marker, the history entry, the caret's line in
+    // view. False when the file could not be read (nothing changed then).
+    bool loadNamedDocument(bool clearModified);
     void showRestoredPosition(int64_t s);
     QString historySlot0Path() const;
     void warnMissing(const QString& path);
