@@ -32,12 +32,15 @@ std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.
 // The history holds paths as Shift-JIS. A path with a character Shift-JIS
 // lacks would come back with "?" in its place and could share a slot with
 // another file, so such a document gets no history entry (empty key); nor
-// does one with a line break, which the settings file cannot hold.
+// does one the settings file cannot hold as it is: a line break, or a blank
+// at either end (values are read without their outer blanks).
 std::string historyKey(const QString& path)
 {
     std::string key = sj(path);
-    if (key.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-        return {};  // the settings file cannot hold a line break
+    if (key.empty() || key.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        return {};
+    if (key.front() == ' ' || key.front() == '\t' || key.back() == ' ' || key.back() == '\t')
+        return {};
     return qs(key) == path ? key : std::string();
 }
 
@@ -422,8 +425,8 @@ void Documents::openFromCommandLine(const QString& path)
 {
     // A path relative to the shell's folder is made absolute, so the history
     // names the file wherever the program is started next time.
-    m.OpenDialog1.fileName =
-        QFileInfo(path).isRelative() ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
+    const bool relative = !path.isEmpty() && QFileInfo(path).isRelative();
+    m.OpenDialog1.fileName = relative ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
     loadNamedDocument(true);
 }
 

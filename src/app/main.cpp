@@ -4,6 +4,9 @@
 #include "platform/real_ui_services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QSessionManager>
 
 int main(int argc, char** argv)
@@ -11,6 +14,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Yamabuki"));
     yb::installFontSubstitutions();
+    // Qt's own dialogs (files, fonts, folders) speak Japanese like the rest.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
 
     yb::RealUiServices ui;
     QStringList arguments = QApplication::arguments();

@@ -25,7 +25,9 @@ QStringList qtNameFilters(const QStringList& filters)
 void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& req, bool save)
 {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A name typed into the open dialog that does not exist comes back too:
+    // the program answers it with its own not-found warning.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (save) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
 #include <algorithm>
 
@@ -25,7 +26,9 @@ std::optional<QString> runFileDialog(QWidget* owner, FileDialogRequest& req, boo
     if (files.isEmpty())
         return std::nullopt;
     req.filterIndex = chosenFilterIndex(dialog, req, req.filterIndex);
-    return files.first();
+    // Qt hands back "/" everywhere; the program's paths use the platform's
+    // own separator (captions, backup names, history entries).
+    return QDir::toNativeSeparators(files.first());
 }
 
 } // namespace
@@ -60,10 +63,20 @@ QFont clampFontSize(QFont font, int minSize, int maxSize)
 
 std::optional<QFont> RealUiServices::chooseFont(QWidget* owner, const QFont& initial, int minSize, int maxSize)
 {
-    QFontDialog dialog(initial, owner);
+    // A face known only by a substitution name (the configured default is
+    // one) is not in the dialog's list: show the face it resolves to, and
+    // when that face is kept, hand back the configured name, so OK alone
+    // never changes the face.
+    const QString resolved = QFontInfo(initial).family();
+    QFont shown = initial;
+    shown.setFamily(resolved);
+    QFontDialog dialog(shown, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return clampFontSize(dialog.selectedFont(), minSize, maxSize);
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == resolved)
+        chosen.setFamily(initial.family());
+    return clampFontSize(chosen, minSize, maxSize);
 }
 
 std::optional<QString> RealUiServices::browseFolder(QWidget* owner, const QString& title, const QString& initial)

@@ -484,6 +484,23 @@ TEST_F(DocumentsTest, AHistoryEntryOpensTheClickedFileAfterSavingAnUntitledDocum
     EXPECT_EQ(ed()->text(), "x.txt");
 }
 
+TEST_F(DocumentsTest, PathsTheSettingsFileCannotHoldAsTheyAreGetNoHistoryEntry)
+{
+    // The settings file drops a value's outer blanks: "a.txt " would come
+    // back as "a.txt", another file.
+    writeBytes(QStringLiteral("a.txt "), "with blank");
+    writeBytes(QStringLiteral("a.txt"), "without blank");
+    start();
+    openFile(path(QStringLiteral("a.txt ")));
+    EXPECT_EQ(ed()->text(), "with blank");
+    ed()->setSelStart(5);
+    type(QStringLiteral("x"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(readBytes(QStringLiteral("a.txt ")), "with xblank");
+    EXPECT_TRUE(historyEntries().isEmpty());
+    EXPECT_EQ(readBytes(QStringLiteral("a.txt")), "without blank");
+}
+
 TEST_F(DocumentsTest, PathsShiftJisCannotHoldGetNoHistoryEntry)
 {
     // Both names would become "caf?.txt" in Shift-JIS and share one slot.

@@ -256,6 +256,13 @@ TEST_F(MainWindowTest, CommandLinePathWithTwoSpacesIsNotFound)
     EXPECT_FALSE(ed()->isModified());
 }
 
+TEST_F(MainWindowTest, AnEmptyCommandLineArgumentIsAnEmptyNameNotFound)
+{
+    start({QString()});
+    ASSERT_EQ(ui.asked("message").size(), 1u);
+    EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("ファイル名  は見つかりません"));
+}
+
 TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
 {
     TF_MAIN& w = start();

@@ -49,7 +49,7 @@ TEST(FileDialogs, OpenDialogSetUp)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     configureFileDialog(dialog, req, false);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile) << "a missing name reaches the program's own warning";
     EXPECT_EQ(dialog.nameFilters(), qtNameFilters(req.filters));
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("*.log;*.csv (*.log *.csv)"));
     EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
