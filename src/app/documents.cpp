@@ -137,13 +137,10 @@ int64_t Documents::LoadDocument()
         m.OpenDialog1.fileName = m.SaveDialog1.fileName;
         return p;
     }
-    m.navigation().resetBookmarks();
-    m.w.PageScroller1->removeStripChild();
-
     // The file is read before anything of the document on screen changes: a
-    // file that exists but cannot be read leaves text, captions and both
-    // file names as they were, so a later Save never writes under a name the
-    // user did not choose.
+    // file that exists but cannot be read leaves text, bookmarks, captions
+    // and both file names as they were, so a later Save never writes under a
+    // name the user did not choose.
     m.statusGutter().setChangeHandlerAttached(false);
     ed->beginUpdate();
     const QString oldCaption = m.windowTitle();
@@ -163,6 +160,8 @@ int64_t Documents::LoadDocument()
         m.showFileError(e);
         return p;
     }
+    m.navigation().resetBookmarks();
+    m.w.PageScroller1->removeStripChild();
 
     QFont font = ed->defaultFont();
     font.setFamily(m.FontDialogFont.family());
@@ -426,7 +425,8 @@ void Documents::openFromCommandLine(const QString& path)
     // A path relative to the shell's folder is made absolute, so the history
     // names the file wherever the program is started next time.
     const bool relative = !path.isEmpty() && QFileInfo(path).isRelative();
-    m.OpenDialog1.fileName = relative ? QDir::toNativeSeparators(QDir::current().absoluteFilePath(path)) : path;
+    m.OpenDialog1.fileName =
+        relative ? QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path))) : path;
     loadNamedDocument(true);
 }
 

@@ -25,15 +25,14 @@ int main(int argc, char** argv)
     arguments.removeFirst();
     yb::TF_MAIN window(ui, QApplication::applicationDirPath(), arguments);
 
-    // Logging off or shutting down asks the window to close as the close box
-    // does, so a changed document gets the save question and the settings
-    // are written; refusing to close cancels the log-off.
+    // Logging off or shutting down: a changed document gets the save
+    // question and the settings are written; Cancel stops the log-off. The
+    // program does not quit here: the session manager ends it if the
+    // session really ends.
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &window,
         [&window](QSessionManager& session) {
-            if (!window.isVisible() || !session.allowsInteraction())
-                return;
-            if (!window.close())
+            if (!window.commitSession(session.allowsInteraction()))
                 session.cancel();
             session.release();
         },

@@ -254,6 +254,27 @@ bool TF_MAIN::FormCloseQuery()
     return true;
 }
 
+bool TF_MAIN::commitSession(bool mayAsk)
+{
+    if (!mayAsk) {
+        // No boxes may be shown now; what cannot be written stays unwritten.
+        try {
+            writeSearchHistory();
+        } catch (const std::exception&) {
+        }
+        try {
+            writeShutdownSettings();
+        } catch (const std::exception&) {
+        }
+        return true;
+    }
+    if (editor()->isModified() && documents_->AskSaveChanges())
+        return false;
+    guarded([&] { writeSearchHistory(); });
+    guarded([&] { writeShutdownSettings(); });
+    return true;
+}
+
 void TF_MAIN::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);

@@ -88,6 +88,13 @@ public:
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
 
+    // The session is ending or being saved (log-off, shutdown, checkpoint):
+    // with mayAsk, the save question for a changed document (false when the
+    // user cancels, so the log-off stops), then the settings as at closing,
+    // errors reported. Without it, the settings only, silently. The window
+    // stays open: the session manager decides whether the program ends.
+    bool commitSession(bool mayAsk);
+
     // ---- commands of the window itself ------------------------------------
     void MN_EXITClick();
     void MN_POP_GUIDEClick();

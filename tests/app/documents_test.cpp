@@ -300,6 +300,8 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     start();
     openFileCaretAtStart(path("a.txt"));
     type(QStringLiteral("+"));
+    win->w.POP_SHIORI1_MAKE->trigger();
+    const QString bookmark = win->w.POP_SHIORI1->text();
     ui.answerMessage(MsgAnswer::No);
     // Exists as a regular file, but reading it fails (even for root).
     openFile(QStringLiteral("/proc/self/mem"));
@@ -316,6 +318,7 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(ed()->selStart(), 1);
     EXPECT_EQ(ed()->selLength(), 0);
+    EXPECT_EQ(win->w.POP_SHIORI1->text(), bookmark) << "bookmarks kept";
     EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
     // Back to normal working: a change shows the marker again.
     type(QStringLiteral("y"));
@@ -525,13 +528,15 @@ TEST_F(DocumentsTest, PathsShiftJisCannotHoldGetNoHistoryEntry)
 
 TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
 {
+    // As a shell completes it, from a folder beside the file's.
     writeBytes("rel.txt", "R");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    start({QStringLiteral("rel.txt")});
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("sub"))));
+    start({QStringLiteral("./../rel.txt")});
     QDir::setCurrent(previous);
     EXPECT_EQ(ed()->text(), "R");
-    const QString absolute = QDir::toNativeSeparators(QDir(dir.path()).absoluteFilePath(QStringLiteral("rel.txt")));
+    const QString absolute = QDir::toNativeSeparators(path(QStringLiteral("rel.txt")));
     EXPECT_EQ(win->windowTitle(), absolute);
     EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), absolute);
 }

@@ -199,12 +199,35 @@ TEST_F(MainWindowTest, AnUnwritableSearchHistoryStillLetsTheSettingsBeWritten)
 TEST_F(MainWindowTest, AFileNameWithALineBreakOpensWithoutAHistoryEntry)
 {
     writeBytes(QStringLiteral("two\nlines.txt"), "text");
-    TF_MAIN& w = start({path(QStringLiteral("two\nlines.txt"))});
+    start({path(QStringLiteral("two\nlines.txt"))});
     EXPECT_EQ(ed()->text(), "text");
     EXPECT_TRUE(ui.asked("error").empty());
-    w.w.MN_FILE_CLR->setEnabled(true);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("yamabk.ini").find("lines"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, SessionEndAsksAboutChangesWritesTheSettingsAndLeavesTheWindowOpen)
+{
+    TF_MAIN& w = start();
+    type(QStringLiteral("abc"));
+    w.w.MN_WORDWRAP->setChecked(true);
+
+    ui.answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(w.commitSession(true)) << "Cancel stops the log-off";
+    EXPECT_FALSE(QFile::exists(path("yamabk.ini")));
+
+    ui.answerMessage(MsgAnswer::No);
+    EXPECT_TRUE(w.commitSession(true));
+    EXPECT_NE(readBytes("yamabk.ini").find("WORDWRAP=1"), std::string::npos);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ed()->text(), "abc") << "the session manager decides whether the program ends";
+
+    // Without leave to ask: the settings only, no box.
+    ASSERT_TRUE(QFile::remove(path("yamabk.ini")));
+    ui.clearRecords();
+    EXPECT_TRUE(w.commitSession(false));
+    EXPECT_TRUE(ui.asked("message").empty());
+    EXPECT_TRUE(QFile::exists(path("yamabk.ini")));
 }
 
 TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
