@@ -549,6 +549,21 @@ void SjisEdit::Impl::finishComposition()
     cancelComposition();
 }
 
+namespace {
+
+// The position nearest x on a row. Qt answers a point past the end of a
+// wrapped row (not the line's last) with the place before the row's last
+// character; there the caret belongs at the row's end, where End puts it.
+int cursorAtX(const QTextLine& tl, qreal x, QTextLine::CursorPosition mode, bool lastRow)
+{
+    const int end = tl.textStart() + tl.textLength();
+    if (!lastRow && x >= tl.cursorToX(end))
+        return end;
+    return tl.xToCursor(x, mode);
+}
+
+} // namespace
+
 SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPosition mode)
 {
     const int p = rowPitch();
@@ -568,9 +583,10 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
     const auto [k, localRow] = rows.partAtRow(static_cast<int>((y - top) / p));
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
-    const int u16 = tl.xToCursor(pt.x() - xOrigin(), mode);
+    const bool lastRow = rows.isLastRow(k, localRow);
+    const int u16 = cursorAtX(tl, pt.x() - xOrigin(), mode, lastRow);
     const int64_t start = buf.lineStart(line) + rows.from(k);
-    const bool rowEnd = !rows.isLastRow(k, localRow) && u16 >= tl.textStart() + tl.textLength();
+    const bool rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return {start + lay->byteOf(u16), rowEnd, start + lay->charStartByte(u16), start,
             buf.lineStart(line) + rows.to(k)};
 }
@@ -606,9 +622,10 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     }
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
-    const int u16 = tl.xToCursor(goalX, QTextLine::CursorBetweenCharacters);
+    const bool lastRow = rows.isLastRow(k, localRow);
+    const int u16 = cursorAtX(tl, goalX, QTextLine::CursorBetweenCharacters, lastRow);
     pos = buf.lineStart(rows.line()) + rows.from(k) + lay->byteOf(u16);
-    rowEnd = !rows.isLastRow(k, localRow) && u16 >= tl.textStart() + tl.textLength();
+    rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return true;
 }
 

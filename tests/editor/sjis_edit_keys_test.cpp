@@ -659,6 +659,32 @@ TEST_F(SjisEditKeys, ClickShiftClickDragAndDoubleClick)
     EXPECT_EQ(edit.selStart(), edit.textLength());
 }
 
+TEST_F(SjisEditKeys, ClickPastAWrappedRowsEndPutsTheCaretAtItsEnd)
+{
+    edit.setLinePitch(24);
+    edit.setWordWrap(true);
+    for (const std::string& unit : {J("日"), std::string("a")}) {
+        SCOPED_TRACE(unit);
+        std::string text;
+        while (edit.setText(text), edit.lineIndex(0) == 0 && edit.pixelPosOf(int64_t(text.size())).y() < 48)
+            text += unit;
+        edit.setSelStart(0);
+        sendKey(&edit, Qt::Key_End);
+        const int64_t rowEnd = edit.selStart();
+        const QPoint end = edit.caretPixelPos();
+        ASSERT_EQ(end.y(), 0) << "End stays on the first row";
+        for (const int dx : {0, 1, 20}) {
+            yb::test::click(edit.viewport(), QPointF(std::min(end.x() + dx, edit.viewport()->width() - 1), 12));
+            EXPECT_EQ(edit.selStart(), rowEnd) << dx;
+            EXPECT_EQ(edit.caretPixelPos(), end) << "on the first row's end side";
+        }
+        // Down from there and back up keeps to the rows' ends.
+        sendKey(&edit, Qt::Key_Down);
+        sendKey(&edit, Qt::Key_Up);
+        EXPECT_EQ(edit.selStart(), rowEnd);
+    }
+}
+
 } // namespace
 
 namespace {
