@@ -240,10 +240,7 @@ bool TF_MAIN::FormCloseQuery()
     // The settings are written before the editor is emptied: when a write
     // fails the user is told and asked whether to close anyway, and answering
     // No leaves the document on screen untouched.
-    // Each write is tried on its own, so one that fails loses only its part.
-    const bool historyWritten = guarded([&] { writeSearchHistory(); });
-    const bool settingsWritten = guarded([&] { writeShutdownSettings(); });
-    if (!historyWritten || !settingsWritten) {
+    if (!writeClosingState()) {
         const MsgAnswer a = ui.message(this, {MsgKind::Confirmation,
                                               QStringLiteral("設定を保存できませんでした。このまま終了しますか？"),
                                               MsgButtons::YesNo, MsgAnswer::No});
@@ -270,9 +267,16 @@ bool TF_MAIN::commitSession(bool mayAsk)
     }
     if (editor()->isModified() && documents_->AskSaveChanges())
         return false;
-    guarded([&] { writeSearchHistory(); });
-    guarded([&] { writeShutdownSettings(); });
+    writeClosingState();
     return true;
+}
+
+bool TF_MAIN::writeClosingState()
+{
+    // Each write is tried on its own, so one that fails loses only its part.
+    const bool historyWritten = guarded([&] { writeSearchHistory(); });
+    const bool settingsWritten = guarded([&] { writeShutdownSettings(); });
+    return historyWritten && settingsWritten;
 }
 
 void TF_MAIN::resizeEvent(QResizeEvent* e)

@@ -142,6 +142,8 @@ private:
     bool FormCloseQuery();
     void writeSearchHistory();
     void writeShutdownSettings();
+    // Both of the above, each reporting its own error; true when both wrote.
+    bool writeClosingState();
     void fitOuterFrame();
     void connectCommands();
     // Cut, copy and delete while there is a selection; select all while there is text.
