@@ -7,7 +7,7 @@
 //   search      TextBuffer::find and sjis::find vs. plain memmem
 //
 // Run: bench_core [--size-mb=N] [Google Benchmark flags]
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 #include "sjis/sjis.h"
 
 #include <benchmark/benchmark.h>

@@ -1,18 +1,18 @@
 #include "app/documents.h"
 
 #include "app/file_filters.h"
-#include "app/folder_chooser.h"
+#include "platform/folder_chooser.h"
 #include "app/history.h"
 #include "app/history_dialog.h"
-#include "app/ini_file.h"
-#include "app/list_file.h"
+#include "common/ini_file.h"
+#include "common/list_file.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
-#include "app/path_shorten.h"
-#include "app/qt_sjis.h"
+#include "common/path_shorten.h"
+#include "common/qt_sjis.h"
 #include "app/status_gutter.h"
-#include "editor/file_io.h"
-#include "editor/text_buffer.h"
+#include "core/file_io.h"
+#include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/busy_cursor.h"
 #include "platform/ui_services.h"
@@ -27,8 +27,6 @@ namespace yb {
 
 namespace {
 
-std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdString()); }
-
 // The history holds paths as Shift-JIS. A path with a character Shift-JIS
 // lacks would come back with "?" in its place and could share a slot with
 // another file, so such a document gets no history entry (empty key); nor
@@ -36,12 +34,12 @@ std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.
 // at either end (values are read without their outer blanks).
 std::string historyKey(const QString& path)
 {
-    std::string key = sj(path);
+    std::string key = toSjis(path);
     if (key.empty() || key.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         return {};
     if (key.front() == ' ' || key.front() == '\t' || key.back() == ' ' || key.back() == '\t')
         return {};
-    return qs(key) == path ? key : std::string();
+    return toQString(key) == path ? key : std::string();
 }
 
 // The open dialog's name field shows the current document's extension with
@@ -78,8 +76,8 @@ void Documents::warnMissing(const QString& path)
 
 QString Documents::historySlot0Path() const
 {
-    IniFile ini(fsPath(m.IniPath));
-    return qs(ini.readString("F_RIREKI", "0", ""));
+    IniFile ini(toFsPath(m.IniPath));
+    return toQString(ini.readString("F_RIREKI", "0", ""));
 }
 
 bool Documents::AskSaveChanges()
@@ -171,7 +169,7 @@ int64_t Documents::LoadDocument()
 
     int64_t restored = 0;
     m.guarded([&] {
-        IniFile ini(fsPath(m.IniPath));
+        IniFile ini(toFsPath(m.IniPath));
         const int slot = findSlot(ini, historyKey(m.SaveDialog1.fileName));
         if (slot >= 0) {
             const HistorySlot s = readSlot(ini, slot);
@@ -203,7 +201,7 @@ void Documents::ACT_OPENExecute()
 void Documents::MN_FOL_OPENClick()
 {
     QString selFol;
-    if (!m.guarded([&] { selFol = qs(IniFile(fsPath(m.IniPath)).readString("SETTEI", "SEL_FOL", "")); }))
+    if (!m.guarded([&] { selFol = toQString(IniFile(toFsPath(m.IniPath)).readString("SETTEI", "SEL_FOL", "")); }))
         return;
     if (selFol.isEmpty() || !QFileInfo(selFol).isDir())
         selFol.clear();
@@ -211,8 +209,8 @@ void Documents::MN_FOL_OPENClick()
                       m.ChosenFolder))
         return;
     if (!m.guarded([&] {
-            IniFile ini(fsPath(m.IniPath));
-            ini.writeString("SETTEI", "SEL_FOL", sj(m.ChosenFolder));
+            IniFile ini(toFsPath(m.IniPath));
+            ini.writeString("SETTEI", "SEL_FOL", toSjis(m.ChosenFolder));
             ini.updateFile();
         }))
         return;
@@ -299,7 +297,7 @@ bool Documents::ACT_SAVEExecute()
         ed->setModified(false);
         m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
         setNamedCaptions(path);
-        IniFile ini(fsPath(m.IniPath));
+        IniFile ini(toFsPath(m.IniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed->selStart(), ed->defaultFont().pointSize()) >= 0)
             ini.updateFile();
     });
@@ -358,13 +356,13 @@ void Documents::BackupDocument()
     if (!QFileInfo::exists(source))
         return;
     const QString target = withOneTrailingSeparator(folder) + QStringLiteral("$") + fileNamePart(source);
-    writeFileAtomically(fsPath(target), readWholeFile(fsPath(source)));
+    writeFileAtomically(toFsPath(target), readWholeFile(toFsPath(source)));
     m.w.StatusBar1->setPanelText(4, QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));
 }
 
 void Documents::BuildFileFilters()
 {
-    const StringList lines = loadList(fsPath(m.AppDir + QStringLiteral("ymbkext.txt")));
+    const StringList lines = loadList(toFsPath(m.AppDir + QStringLiteral("ymbkext.txt")));
     m.FileFilters = splitFilterString(buildFileFilters(lines));
 }
 
@@ -372,7 +370,7 @@ void Documents::AddToHistory()
 {
     if (m.windowTitle() == QString::fromUtf16(Untitled))
         return;
-    IniFile ini(fsPath(m.IniPath));
+    IniFile ini(toFsPath(m.IniPath));
     addToHistory(ini, historyKey(m.SaveDialog1.fileName), m.editor()->selStart(), m.editor()->defaultFont().pointSize());
     ini.updateFile();
 }
@@ -387,10 +385,10 @@ void Documents::MN_FileClick()
         actions[i]->deleteLater();
     }
     std::vector<std::string> paths;
-    if (!m.guarded([&] { paths = historyPaths(IniFile(fsPath(m.IniPath))); }))
+    if (!m.guarded([&] { paths = historyPaths(IniFile(toFsPath(m.IniPath))); }))
         return;
     for (size_t n = 0; n < paths.size(); ++n) {
-        QString caption = qs(ShortenPath(paths[n], 40));
+        QString caption = toQString(ShortenPath(paths[n], 40));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RIREKI_OPN%1").arg(n));
@@ -406,7 +404,7 @@ void Documents::HistoryItemClick(QAction* item)
     // the user clicked must still be the one that opens.
     const int n = item->objectName().mid(10, 2).toInt();
     QString path;
-    if (!m.guarded([&] { path = qs(readSlot(IniFile(fsPath(m.IniPath)), n).path); }))
+    if (!m.guarded([&] { path = toQString(readSlot(IniFile(toFsPath(m.IniPath)), n).path); }))
         return;
     if (m.editor()->isModified() && AskSaveChanges())
         return;
@@ -417,7 +415,7 @@ void Documents::HistoryItemClick(QAction* item)
 
 void Documents::MN_FILE_CLRClick()
 {
-    m.guarded([&] { runHistoryDeletion(fsPath(m.IniPath), m.ui, &m); });
+    m.guarded([&] { runHistoryDeletion(toFsPath(m.IniPath), m.ui, &m); });
 }
 
 void Documents::openFromCommandLine(const QString& path)

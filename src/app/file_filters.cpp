@@ -1,6 +1,6 @@
 #include "app/file_filters.h"
 
-#include "app/qt_sjis.h"
+#include "common/qt_sjis.h"
 
 namespace yb {
 
@@ -16,7 +16,7 @@ QString buildFileFilters(const StringList& lines)
     QStringList parts;
     parts.reserve(static_cast<qsizetype>(lines.size()) * 2);
     for (const std::string& line : lines) {
-        const QString entry = qs(line);
+        const QString entry = toQString(line);
         parts << entry << entry;
     }
     return parts.join(QLatin1Char('|'));

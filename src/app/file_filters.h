@@ -3,7 +3,7 @@
 // pattern of one filter.
 #pragma once
 
-#include "app/list_file.h"
+#include "common/list_file.h"
 
 #include <QString>
 #include <QStringList>

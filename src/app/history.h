@@ -5,7 +5,7 @@
 // compare byte for byte, letter case counting. Plain C++, no Qt.
 #pragma once
 
-#include "app/ini_file.h"
+#include "common/ini_file.h"
 
 #include <cstdint>
 #include <string>

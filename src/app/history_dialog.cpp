@@ -1,9 +1,9 @@
 #include "app/history_dialog.h"
 
 #include "app/history.h"
-#include "app/ini_file.h"
-#include "app/path_shorten.h"
-#include "app/qt_sjis.h"
+#include "common/ini_file.h"
+#include "common/path_shorten.h"
+#include "common/qt_sjis.h"
 #include "platform/ui_services.h"
 
 #include <QFont>
@@ -74,7 +74,7 @@ void TF_RIREKI::FormCreate()
     const IniFile ini(iniPath_);
     for (const std::string& path : historyPaths(ini)) {
         // Line i of the list is slot i; the full path stays in the file.
-        auto* item = new QListWidgetItem(qs(ShortenPath(path, kCaptionLimit)), CK_LBOX);
+        auto* item = new QListWidgetItem(toQString(ShortenPath(path, kCaptionLimit)), CK_LBOX);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(0, kLineHeight));

@@ -1,13 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/documents.h"
-#include "app/folder_chooser.h"
+#include "platform/folder_chooser.h"
 #include "app/font_commands.h"
-#include "app/ini_file.h"
+#include "common/ini_file.h"
 #include "app/keyboard_commands.h"
-#include "app/list_file.h"
+#include "common/list_file.h"
 #include "app/navigation.h"
-#include "app/qt_sjis.h"
+#include "common/qt_sjis.h"
 #include "app/status_gutter.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
@@ -30,8 +30,6 @@
 namespace yb {
 
 namespace {
-
-std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdString()); }
 
 const char16_t kDefaultFace[] = u"ＭＳ Ｐゴシック";
 
@@ -87,7 +85,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     QString face = QString::fromUtf16(kDefaultFace);
     int size = 11;
     guarded([&] {
-        IniFile ini(fsPath(IniPath));
+        IniFile ini(toFsPath(IniPath));
         // A number beyond int's range does not read as an integer here: it
         // gives the default instead of wrapping round.
         auto readInt = [&ini](std::string_view section, std::string_view key, int def) {
@@ -101,12 +99,12 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
         TabSel = readInt("SETTEI", "TAB_SEL", 0);
         TabCnt = readInt("SETTEI", "TAB_CNT", 4);
         WorkFolSw = readInt("SETTEI", "WORK_FOL_SW", 0);
-        WorkFol = qs(ini.readString("SETTEI", "WORK_FOL", ""));
+        WorkFol = toQString(ini.readString("SETTEI", "WORK_FOL", ""));
         autoIndent = ini.readBool("SETTEI", "MN_AT_INDE", true);
         wordWrap = ini.readBool("SETTEI", "WORDWRAP", false);
         byteSpIns = ini.readBool("SETTEI", "MN_BYTESP_INS", false);
         ByteIns = readInt("SETTEI", "BYTEINS", 1);
-        face = qs(ini.readString("FONT", "Name", sj(face)));
+        face = toQString(ini.readString("FONT", "Name", toSjis(face)));
         size = boundedFontSize(readInt("FONT", "Size", 11));
         gutterVisible = ini.readBool("SETTEI", "ImageVis", true);
     });
@@ -134,10 +132,10 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
                               QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
     guarded([&] { documents_->BuildFileFilters(); });
     guarded([&] {
-        const StringList items = loadList(fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
+        const StringList items = loadList(toFsPath(AppDir + QStringLiteral("ymbkseek.txt")));
         w.CBO_SEEK->clear();
         for (const std::string& item : items)
-            w.CBO_SEEK->addItem(qs(item));
+            w.CBO_SEEK->addItem(toQString(item));
         w.CBO_SEEK->setCurrentIndex(-1);
     });
 
@@ -209,13 +207,13 @@ void TF_MAIN::writeSearchHistory()
         return;
     StringList items;
     for (int i = 0; i < w.CBO_SEEK->count(); ++i)
-        items.push_back(sj(w.CBO_SEEK->itemText(i)));
-    saveList(items, fsPath(AppDir + QStringLiteral("ymbkseek.txt")));
+        items.push_back(toSjis(w.CBO_SEEK->itemText(i)));
+    saveList(items, toFsPath(AppDir + QStringLiteral("ymbkseek.txt")));
 }
 
 void TF_MAIN::writeShutdownSettings()
 {
-    IniFile ini(fsPath(IniPath));
+    IniFile ini(toFsPath(IniPath));
     ini.writeBool("SETTEI", "MN_AT_INDE", w.MN_AT_INDE->isChecked());
     ini.writeBool("SETTEI", "MN_BYTESP_INS", w.MN_BYTESP_INS->isChecked());
     const QRect frame = frameGeometry();
@@ -227,7 +225,7 @@ void TF_MAIN::writeShutdownSettings()
     }
     ini.writeBool("SETTEI", "WORDWRAP", w.MN_WORDWRAP->isChecked());
     const QFont font = editor()->defaultFont();
-    ini.writeString("FONT", "Name", sj(font.family()));
+    ini.writeString("FONT", "Name", toSjis(font.family()));
     ini.writeInteger("FONT", "Size", font.pointSize());
     ini.writeBool("SETTEI", "ImageVis", !w.Image1->isHidden());
     ini.updateFile();

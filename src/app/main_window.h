@@ -162,7 +162,7 @@ private:
 
 } // namespace yb
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 template <class Fn> bool yb::TF_MAIN::guarded(Fn&& fn)
 {

@@ -1,7 +1,7 @@
 #include "app/navigation.h"
 
 #include "app/main_window.h"
-#include "app/qt_sjis.h"
+#include "common/qt_sjis.h"
 #include "app/status_gutter.h"
 #include "editor/undo_rich_edit.h"
 #include "sjis/sjis.h"
@@ -66,7 +66,7 @@ void Navigation::POP_SHIORI1_MAKEClick(QAction* sender)
     std::string head = ed->line(line).substr(0, 20);
     if (!head.empty() && sjis::isLeadByte(head, head.size() - 1))
         head.pop_back();
-    jump->setText(QString::number(line + 1) + QStringLiteral("行　") + menuText(qs(head)));
+    jump->setText(QString::number(line + 1) + QStringLiteral("行　") + menuText(toQString(head)));
 }
 
 void Navigation::POP_SHIORI1Click(QAction* sender)
@@ -111,7 +111,7 @@ void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
 void Navigation::POP_LINE_COPYClick()
 {
     selectCaretLine(true);
-    QGuiApplication::clipboard()->setText(qs(m.editor()->selText()));
+    QGuiApplication::clipboard()->setText(toQString(m.editor()->selText()));
 }
 
 void Navigation::POP_ALL_COPYClick()
@@ -122,7 +122,7 @@ void Navigation::POP_ALL_COPYClick()
     ed->beginUpdate();
     const int64_t p = ed->selStart();
     ed->selectAll();
-    QGuiApplication::clipboard()->setText(qs(ed->selText()));
+    QGuiApplication::clipboard()->setText(toQString(ed->selText()));
     ed->setSelStart(p);
     ed->endUpdate();
     ed->setEventMask(mask);

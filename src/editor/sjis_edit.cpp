@@ -1,6 +1,7 @@
 #include "editor/sjis_edit.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
+#include "common/qt_sjis.h"
 #include "editor/view_edit_impl.h"
 #include "editor/view_positions.h"
 
@@ -17,15 +18,6 @@
 namespace yb {
 
 namespace {
-
-std::filesystem::path toPath(const QString& s)
-{
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(s).toStdString());
-#endif
-}
 
 ColorRuns::Color toRuns(const QColor& c)
 {
@@ -94,11 +86,11 @@ void SjisEdit::clear() { d->resetContent({}); }
 
 void SjisEdit::loadFromFile(const QString& path)
 {
-    d->buf.loadFromFile(toPath(path)); // a failed load leaves the text as it was
+    d->buf.loadFromFile(toFsPath(path)); // a failed load leaves the text as it was
     d->contentReplaced();
 }
 
-void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toPath(path)); }
+void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toFsPath(path)); }
 
 void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
 

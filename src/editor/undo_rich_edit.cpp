@@ -1,6 +1,6 @@
 #include "editor/undo_rich_edit.h"
 
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 
 namespace yb {
 

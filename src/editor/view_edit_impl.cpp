@@ -17,17 +17,6 @@
 
 namespace yb {
 
-std::string toSjis(const QString& s)
-{
-    return sjis::fromUnicode(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
-                                                 static_cast<size_t>(s.size())));
-}
-
-QString toQString(std::string_view bytes)
-{
-    return QString::fromStdU16String(sjis::toUnicode(bytes));
-}
-
 QString withCrLf(const QString& in)
 {
     QString out;

@@ -4,7 +4,7 @@
 
 #include "editor/line_layout.h"
 #include "editor/sjis_edit.h"
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 #include "editor/view_color_runs.h"
 #include "editor/view_layout_cache.h"
 #include "editor/view_line_parts.h"
@@ -33,10 +33,8 @@ namespace yb {
 inline constexpr int kLeftMargin = 2; // a little air between the frame and the text
 inline constexpr int kCaretWidth = 1;
 
-// Text across the boundary to Qt: Shift-JIS bytes <-> UTF-16.
-std::string toSjis(const QString& s);
-QString toQString(std::string_view bytes);
-// Line ends of text coming in (LF, CR LF, a lone CR) all become CR LF.
+// Text coming in from Qt (typed, pasted, composed):
+// its line ends (LF, CR LF, a lone CR) all become CR LF.
 QString withCrLf(const QString& in);
 
 struct SjisEdit::Impl {

@@ -1,4 +1,5 @@
 // The component's answers to keys, the mouse and input methods.
+#include "common/qt_sjis.h"
 #include "editor/view_edit_impl.h"
 
 #include "editor/view_positions.h"

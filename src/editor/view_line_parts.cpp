@@ -1,7 +1,7 @@
 #include "editor/view_line_parts.h"
 
 #include "editor/line_layout.h"
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 
 #include <algorithm>
 #include <string>

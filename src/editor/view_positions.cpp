@@ -1,6 +1,6 @@
 #include "editor/view_positions.h"
 
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 #include "editor/view_word_class.h"
 #include "sjis/sjis.h"
 

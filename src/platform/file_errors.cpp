@@ -1,6 +1,6 @@
 #include "platform/file_errors.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 #include <QFile>
 

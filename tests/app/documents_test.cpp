@@ -5,7 +5,7 @@
 
 #include "app/documents.h"
 #include "app/history.h"
-#include "app/ini_file.h"
+#include "common/ini_file.h"
 
 #include <QMenu>
 #include <random>
@@ -69,7 +69,7 @@ TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 2) << "the character after the caret is selected, whole";
-    EXPECT_EQ(qs(readSlot(ini(), 0).path), path("memo.txt"));
+    EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("memo.txt"));
 }
 
 TEST_F(DocumentsTest, CancelledOpenChangesNothing)
@@ -102,7 +102,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
     EXPECT_EQ(win->OpenDialog1.fileName, path("new.txt"));
-    EXPECT_EQ(qs(readSlot(ini(), 0).path), path("new.txt"));
+    EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("new.txt"));
     EXPECT_TRUE(ui.asked("message").empty()) << "no backup warning for an untitled document";
 
     ui.answerSaveFile(std::nullopt);
@@ -217,19 +217,19 @@ TEST_F(DocumentsTest, HistoryKeepsTheTenMostRecentAndMovesAReopenedFileToTheTop)
     }
     std::vector<std::string> paths = historyPaths(ini());
     ASSERT_EQ(paths.size(), 10u);
-    EXPECT_EQ(qs(paths[0]), path("f10.txt"));
-    EXPECT_EQ(qs(paths[9]), path("f1.txt")) << "the first file fell off";
+    EXPECT_EQ(toQString(paths[0]), path("f10.txt"));
+    EXPECT_EQ(toQString(paths[9]), path("f1.txt")) << "the first file fell off";
 
     QList<QAction*> entries = historyEntries();
     ASSERT_EQ(entries.size(), 10);
     EXPECT_EQ(entries[5]->objectName(), QStringLiteral("RIREKI_OPN5"));
     entries[5]->trigger(); // f5
     paths = historyPaths(ini());
-    EXPECT_EQ(qs(paths[0]), path("f5.txt"));
+    EXPECT_EQ(toQString(paths[0]), path("f5.txt"));
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(qs(paths[n]), path(QStringLiteral("f%1.txt").arg(11 - n)));
+        EXPECT_EQ(toQString(paths[n]), path(QStringLiteral("f%1.txt").arg(11 - n)));
     for (int n = 6; n <= 9; ++n)
-        EXPECT_EQ(qs(paths[n]), path(QStringLiteral("f%1.txt").arg(10 - n)));
+        EXPECT_EQ(toQString(paths[n]), path(QStringLiteral("f%1.txt").arg(10 - n)));
 }
 
 TEST_F(DocumentsTest, PathsDifferingInCaseAreTwoEntries)
@@ -319,7 +319,7 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     EXPECT_EQ(ed()->selStart(), 1);
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(win->w.POP_SHIORI1->text(), bookmark) << "bookmarks kept";
-    EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
+    EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
     // Back to normal working: a change shows the marker again.
     type(QStringLiteral("y"));
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
@@ -408,7 +408,7 @@ TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
     // Another copy of the program put a.txt on top; b.txt is in slot 1.
     {
         IniFile f = ini();
-        addToHistory(f, sj(path("a.txt")), 1, 9);
+        addToHistory(f, toSjis(path("a.txt")), 1, 9);
         f.updateFile();
     }
     ed()->setSelStart(3);
@@ -438,7 +438,7 @@ TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
     EXPECT_EQ(win->ChosenFolder, chosen);
     EXPECT_EQ(ui.asked("openFile")[0].file.initialFolder, chosen);
     EXPECT_EQ(ed()->text(), "D");
-    EXPECT_EQ(qs(ini().readString("SETTEI", "SEL_FOL", "")), chosen);
+    EXPECT_EQ(toQString(ini().readString("SETTEI", "SEL_FOL", "")), chosen);
 
     // The next time the tree opens at the remembered folder; cancel changes nothing.
     ui.answerFolder(std::nullopt);
@@ -538,5 +538,5 @@ TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
     EXPECT_EQ(ed()->text(), "R");
     const QString absolute = QDir::toNativeSeparators(path(QStringLiteral("rel.txt")));
     EXPECT_EQ(win->windowTitle(), absolute);
-    EXPECT_EQ(qs(ini().readString("F_RIREKI", "0", "")), absolute);
+    EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), absolute);
 }

@@ -1,8 +1,8 @@
 #include "app/history_dialog.h"
 
 #include "app/history.h"
-#include "app/ini_file.h"
-#include "editor/file_io.h"
+#include "common/ini_file.h"
+#include "core/file_io.h"
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
 

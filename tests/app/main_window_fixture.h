@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/qt_sjis.h"
+#include "common/qt_sjis.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/fonts.h"
 #include "platform/scripted_ui.h"

@@ -2,7 +2,7 @@
 // closes the program, with a temporary program folder.
 #include "main_window_fixture.h"
 
-#include "app/ini_file.h"
+#include "common/ini_file.h"
 
 #include <QFontInfo>
 

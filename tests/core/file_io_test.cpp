@@ -1,4 +1,4 @@
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "editor/file_io.h"
-#include "editor/text_buffer.h"
+#include "core/file_io.h"
+#include "core/text_buffer.h"
 #include "sjis/sjis.h"
 
 #include <gtest/gtest.h>

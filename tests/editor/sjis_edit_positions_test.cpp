@@ -1,6 +1,6 @@
 // Caret stops over the buffer (double-byte characters, line ends, lone lead
 // bytes) and the kinds of a composition's clauses.
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 #include "editor/view_positions.h"
 #include "editor/view_preedit.h"
 #include "sjis/sjis.h"

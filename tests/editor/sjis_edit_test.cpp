@@ -2,9 +2,9 @@
 // look-ups, events, find, load and save.
 #include "sjis_edit_test_util.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 #include "editor/line_layout.h"
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "sjis_edit_test_util.h"
 
 #include "editor/line_layout.h"
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 #include "editor/view_layout_cache.h"
 #include "editor/view_line_parts.h"
 

@@ -3,8 +3,8 @@
 // selection checked after each undo and redo.
 #include "editor/undo_rich_edit.h"
 
-#include "editor/file_io.h"
-#include "editor/text_buffer.h"
+#include "core/file_io.h"
+#include "core/text_buffer.h"
 #include "editor/view_positions.h"
 #include "sjis/sjis.h"
 
@@ -30,7 +30,7 @@ const std::string kA = "\x82\xa0";      // あ
 const std::string kNichi = "\x93\xfa";  // 日
 const std::string kHon = "\x96\x7b";    // 本
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+std::string toSjis(const char* utf8) { return sjis::fromUtf8(utf8); }
 
 struct State {
     std::string text;
@@ -439,7 +439,7 @@ TEST_F(UndoRichEdTest, CompositionCommittedOverASelection)
     EXPECT_EQ(ed.imePos(), 6);
     commit(QStringLiteral("世界"));
     EXPECT_EQ(ed.imePos(), -1);
-    const std::string sekai = sj("世界");
+    const std::string sekai = toSjis("世界");
     EXPECT_EQ(ed.text(), "hello " + sekai);
     ASSERT_EQ(ed.journal().count(), 2);
     EXPECT_EQ(entry(2).Kind, ukDelete);
@@ -463,7 +463,7 @@ TEST_F(UndoRichEdTest, CompositionCommittedInPiecesGivesOneEntryEach)
     commit(QStringLiteral("日本"), QStringLiteral("ご"));
     EXPECT_EQ(ed.imePos(), 5);
     commit(QStringLiteral("語"));
-    const std::string go = sj("語");
+    const std::string go = toSjis("語");
     EXPECT_EQ(ed.text(), "[" + kNichi + kHon + go + "]");
     ASSERT_EQ(ed.journal().count(), 2);
     EXPECT_EQ(entry(2).StartPos, 1);

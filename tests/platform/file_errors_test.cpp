@@ -1,7 +1,7 @@
 #include "platform/file_errors.h"
 #include "platform/shell_open.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 

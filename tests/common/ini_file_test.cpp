@@ -1,9 +1,9 @@
-#include "app/ini_file.h"
-#include "editor/file_io.h"
+#include "common/ini_file.h"
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 
-#include "common/temp_files.h"
+#include "support/temp_files.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Whole-file reading and crash-safe writing on POSIX systems.
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 #include <cerrno>
 #include <cstring>

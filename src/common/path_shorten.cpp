@@ -1,4 +1,4 @@
-#include "app/path_shorten.h"
+#include "common/path_shorten.h"
 
 #include "sjis/sjis.h"
 

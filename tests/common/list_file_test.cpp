@@ -1,10 +1,10 @@
-#include "app/list_file.h"
-#include "editor/file_io.h"
+#include "common/list_file.h"
+#include "core/file_io.h"
 #include "sjis/sjis.h"
 
 #include <gtest/gtest.h>
 
-#include "common/temp_files.h"
+#include "support/temp_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +25,7 @@ struct TempDir : yb::testing::TempDir {
     TempDir() : yb::testing::TempDir("yb_list") {}
 };
 
-std::string sj(std::string_view utf8) { return sjis::fromUtf8(utf8); }
+std::string toSjis(std::string_view utf8) { return sjis::fromUtf8(utf8); }
 
 } // namespace
 
@@ -54,8 +54,8 @@ TEST(ListFileParse, DoubleByteEntriesAreTakenWhole)
 {
     // "ソ" (83 5C) and "十" (8F 5C) end in the byte of a backslash; nothing
     // in an entry is interpreted.
-    const std::string text = sj("ソ十\r\n(^^ゞ\r\n");
-    EXPECT_EQ(yb::parseList(text), (StringList{sj("ソ十"), sj("(^^ゞ")}));
+    const std::string text = toSjis("ソ十\r\n(^^ゞ\r\n");
+    EXPECT_EQ(yb::parseList(text), (StringList{toSjis("ソ十"), toSjis("(^^ゞ")}));
 }
 
 TEST(ListFileSerialize, EveryEntryEndsWithCrLf)
@@ -63,7 +63,7 @@ TEST(ListFileSerialize, EveryEntryEndsWithCrLf)
     EXPECT_EQ(yb::serializeList({}), "");
     EXPECT_EQ(yb::serializeList({""}), "\r\n");
     EXPECT_EQ(yb::serializeList({"a", "", "b"}), "a\r\n\r\nb\r\n");
-    const StringList list{"*.txt", "*.log;*.csv", "", sj("顔(^_^)")};
+    const StringList list{"*.txt", "*.log;*.csv", "", toSjis("顔(^_^)")};
     EXPECT_EQ(yb::parseList(yb::serializeList(list)), list);
 }
 
@@ -78,9 +78,9 @@ TEST(ListFileDisk, SaveAndLoad)
 {
     TempDir dir;
     const fs::path path = dir.path() / "ymbkkao.txt";
-    const StringList list{sj("(^_^)"), "", sj("m(_ _)m")};
+    const StringList list{toSjis("(^_^)"), "", toSjis("m(_ _)m")};
     yb::saveList(list, path);
-    EXPECT_EQ(slurp(path), sj("(^_^)\r\n\r\nm(_ _)m\r\n"));
+    EXPECT_EQ(slurp(path), toSjis("(^_^)\r\n\r\nm(_ _)m\r\n"));
     EXPECT_EQ(yb::loadList(path), list);
 
     yb::saveList({}, path);

@@ -1,6 +1,6 @@
-#include "app/list_file.h"
+#include "common/list_file.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 
 #include <stdexcept>
 

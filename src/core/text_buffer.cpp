@@ -8,9 +8,9 @@
 // A block boundary never falls between the CR and the LF of a CR LF, so every
 // line end lies wholly inside one block and a block's line ends depend on its
 // own bytes only.
-#include "editor/text_buffer.h"
+#include "core/text_buffer.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 #include "sjis/sjis.h"
 
 #include <algorithm>

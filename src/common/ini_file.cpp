@@ -1,6 +1,6 @@
-#include "app/ini_file.h"
+#include "common/ini_file.h"
 
-#include "editor/file_io.h"
+#include "core/file_io.h"
 #include "sjis/sjis.h"
 
 #include <limits>

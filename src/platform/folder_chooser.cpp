@@ -1,4 +1,4 @@
-#include "app/folder_chooser.h"
+#include "platform/folder_chooser.h"
 
 #include "platform/ui_services.h"
 
