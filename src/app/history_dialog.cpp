@@ -1,4 +1,5 @@
 #include "app/history_dialog.h"
+#include "common/font_names.h"
 
 #include "app/history.h"
 #include "common/ini_file.h"
@@ -37,7 +38,7 @@ TF_RIREKI::TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* own
     CK_LBOX = new QListWidget(this);
     CK_LBOX->setObjectName(QStringLiteral("CK_LBOX"));
     CK_LBOX->setGeometry(8, 8, 337, 161);
-    QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont listFont(defaultFontFace());
     listFont.setPixelSize(15);
     CK_LBOX->setFont(listFont);
     CK_LBOX->setUniformItemSizes(true);

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "common/font_names.h"
 
 #include "app/documents.h"
 #include "platform/folder_chooser.h"
@@ -28,12 +29,6 @@
 #include <limits>
 
 namespace yb {
-
-namespace {
-
-const char16_t kDefaultFace[] = u"ＭＳ Ｐゴシック";
-
-} // namespace
 
 TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), ui(services)
@@ -82,7 +77,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
 
     int left = 24, top = 24, width = 692, height = 470;
     bool autoIndent = true, wordWrap = false, byteSpIns = false, gutterVisible = true;
-    QString face = QString::fromUtf16(kDefaultFace);
+    QString face = defaultFontFace();
     int size = 11;
     guarded([&] {
         IniFile ini(toFsPath(IniPath));

@@ -1,4 +1,5 @@
 #include "app/main_window_ui.h"
+#include "common/font_names.h"
 
 #include "app/image_list.h"
 
@@ -15,11 +16,9 @@ namespace yb {
 
 namespace {
 
-const char16_t kWindowFace[] = u"ＭＳ Ｐゴシック";
-
 QFont faceAtPixels(int pixels)
 {
-    QFont f(QString::fromUtf16(kWindowFace));
+    QFont f(defaultFontFace());
     f.setPixelSize(pixels);
     return f;
 }
@@ -402,7 +401,7 @@ void MainWindowUi::setupAreas(QMainWindow* window)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont editorFont(QString::fromUtf16(kWindowFace));
+    QFont editorFont(defaultFontFace());
     editorFont.setPointSize(11);  // the design font, 15 px; start-up sets the saved one
     RichEdit1->setDefaultFont(editorFont);
     row->addWidget(RichEdit1, 1);

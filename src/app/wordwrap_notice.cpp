@@ -1,4 +1,5 @@
 #include "app/wordwrap_notice.h"
+#include "common/font_names.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ TF_WORDWRAP::TF_WORDWRAP(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_WORDWRAP"));
     setWindowTitle(QStringLiteral("ご注意"));
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(defaultFontFace());
     f.setPixelSize(12);
     setFont(f);
     setFixedSize(373, 194);

@@ -1,4 +1,5 @@
 #include "editor/gutter.h"
+#include "common/font_names.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -75,7 +76,7 @@ QSize GutterWidget::sizeHint() const
 void GutterWidget::setFontSize(int points)
 {
     m_fontSize = points;
-    m_font = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    m_font = QFont(defaultFontFace());
     m_font.setPointSize(points > 0 ? points : 1);
     if (m_image.isNull()) {
         m_image = QImage(width() > 0 ? width() : DefaultWidth, height() > 0 ? height() : 1,

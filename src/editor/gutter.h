@@ -54,7 +54,7 @@ public:
 
     explicit GutterWidget(QWidget* parent = nullptr);
 
-    // Sets the drawing font ("ＭＳ Ｐゴシック" at `points`) and the row
+    // Sets the drawing font (the default face at `points`) and the row
     // geometry; the first call also creates the bitmap with the widget's
     // size. Forces a full redraw at the next update.
     void setFontSize(int points);

@@ -39,7 +39,6 @@ int64_t byteLength(const std::string& s) { return static_cast<int64_t>(s.size())
 
 T_Undo::T_Undo(UndoEditor& editor) : FEditor(editor)
 {
-    FJournalOn = true;
     Reset();
 }
 
@@ -63,14 +62,14 @@ static int recordInto(std::array<TUndoEntry, T_Undo::UndoRingSize>& entries, int
 
 void T_Undo::RecordDelete(int64_t pos, int64_t selLen, std::string_view text)
 {
-    if (!FJournalOn || FLockDepth > 0 || text.empty())
+    if (FLockDepth > 0 || text.empty())
         return;
     recordInto(FEntries, FCurrent, FTop, FBottom, ukDelete, pos, selLen, text);
 }
 
 void T_Undo::RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text)
 {
-    if (!FJournalOn || FLockDepth > 0 || text.empty())
+    if (FLockDepth > 0 || text.empty())
         return;
     const int slot = recordInto(FEntries, FCurrent, FTop, FBottom, ukDelete, pos, selLen, text);
     FEntries[slot].Kind = ukBackDelete;
@@ -78,7 +77,7 @@ void T_Undo::RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text
 
 void T_Undo::RecordInsert(int64_t pos, std::string_view text)
 {
-    if (!FJournalOn || FLockDepth > 0 || text.empty())
+    if (FLockDepth > 0 || text.empty())
         return;
     recordInto(FEntries, FCurrent, FTop, FBottom, ukInsert, pos, 0, text);
 }

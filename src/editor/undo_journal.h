@@ -37,7 +37,6 @@ public:
     static constexpr int UndoRingSize = 64;
 
     explicit T_Undo(UndoEditor& editor);
-    virtual ~T_Undo() = default;
 
     void RecordDelete(int64_t pos, int64_t selLen, std::string_view text);
     void RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text);
@@ -48,8 +47,8 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     void Reset();
-    virtual void Redo();
-    virtual void Undo();
+    void Redo();
+    void Undo();
 
     // For tests and diagnostics.
     int count() const;                 // entries that can be undone
@@ -57,7 +56,6 @@ public:
     const TUndoEntry& entryBeforeCursor(int back) const; // back = 1: newest undoable
 
 private:
-    bool FJournalOn = true;
     int FTop = 0;
     UndoEditor& FEditor;
     int FBottom = 0;

@@ -58,7 +58,7 @@ void TUndouRichEd::emptyUndoBuffer() { FUndo.Reset(); }
 
 bool TUndouRichEd::CanUndoEdit() const { return FUndo.CanUndo(); }
 
-bool TUndouRichEd::canRedoEdit() const { return FUndo.CanRedo(); }
+bool TUndouRichEd::CanRedoEdit() const { return FUndo.CanRedo(); }
 
 void TUndouRichEd::RedoEdit() { FUndo.Redo(); }
 

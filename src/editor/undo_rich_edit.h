@@ -46,7 +46,7 @@ public:
 
     bool CanUndoEdit() const;
     void RedoEdit();
-    bool canRedoEdit() const;
+    bool CanRedoEdit() const;
 
     // Journalled editing commands. paste() needs no override: it replaces
     // the selection through replaceSelectionBytes, which records.

@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "common/font_names.h"
 
 #include <QFont>
 
@@ -9,7 +10,7 @@ const std::vector<std::pair<QString, QString>>& fontSubstitutions()
     // The IPA fonts are drawn to the metrics of these faces; the ASCII
     // spellings are the same faces as named on non-Japanese systems.
     static const std::vector<std::pair<QString, QString>> table = {
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
+        {defaultFontFace(), QStringLiteral("IPAPGothic")},
         {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
         {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
         {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},

@@ -124,7 +124,7 @@ TEST_F(UndoRichEdTest, ThreeTypedLettersAreThreeSteps)
     ed.RedoEdit();
     ed.RedoEdit();
     expectState({"abc", 3, 0}, "redo c");
-    EXPECT_FALSE(ed.canRedoEdit());
+    EXPECT_FALSE(ed.CanRedoEdit());
 }
 
 TEST_F(UndoRichEdTest, DoubleByteCharacterIsOneEntryOfItsBytes)
@@ -253,7 +253,7 @@ TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
         EXPECT_EQ(ed.text(), c.text);
         EXPECT_EQ(ed.selLength(), 0);
         EXPECT_EQ(ed.selStart(), c.pos);
-        while (ed.canRedoEdit())
+        while (ed.CanRedoEdit())
             ed.RedoEdit();
         EXPECT_EQ(ed.text(), after);
         // The replay sets the caret as a program does, behind the replaced
@@ -343,7 +343,7 @@ TEST_F(UndoRichEdTest, CtrlKeysJournalOnce)
     type("ab");
     ctrlKey(Qt::Key_Z);
     EXPECT_EQ(ed.text(), "a") << "Ctrl+Z undoes one step, not two";
-    EXPECT_TRUE(ed.canRedoEdit());
+    EXPECT_TRUE(ed.CanRedoEdit());
 
     QApplication::clipboard()->setText(QStringLiteral("xy"));
     load("ab", 1, 1);
@@ -380,10 +380,10 @@ TEST_F(UndoRichEdTest, ClearingOrLoadingEmptiesTheJournal)
     type("abc");
     ed.undo();
     ASSERT_TRUE(ed.CanUndoEdit());
-    ASSERT_TRUE(ed.canRedoEdit());
+    ASSERT_TRUE(ed.CanRedoEdit());
     ed.clear();
     EXPECT_FALSE(ed.CanUndoEdit());
-    EXPECT_FALSE(ed.canRedoEdit());
+    EXPECT_FALSE(ed.CanRedoEdit());
     EXPECT_EQ(ed.text(), "");
     ed.undo();
     ed.RedoEdit();
@@ -506,7 +506,7 @@ TEST_F(UndoRichEdTest, OverwriteTypingUndoesToTheTextBefore)
     EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
     EXPECT_EQ(ed.selStart(), 0);
     EXPECT_EQ(ed.selLength(), 0) << "an overwritten character comes back unselected";
-    while (ed.canRedoEdit())
+    while (ed.CanRedoEdit())
         ed.RedoEdit();
     EXPECT_EQ(ed.text(), typed);
     // Over a double-byte character and at a line end.
@@ -518,7 +518,7 @@ TEST_F(UndoRichEdTest, OverwriteTypingUndoesToTheTextBefore)
     while (ed.CanUndoEdit())
         ed.undo();
     EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
-    while (ed.canRedoEdit())
+    while (ed.CanRedoEdit())
         ed.RedoEdit();
     EXPECT_EQ(ed.text(), over);
 }
@@ -539,7 +539,7 @@ TEST_F(UndoRichEdTest, HostReplacingTheTypedCharacterIsJournalledAsDone)
     while (ed.CanUndoEdit())
         ed.undo();
     expectState({"ab", 1, 0}, "all undone");
-    while (ed.canRedoEdit())
+    while (ed.CanRedoEdit())
         ed.RedoEdit();
     EXPECT_EQ(ed.text(), "a    b");
 
@@ -643,7 +643,7 @@ TEST_F(UndoRichEdTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemove
         while (ed.CanUndoEdit())
             ed.undo();
         EXPECT_EQ(ed.text(), text);
-        while (ed.canRedoEdit())
+        while (ed.CanRedoEdit())
             ed.RedoEdit();
         EXPECT_EQ(ed.text(), c.after);
     }
