@@ -104,6 +104,10 @@ void checkWritable(std::string_view section, std::string_view key, std::string_v
     if (key.find('=') != std::string_view::npos || trim(key) != key
         || (!key.empty() && (key.front() == '[' || key.front() == ';')))
         throw std::invalid_argument("settings key cannot contain '=', start with '[' or ';' or have outer blanks");
+    // A name ending in an unpaired lead byte would take the closing "]" as
+    // its trail byte, and the section line would read back as no section.
+    if (sjis::leadRunBefore(section, section.size()) % 2 == 1)
+        throw std::invalid_argument("settings section name cannot end in a lead byte");
 }
 
 } // namespace
@@ -247,6 +251,9 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool def)
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value)
 {
     checkWritable(section, key, value);
+    // The file keeps no blanks around a value; memory keeps none either, so
+    // a value reads the same before and after the file is written.
+    value = trim(value);
     dirty_ = true;
     if (Entry* e = findEntry(section, key)) {
         e->value = value;

@@ -31,10 +31,12 @@ public:
     // Non-zero integer true, zero false, anything else def.
     bool readBool(std::string_view section, std::string_view key, bool def) const;
 
-    // A value or name that the format cannot hold (a line break, or a key
-    // with "=", outer blanks or a leading "[" or ";") throws
-    // std::invalid_argument and changes nothing. Blanks around a value are
-    // not kept by the format.
+    // A value or name that the format cannot hold (a line break, a key
+    // with "=", outer blanks or a leading "[" or ";", or a section name that
+    // ends in an unpaired lead byte) throws std::invalid_argument and changes
+    // nothing. Blanks around a value are not kept by the format, so they are
+    // dropped at once: what is written reads back the same before and after
+    // the file is rewritten.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int64_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);

@@ -236,8 +236,27 @@ TEST(IniFileWriting, RefusesWhatTheFormatCannotHold)
     EXPECT_THROW(ini.writeString("S", "[x", "v"), std::invalid_argument);
     EXPECT_THROW(ini.writeString("S", " k", "v"), std::invalid_argument);
     EXPECT_THROW(ini.writeString("S\n", "k", "v"), std::invalid_argument);
+    // "[" + "\x83" + "]" would end in a double-byte character, not a bracket.
+    EXPECT_THROW(ini.writeString("S\x83", "k", "v"), std::invalid_argument);
+    EXPECT_THROW(ini.writeString("\x83\x81\x83", "k", "v"), std::invalid_argument);
     EXPECT_EQ(ini.serialize(), before);
     EXPECT_FALSE(ini.isDirty());
+}
+
+// What is written reads back the same from memory and from the rewritten
+// text (both found by fuzzing the writer).
+TEST(IniFileWriting, WrittenValuesReadTheSameBeforeAndAfterTheRoundTrip)
+{
+    IniFile ini;
+    ini.writeString("S", "blanks", "  padded\t ");
+    ini.writeString("\x83\x81", "k", "pair");      // whole double-byte name
+    ini.writeString("\x83\x81\x83\x81", "k", "two");
+    const IniFile back = parsed(ini.serialize());
+    for (const IniFile* obj : {static_cast<const IniFile*>(&ini), &back}) {
+        EXPECT_EQ(obj->readString("S", "blanks", ""), "padded");
+        EXPECT_EQ(obj->readString("\x83\x81", "k", ""), "pair");
+        EXPECT_EQ(obj->readString("\x83\x81\x83\x81", "k", ""), "two");
+    }
 }
 
 TEST(IniFileOnDisk, MissingFileGivesDefaultsAndIsCreatedByTheFirstUpdate)

@@ -1,0 +1,134 @@
+// The double-byte rules against the slow reference: trail and lead tests,
+// character stepping, the search that never matches from a trail byte (also
+// over text that continues earlier bytes), and the upper-case conversion that
+// keeps every character's length, checked per character through ICU.
+#include "fuzz_check.h"
+#include "sjis/sjis.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+
+#include <string>
+
+namespace {
+
+void checkStepping(std::string_view text)
+{
+    const std::vector<bool> starts = reference::charStarts(text);
+    for (size_t pos = 0; pos <= text.size() + 1; ++pos) {
+        const bool trail = reference::isTrail(starts, pos);
+        FUZZ_CHECK(sjis::isTrailByte(text, pos) == trail);
+        const bool lead = pos < text.size() && !trail && reference::isLeadValue(static_cast<unsigned char>(text[pos]));
+        FUZZ_CHECK(sjis::isLeadByte(text, pos) == lead);
+        if (pos < text.size() && starts[pos]) {
+            size_t next = pos + 1;
+            while (!starts[next])
+                ++next;
+            FUZZ_CHECK(sjis::charLength(text, pos) == next - pos);
+            FUZZ_CHECK(sjis::nextChar(text, pos) == next);
+        }
+        if (pos > 0 && pos <= text.size()) {
+            size_t prev = pos - 1;
+            while (!starts[prev])
+                --prev;
+            FUZZ_CHECK(sjis::prevChar(text, pos) == prev);
+        }
+    }
+    FUZZ_CHECK(sjis::prevChar(text, 0) == 0);
+}
+
+void checkFind(std::string_view text, std::string_view needle, size_t start, size_t end, size_t carry)
+{
+    // The carried lead bytes stand in front of the text in the reference.
+    const std::string carried = std::string(carry, '\x81') + std::string(text);
+    const std::vector<bool> starts = reference::charStarts(carried);
+    long long want = -1;
+    if (start <= text.size())
+        want = reference::find(carried, starts, needle, start + carry, std::min(end, text.size()) + carry);
+    if (want >= 0)
+        want -= static_cast<long long>(carry);
+    FUZZ_CHECK(sjis::find(text, needle, start, end, carry) == want);
+    if (carry == 0)
+        FUZZ_CHECK(sjis::find(text, needle, start, end) == want);
+}
+
+// One double-byte character's upper-case form, straight from ICU: decode the
+// pair, upper-case the one code unit, encode it again; kept only when it is
+// again a single double-byte character.
+std::string upperPair(UConverter* conv, std::string_view pair)
+{
+    UChar u[4];
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    const int32_t n = ucnv_toUChars(conv, u, 4, pair.data(), 2, &err);
+    if (U_FAILURE(err) || n != 1)
+        return std::string(pair);
+    const UChar32 upper = u_toupper(u[0]);
+    if (upper == u[0] || upper > 0xFFFF)
+        return std::string(pair);
+    const UChar in = static_cast<UChar>(upper);
+    char out[8];
+    err = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    const int32_t m = ucnv_fromUChars(conv, out, 8, &in, 1, &err);
+    if (U_FAILURE(err) || m != 2 || !reference::isLeadValue(static_cast<unsigned char>(out[0])))
+        return std::string(pair);
+    return std::string(out, 2);
+}
+
+UConverter* strictConverter()
+{
+    static UConverter* conv = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter* c = ucnv_open("windows-31j", &err);
+        ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        ucnv_setFromUCallBack(c, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        FUZZ_CHECK(U_SUCCESS(err));
+        return c;
+    }();
+    return conv;
+}
+
+void checkUpper(std::string_view text)
+{
+    const std::vector<bool> starts = reference::charStarts(text);
+    std::string want;
+    for (size_t i = 0; i < text.size();) {
+        size_t next = i + 1;
+        while (!starts[next])
+            ++next;
+        if (next - i == 2) {
+            want += upperPair(strictConverter(), text.substr(i, 2));
+        } else {
+            const char c = text[i];
+            want += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        i = next;
+    }
+    const std::string got = sjis::toUpperKeepLength(text);
+    FUZZ_CHECK(got == want);
+    // The characters keep their places, so positions found in the copy hold
+    // in the original.
+    FUZZ_CHECK(reference::charStarts(got) == starts);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const size_t carry = in.ConsumeIntegralInRange<size_t>(0, 5);
+    const size_t start = in.ConsumeIntegralInRange<size_t>(0, 300);
+    const size_t end = in.ConsumeIntegralInRange<size_t>(0, 300);
+    const std::string needle = in.ConsumeRandomLengthString(8);
+    const std::string text = in.ConsumeRemainingBytesAsString();
+
+    checkStepping(text);
+    checkFind(text, needle, start, end, carry);
+    // Needles taken from the text itself find something far more often.
+    for (size_t at = 0; at + 1 < text.size() && at < 64; at += 7)
+        checkFind(text, std::string_view(text).substr(at, 1 + at % 3), start % (text.size() + 1), end, carry);
+    checkUpper(text);
+    return 0;
+}
