@@ -2,8 +2,11 @@
 #include "core/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +48,39 @@ std::filesystem::path folderOf(const std::filesystem::path& path)
         ::unlink(tmp.c_str());
     tmp.clear();
     throw FileError(FileError::Kind::Create, path, systemReason(err));
+}
+
+constexpr std::string_view kTempMarker = ".yamabuki-save-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kRandomLetters = 6; // as mkostemps makes them
+
+bool isTempLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Removes temporary files that saves of `fileName` in `folder` left behind
+// when they were killed. A save that is still running holds a lock on its
+// file, so it is left alone; so is anything that is not a regular file.
+void removeLeftoverTemps(const std::filesystem::path& folder, const std::string& fileName)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isSaveTempName(name, fileName))
+            continue;
+        const std::filesystem::path candidate = folder / name;
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 mode_t currentUmask()
@@ -100,15 +136,22 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
     // such a file is refused as if it were written in place.
     if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
         throw FileError(FileError::Kind::Create, path_, systemReason(errno));
-    // Long names are cut so that the temporary name stays within the limit.
-    const std::string name = path_.filename().string().substr(0, 200);
-    std::string pattern = (folderOf(path_) / ("." + name + ".yb-XXXXXX")).string();
-    // mkostemp creates the file with O_EXCL and mode 0600, so nobody else can
+    const std::string name = path_.filename().string();
+    // Leftovers go first: on a nearly full disk they may be what stands in
+    // the way of this save.
+    removeLeftoverTemps(folderOf(path_), name);
+    std::string pattern = (folderOf(path_) / (saveTempStem(name) + std::string(kTempMarker)
+                                                + std::string(kRandomLetters, 'X') + std::string(kTempSuffix)))
+                              .string();
+    // mkostemps creates the file with O_EXCL and mode 0600, so nobody else can
     // read the new text before the final permissions are set.
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    fd_ = ::mkostemps(pattern.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd_ < 0)
         throw FileError(FileError::Kind::Create, path_, systemReason(errno));
     tmp_ = pattern;
+    // Tells a save running at the same time that this file is no leftover.
+    // Where the file system has no locks the save goes on all the same.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -174,6 +217,33 @@ void AtomicFileWriter::commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+}
+
+std::string saveTempStem(const std::string& fileName)
+{
+    // Long names are cut so that the temporary name stays within the file
+    // system's limit; the hash keeps names that share the first bytes apart.
+    if (fileName.size() <= 200)
+        return "." + fileName;
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (unsigned char c : fileName)
+        hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    return "." + fileName.substr(0, 180) + "~" + hex;
+}
+
+bool isSaveTempName(const std::string& entry, const std::string& fileName)
+{
+    const std::string stem = saveTempStem(fileName) + std::string(kTempMarker);
+    if (entry.size() != stem.size() + kRandomLetters + kTempSuffix.size())
+        return false;
+    if (entry.compare(0, stem.size(), stem) != 0 || !entry.ends_with(kTempSuffix))
+        return false;
+    for (size_t i = stem.size(); i < stem.size() + kRandomLetters; ++i)
+        if (!isTempLetter(entry[i]))
+            return false;
+    return true;
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)

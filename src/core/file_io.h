@@ -31,6 +31,16 @@ std::string readWholeFile(const std::filesystem::path& path);
 // to disk and only then renames it over `path`. The old file's permissions are
 // kept. On any failure the old file is left as it was, the temporary file is
 // removed, and FileError(Create) is thrown.
+//
+// The temporary file is named for what it is: for "memo.txt" it is
+// ".memo.txt.yamabuki-save-XXXXXX.tmp" (six random letters or digits; a name
+// longer than 200 bytes is cut to 180 and followed by "~" and eight hex
+// digits of a hash of the whole name). While a save runs, the writer holds a
+// lock on its temporary file. A save that was killed before its rename
+// leaves its temporary file behind, unlocked; the next save of the same file
+// removes every such leftover of that file, and nothing else: only regular
+// files whose names match the pattern for that very file name and that no
+// running save holds.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path path);
@@ -49,5 +59,11 @@ private:
 };
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The part of a temporary file's name that names the file it saves
+// ("." + name, or the shortened form above), and whether a folder entry is
+// a temporary file of a save of `fileName`. For tests and diagnostics.
+std::string saveTempStem(const std::string& fileName);
+bool isSaveTempName(const std::string& entry, const std::string& fileName);
 
 } // namespace yb

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,4 +292,92 @@ TEST(FileIo, RefusedPermissionChangeStillSaves)
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     yb::writeFileAtomically(target, "new");
     EXPECT_EQ(permissions(target), 0640u);
+}
+
+TEST(FileIo, TemporaryFileIsNamedForTheFileItSaves)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "memo.txt";
+    {
+        yb::AtomicFileWriter writer(target);
+        writer.write("new");
+        const std::vector<std::string> names = dir.names();
+        ASSERT_EQ(names.size(), 1u);
+        const std::string& tmp = names[0];
+        EXPECT_TRUE(tmp.starts_with(".memo.txt.yamabuki-save-")) << tmp;
+        EXPECT_TRUE(tmp.ends_with(".tmp")) << tmp;
+        EXPECT_TRUE(yb::isSaveTempName(tmp, "memo.txt")) << tmp;
+        EXPECT_FALSE(yb::isSaveTempName(tmp, "memo.tx")) << tmp;
+    }
+    EXPECT_TRUE(dir.names().empty()) << "an abandoned save removes its own file";
+}
+
+// A save killed before its rename leaves its temporary file; the next save
+// of that file removes it and leaves everything else alone.
+TEST(FileIo, NextSaveRemovesLeftoversOfThatFileOnly)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    writeRaw(target, "old");
+    const std::vector<std::string> leftovers = {
+        ".doc.txt.yamabuki-save-AbC123.tmp",
+        ".doc.txt.yamabuki-save-zzzzzz.tmp",
+    };
+    const std::vector<std::string> others = {
+        ".doc.txt.yamabuki-save-AbC12.tmp",      // five letters
+        ".doc.txt.yamabuki-save-AbC1234.tmp",    // seven
+        ".doc.txt.yamabuki-save-AbC-23.tmp",     // not a letter or digit
+        ".doc.txt.yamabuki-save-AbC123.tmp.bak",
+        ".doc.txt.yamabuki-save-AbC123.TMP",
+        "doc.txt.yamabuki-save-AbC123.tmp",      // no leading dot
+        ".doc.txtx.yamabuki-save-AbC123.tmp",    // another file's
+        ".oc.txt.yamabuki-save-AbC123.tmp",
+        ".doc.txt.yb-AbC123",
+        "notes.txt",
+    };
+    for (const auto& n : leftovers)
+        writeRaw(dir.path / n, "leftover");
+    for (const auto& n : others)
+        writeRaw(dir.path / n, "keep");
+    // Not regular files, or held by a save that is still running: kept.
+    const std::string folder = ".doc.txt.yamabuki-save-Folder.tmp";
+    const std::string link = ".doc.txt.yamabuki-save-SymLnk.tmp";
+    const std::string running = ".doc.txt.yamabuki-save-Runnin.tmp";
+    fs::create_directory(dir.path / folder);
+    writeRaw(dir.path / folder / "inside", "keep");
+    fs::create_symlink("notes.txt", dir.path / link);
+    writeRaw(dir.path / running, "being written");
+    const int held = ::open((dir.path / running).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    yb::writeFileAtomically(target, "new");
+    ::close(held);
+
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"doc.txt", folder, link, running});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+    EXPECT_EQ(yb::readWholeFile(target), "new");
+    EXPECT_EQ(yb::readWholeFile(dir.path / "notes.txt"), "keep");
+    EXPECT_EQ(yb::readWholeFile(dir.path / folder / "inside"), "keep");
+}
+
+TEST(FileIo, LongNamesGetShortTemporaryNamesOfTheirOwn)
+{
+    TempDir dir;
+    const std::string a = std::string(230, 'a') + "1.txt";
+    const std::string b = std::string(230, 'a') + "2.txt";
+    EXPECT_NE(yb::saveTempStem(a), yb::saveTempStem(b));
+    const std::string leftoverOfA = yb::saveTempStem(a) + ".yamabuki-save-AbC123.tmp";
+    EXPECT_LE(leftoverOfA.size(), 255u);
+    EXPECT_TRUE(yb::isSaveTempName(leftoverOfA, a));
+    EXPECT_FALSE(yb::isSaveTempName(leftoverOfA, b));
+
+    writeRaw(dir.path / leftoverOfA, "leftover of a");
+    yb::writeFileAtomically(dir.path / b, "b");
+    EXPECT_TRUE(fs::exists(dir.path / leftoverOfA)) << "another file's leftover stays";
+    yb::writeFileAtomically(dir.path / a, "a");
+    EXPECT_FALSE(fs::exists(dir.path / leftoverOfA));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{a, b}));
 }

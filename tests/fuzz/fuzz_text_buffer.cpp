@@ -23,7 +23,11 @@ namespace fs = std::filesystem;
 const fs::path& workFile()
 {
     static const fs::path file = [] {
-        std::string tmpl = (fs::temp_directory_path() / "yb_fuzz_buffer_XXXXXX").string();
+        // Saves flush to disk; in memory that costs nothing, so the fuzzer
+        // keeps its pace.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "yb_fuzz_buffer_XXXXXX").string();
         FUZZ_CHECK(mkdtemp(tmpl.data()) != nullptr);
         static const std::string dir = tmpl;
         atexit([] {

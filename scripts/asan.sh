@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the program and its unit and widget tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ and runs the tests there, leak
+# checking included. Suppressions: tests/sanitizers/ (named third-party
+# leaks only, each with its reason). Extra arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# -O1 keeps the sanitized build quick to compile and its reports readable.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DYB_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan
+
+supp="$(pwd)/tests/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-asan --output-on-failure "$@"

@@ -1,0 +1,125 @@
+// A save killed at any moment (SIGKILL, so nothing of the program runs
+// afterwards) leaves the document's old content or its new content, whole,
+// never a mix and never an empty file. A killed save's temporary file stays
+// behind, and the next save of the document removes it.
+#include "core/file_io.h"
+#include "core/text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_files.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using yb::testing::slurp;
+using yb::testing::spit;
+
+namespace {
+
+// Lines of one repeated character, so a file cut short or made of both
+// contents is told apart from either.
+std::string pattern(char c, size_t lines)
+{
+    std::string line(99, c);
+    line += "\r\n";
+    std::string out;
+    out.reserve(line.size() * lines);
+    for (size_t i = 0; i < lines; ++i)
+        out += line;
+    return out;
+}
+
+std::vector<std::string> leftovers(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (yb::isSaveTempName(e.path().filename().string(), name))
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+// Starts a child that saves `buf` to `target`; returns once the child is
+// about to begin, with the child's id.
+pid_t startSave(const yb::TextBuffer& buf, const fs::path& target)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        (void)!::write(ready[1], "s", 1);
+        try {
+            buf.saveToFile(target);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    return pid;
+}
+
+} // namespace
+
+TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
+{
+    yb::testing::TempDir dir("yb_kill");
+    const fs::path target = dir.path() / "doc.txt";
+    const std::string oldText = pattern('o', 150000);   // 15 MB
+    const std::string newText = pattern('n', 250000);   // 25 MB
+    yb::TextBuffer buf;
+    buf.assign(newText);
+
+    // How long a whole save takes here, so the kills fall all over it.
+    spit(target, oldText);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t measured = startSave(buf, target);
+    ASSERT_GT(measured, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(measured, &status, 0), measured);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::steady_clock::now() - t0;
+    ASSERT_EQ(slurp(target), newText);
+
+    int killedBeforeRename = 0, killedAfter = 0;
+    for (int step = 0; step <= 12; ++step) {
+        spit(target, oldText);
+        const pid_t pid = startSave(buf, target);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(whole * step / 10);
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+        const std::string now = slurp(target);
+        const bool isOld = now == oldText, isNew = now == newText;
+        EXPECT_TRUE(isOld || isNew) << "step " << step << ": " << now.size() << " bytes, neither old nor new";
+        // Only a save that was still under way leaves its temporary file;
+        // each save also removes the leftover of the save before it.
+        const auto left = leftovers(dir.path(), "doc.txt");
+        EXPECT_LE(left.size(), 1u) << "step " << step;
+        if (isOld && !left.empty())
+            ++killedBeforeRename;
+        if (isNew)
+            ++killedAfter;
+    }
+    EXPECT_GT(killedBeforeRename, 0) << "no kill fell inside a save; the save took "
+                                     << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count()
+                                     << " ms";
+    EXPECT_GT(killedAfter, 0);
+
+    // The user's next save leaves the document and nothing else.
+    buf.saveToFile(target);
+    EXPECT_EQ(slurp(target), newText);
+    EXPECT_TRUE(leftovers(dir.path(), "doc.txt").empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
