@@ -17,15 +17,26 @@ constexpr int kTopGap = 2;    // the bar's top edge above the panel frames
 constexpr int kPanelGap = 2;  // between neighbouring panels
 constexpr int kTextMargin = 3;
 
-int panelLeft(int panel)
+} // namespace
+
+int StatusPanels::panelLeft(int panel) const
 {
     int x = 0;
     for (int i = 0; i < panel; ++i)
-        x += kWidths[i];
+        x += panelWidth(i);
     return x;
 }
 
-} // namespace
+// A panel keeps its width while its text fits inside the frame and grows to
+// fit a longer text, margins included, so a figure is never cut (the caret's
+// column can run to millions).
+int StatusPanels::fittedWidth(int panel) const
+{
+    const int text = fontMetrics().horizontalAdvance(texts_[panel]);
+    if (text + kPanelGap + 2 <= kWidths[panel])
+        return kWidths[panel];
+    return text + 2 * kTextMargin + kPanelGap;
+}
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent)
 {
@@ -38,8 +49,16 @@ void StatusPanels::setPanelText(int panel, const QString& text)
 {
     if (panel < 0 || panel >= PanelCount || texts_[panel] == text)
         return;
+    const QRect before = panelRect(panel);
     texts_[panel] = text;
-    update(panelRect(panel));
+    const QRect after = panelRect(panel);
+    // A panel that changed its width moves the panels after it.
+    if (after.width() != before.width()) {
+        updateGeometry();
+        update();
+    } else {
+        update(after);
+    }
 }
 
 QString StatusPanels::panelText(int panel) const
@@ -54,7 +73,7 @@ int StatusPanels::panelWidth(int panel) const
     if (panel < 0 || panel >= PanelCount)
         return 0;
     if (panel < PanelCount - 1)
-        return kWidths[panel];
+        return fittedWidth(panel);
     return qMax(0, width() - panelLeft(panel));
 }
 

@@ -22,8 +22,9 @@ public:
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
 
-    // Width of a panel as laid out; the last panel takes what is left of
-    // the bar (at least 0).
+    // Width of a panel as laid out: panels 0 to 3 have fixed widths and
+    // grow to fit a text that is wider; the last panel takes what is left
+    // of the bar (at least 0).
     int panelWidth(int panel) const;
     Qt::Alignment panelAlignment(int panel) const;
     // The panel's area in the bar's coordinates (frame included).
@@ -36,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    int panelLeft(int panel) const;
+    int fittedWidth(int panel) const;
+
     std::array<QString, PanelCount> texts_;
 };
 
