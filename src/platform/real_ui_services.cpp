@@ -3,6 +3,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/shell_open.h"
+#include "platform/size_limited_font_dialog.h"
 
 #include <QDialog>
 #include <QDir>
@@ -70,7 +71,7 @@ std::optional<QFont> RealUiServices::chooseFont(QWidget* owner, const QFont& ini
     const QString resolved = QFontInfo(initial).family();
     QFont shown = initial;
     shown.setFamily(resolved);
-    QFontDialog dialog(shown, owner);
+    SizeLimitedFontDialog dialog(shown, minSize, maxSize, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QFont chosen = dialog.selectedFont();
