@@ -48,60 +48,6 @@ protected:
     }
 };
 
-// The tool bar's contents: controls placed left to right at their fixed
-// sizes and centred vertically. The row asks for no minimum width, so the
-// window may be narrower than the tool bar; what does not fit is cut off, and
-// no control moves into an overflow menu.
-class ToolBarRow : public QWidget {
-public:
-    explicit ToolBarRow(QWidget* parent) : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    void addItem(QWidget* w)
-    {
-        w->setParent(this);
-        items_.push_back(w);
-        updateGeometry();
-    }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        int height = 22;
-        for (QWidget* w : items_) {
-            if (w->isHidden())
-                continue;
-            width += itemSize(w).width();
-            height = qMax(height, itemSize(w).height());
-        }
-        return QSize(width, height);
-    }
-    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        int x = 0;
-        for (QWidget* w : items_) {
-            if (w->isHidden())
-                continue;
-            const QSize s = itemSize(w);
-            w->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
-            x += s.width();
-        }
-    }
-
-private:
-    static QSize itemSize(QWidget* w)
-    {
-        // Fixed controls keep their size; the search box takes its natural height.
-        const QSize hint = w->sizeHint();
-        return QSize(w->minimumWidth() == w->maximumWidth() ? w->minimumWidth() : hint.width(),
-                     w->minimumHeight() == w->maximumHeight() ? w->minimumHeight() : hint.height());
-    }
-    std::vector<QWidget*> items_;
-};
-
 // The search box's text field claims the standard editing keys (Ctrl+V,
 // Ctrl+Z, ...) before shortcuts see them. Paste and undo act on the editor
 // wherever the focus is, so a key that an enabled action of the window owns
@@ -256,9 +202,11 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
     window->addToolBar(Qt::TopToolBarArea, ToolBar2);
 
     // The controls sit side by side at their own sizes in one row that the
-    // tool bar holds; a window narrower than the row cuts it off at the right.
+    // tool bar holds; in a window narrower than the row, those that do not
+    // fit are reached through the row's overflow button.
     auto* row = new ToolBarRow(ToolBar2);
     row->setObjectName(QStringLiteral("ToolBar2Row"));
+    ToolBar2Row = row;
 
     auto toolButton = [&](const char* name, QAction* action) {
         auto* b = new QToolButton(row);

@@ -35,6 +35,7 @@
 // code that reaches the widgets through it needs nothing else.
 #include "app/page_scroller.h"
 #include "app/status_panels.h"
+#include "app/tool_bar_row.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
@@ -70,6 +71,7 @@ struct MainWindowUi {
 
     // ---- tool bar -----------------------------------------------------
     QToolBar* ToolBar2 = nullptr;
+    ToolBarRow* ToolBar2Row = nullptr;    // holds the controls below
     QToolButton* ToolButton6 = nullptr;   // new
     QToolButton* ToolButton7 = nullptr;   // open
     QToolButton* ToolButton8 = nullptr;   // save

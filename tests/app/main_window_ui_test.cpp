@@ -559,17 +559,19 @@ TEST(MainWindowUiLayout, StatusBarDirectlyUnderToolBarThenGutterEditorSplitterSt
     EXPECT_EQ(win.main.font().pixelSize(), 12);
 }
 
-TEST(MainWindowUiLayout, ANarrowWindowCutsTheToolBarOffInsteadOfWidening)
+TEST(MainWindowUiLayout, ANarrowWindowKeepsItsWidthAndOverflowsTheToolBar)
 {
     Window win;
     win.main.show();
     win.main.resize(400, 300);
     QApplication::processEvents();
     EXPECT_EQ(win.main.width(), 400);
-    // Every control stays where it is; those past the edge are cut off.
+    // The controls that fit stay where they are; the rest wait in the
+    // overflow pop-up instead of being cut off at the edge.
     EXPECT_TRUE(win.w.ToolButton6->isVisible());
-    EXPECT_TRUE(win.w.BTN_KETA->isVisible());
-    EXPECT_GT(win.w.BTN_KETA->mapTo(&win.main, QPoint(0, 0)).x(), 400);
+    EXPECT_FALSE(win.w.BTN_KETA->isVisible());
+    EXPECT_TRUE(win.w.ToolBar2Row->overflowItems().contains(win.w.BTN_KETA));
+    EXPECT_TRUE(win.w.ToolBar2Row->overflowButton()->isVisible());
     EXPECT_EQ(win.w.CBO_SEEK->width(), 150);
 }
 
