@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
+  clang libclang-rt-14-dev
+  xdotool x11-xserver-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

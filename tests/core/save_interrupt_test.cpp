@@ -22,6 +22,20 @@ using yb::testing::spit;
 
 namespace {
 
+// Large enough that a save takes a while; the sanitizer build, many times
+// slower at everything, gets a smaller document for the same kills.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kLines = 20000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kLines = 20000;
+#else
+constexpr size_t kLines = 100000;
+#endif
+#else
+constexpr size_t kLines = 100000;
+#endif
+
 // Lines of one repeated character, so a file cut short or made of both
 // contents is told apart from either.
 std::string pattern(char c, size_t lines)
@@ -75,8 +89,8 @@ TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
 {
     yb::testing::TempDir dir("yb_kill");
     const fs::path target = dir.path() / "doc.txt";
-    const std::string oldText = pattern('o', 150000);   // 15 MB
-    const std::string newText = pattern('n', 250000);   // 25 MB
+    const std::string oldText = pattern('o', kLines * 3 / 2);  // 15 MB
+    const std::string newText = pattern('n', kLines * 5 / 2);  // 25 MB
     yb::TextBuffer buf;
     buf.assign(newText);
 
