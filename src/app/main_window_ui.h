@@ -33,7 +33,7 @@
 
 // Like a generated form header it includes every widget class it names, so
 // code that reaches the widgets through it needs nothing else.
-#include "app/page_scroller.h"
+#include "platform/page_scroller.h"
 #include "app/status_panels.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
