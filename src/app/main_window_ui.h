@@ -60,7 +60,8 @@ namespace yb {
 struct MainWindowUi {
     void setupUi(QMainWindow* window);
 
-    // Start-up step 10: block indent and unindent get their keys.
+    // Gives block indent and unindent their keys (Ctrl+Shift+I and
+    // Ctrl+Shift+U); start-up calls it once the settings are read.
     void assignIndentShortcuts();
 
     // The enabled actions of `window` that Qt would run for `key` right now
