@@ -46,7 +46,13 @@ void StatusGutter::ShowModifiedMark(bool modified)
     panels_->setPanelText(0, modified ? QStringLiteral("変更中") : QString());
 }
 
-void StatusGutter::showMessage(const QString& text) { panels_->setPanelText(4, text); }
+void StatusGutter::showMessage(const QString& text)
+{
+    panels_->setPanelText(4, text);
+    // Shown at once: a long command that follows ("処理中") paints nothing
+    // until it ends.
+    panels_->repaint();
+}
 
 void StatusGutter::ScrollToCaretLine()
 {

@@ -20,7 +20,7 @@ public:
     // marker (GutterCaretLine := -1) at the next selection update.
     virtual void forceFullRedraw() = 0;
     virtual void forceCaretRedraw() = 0;
-    // A command's result or report, in panel 4.
+    // A command's result or report, in panel 4, painted at once.
     virtual void showMessage(const QString& text) = 0;
 
 protected:
