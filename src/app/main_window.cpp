@@ -14,6 +14,7 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "search/bulk_search.h"
 #include "tools/palettes.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
+    bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
 
     wireWindow();
     wireDocuments();
@@ -51,6 +53,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wirePalettes();
+    wireBulkSearch();
     FormCreate(arguments);
 }
 

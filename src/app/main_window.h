@@ -30,6 +30,7 @@ class KeyboardCommands;
 class Navigation;
 class FontCommands;
 class Palettes;
+class BulkSearch;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -63,6 +64,7 @@ public:
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
     Palettes& palettes() { return *palettes_; }
+    BulkSearch& bulkSearch() { return *bulkSearch_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -103,6 +105,7 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wirePalettes();
+    void wireBulkSearch();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<Palettes> palettes_;
+    std::unique_ptr<BulkSearch> bulkSearch_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
