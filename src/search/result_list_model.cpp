@@ -3,6 +3,9 @@
 #include "common/qt_sjis.h"
 #include "search/bulk_search_item.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace yb {
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -33,7 +36,8 @@ std::string ResultListModel::itemString(int row) const
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+    // A list shows at most INT_MAX items; more occurrences are still red.
+    return parent.isValid() ? 0 : static_cast<int>(std::min<size_t>(hits_.size(), INT_MAX));
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const
