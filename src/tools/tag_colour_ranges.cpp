@@ -11,101 +11,106 @@ namespace yb {
 
 namespace {
 
-// One pass as a state machine fed every position where a character starts,
-// in order: an open range waits for its closing delimiter; a new opening
-// delimiter before it takes over.
-class PairPass {
+// One pass: the position of the opening delimiter waiting for its closing
+// one, and the ranges found so far.
+class Pass {
 public:
-    PairPass(std::string_view open, std::string_view close, uint32_t color)
-        : open_(open), close_(close), color_(color)
-    {
-    }
+    explicit Pass(uint32_t color) : color_(color) {}
 
-    bool caresAbout(unsigned char b) const
+    // An opening delimiter takes over from one still waiting.
+    void open(int64_t pos) { openAt_ = pos; }
+    bool waiting() const { return openAt_ >= 0; }
+    // A closing delimiter of closeLength bytes at pos ends the waiting range.
+    void close(int64_t pos, int64_t closeLength)
     {
-        return b == static_cast<unsigned char>(open_[0]) || b == static_cast<unsigned char>(close_[0]);
+        ranges_.push_back({openAt_, pos + closeLength, color_});
+        openAt_ = -1;
     }
-
-    // The bytes from pos on begin with `here` (which holds at least as many
-    // bytes as the longer delimiter, unless the text ends sooner).
-    void at(int64_t pos, std::string_view here)
-    {
-        if (openAt_ >= 0 && here.starts_with(close_)) {
-            ranges_.push_back({openAt_, pos + static_cast<int64_t>(close_.size()), color_});
-            openAt_ = -1;
-        } else if (here.starts_with(open_)) {
-            openAt_ = pos;
-        }
-    }
-
     std::vector<TextColorRange> take() { return std::move(ranges_); }
-    size_t lookahead() const { return std::max(open_.size(), close_.size()); }
 
 private:
-    std::string_view open_;
-    std::string_view close_;
     uint32_t color_;
     int64_t openAt_ = -1;
     std::vector<TextColorRange> ranges_;
 };
 
-// Walks pieces of a text in order, telling the passes about every byte that
-// starts a character and may start one of their delimiters.
-template <size_t N>
-class Walker {
+// The three passes, fed the text piece by piece in one forward walk. Only
+// the bytes that may start a delimiter where a character starts are looked
+// at: "<" (a tag, perhaps a comment), ">", the double quote, and "-" (the
+// end of a comment).
+class TagWalker {
 public:
-    explicit Walker(std::array<PairPass*, N> passes) : passes_(passes)
+    static constexpr size_t Lookahead = 3; // bytes a delimiter reaches past its first
+
+    TagWalker()
     {
-        for (PairPass* p : passes_)
-            lookahead_ = std::max(lookahead_, p->lookahead());
         for (int b = 0; b < 256; ++b)
-            for (PairPass* p : passes_)
-                if (p->caresAbout(static_cast<unsigned char>(b)))
-                    wanted_[b] = true;
+            kind_[b] = sjis::isLeadValue(static_cast<unsigned char>(b)) ? Lead : Plain;
+        for (unsigned char b : {'<', '>', '"', '-'})
+            kind_[b] = Delimiter;
     }
 
-    size_t lookahead() const { return lookahead_; }
-
-    // Positions [base, base + count) of the text; piece holds them and as
-    // many bytes after them as there are, up to the lookahead.
+    // Positions [base, base + count) of the text; piece holds them and up to
+    // Lookahead bytes after them, as far as the text goes.
     void walk(std::string_view piece, size_t count, int64_t base)
     {
-        for (size_t i = 0; i < count; ++i) {
+        size_t i = skipTrail_ ? 1 : 0;
+        skipTrail_ = false;
+        for (; i < count; ++i) {
             const auto b = static_cast<unsigned char>(piece[i]);
-            if (trailNext_) {
-                trailNext_ = false;
-                continue;
+            switch (kind_[b]) {
+            case Plain:
+                break;
+            case Lead:
+                // The next byte is this character's second one.
+                if (++i == count)
+                    skipTrail_ = true;
+                break;
+            case Delimiter:
+                delimiter(b, piece.substr(i, Lookahead + 1), base + static_cast<int64_t>(i));
+                break;
             }
-            if (sjis::isLeadValue(b)) {
-                trailNext_ = true;
-                continue;
-            }
-            if (!wanted_[b])
-                continue;
-            const std::string_view here = piece.substr(i, lookahead_);
-            for (PairPass* p : passes_)
-                if (p->caresAbout(b))
-                    p->at(base + static_cast<int64_t>(i), here);
         }
     }
 
-private:
-    std::array<PairPass*, N> passes_;
-    std::array<bool, 256> wanted_{};
-    size_t lookahead_ = 1;
-    bool trailNext_ = false; // the next byte is the second of a double-byte character
-};
-
-struct ThreePasses {
-    PairPass tags{"<", ">", tagcolour::Tag};
-    PairPass quoted{"\"", "\"", tagcolour::Quoted};
-    PairPass comments{"<!--", "-->", tagcolour::Comment};
-    Walker<3> walker{{&tags, &quoted, &comments}};
-
     std::vector<TextColorRange> result()
     {
-        return paintOver(paintOver(tags.take(), quoted.take()), comments.take());
+        return paintOver(paintOver(tags_.take(), quoted_.take()), comments_.take());
     }
+
+private:
+    enum Kind : unsigned char { Plain, Lead, Delimiter };
+
+    void delimiter(unsigned char b, std::string_view here, int64_t pos)
+    {
+        switch (b) {
+        case '<':
+            tags_.open(pos);
+            if (here.starts_with("<!--"))
+                comments_.open(pos);
+            break;
+        case '>':
+            if (tags_.waiting())
+                tags_.close(pos, 1);
+            break;
+        case '"':
+            if (quoted_.waiting())
+                quoted_.close(pos, 1);
+            else
+                quoted_.open(pos);
+            break;
+        case '-':
+            if (comments_.waiting() && here.starts_with("-->"))
+                comments_.close(pos, 3);
+            break;
+        }
+    }
+
+    std::array<Kind, 256> kind_{};
+    bool skipTrail_ = false; // the piece before ended on a lead byte
+    Pass tags_{tagcolour::Tag};
+    Pass quoted_{tagcolour::Quoted};
+    Pass comments_{tagcolour::Comment};
 };
 
 void append(std::vector<TextColorRange>& out, const TextColorRange& r)
@@ -119,17 +124,6 @@ void append(std::vector<TextColorRange>& out, const TextColorRange& r)
 }
 
 } // namespace
-
-std::vector<TextColorRange> pairedRanges(std::string_view text, std::string_view open, std::string_view close,
-                                         uint32_t color)
-{
-    if (open.empty() || close.empty())
-        return {};
-    PairPass pass(open, close, color);
-    Walker<1> walker({&pass});
-    walker.walk(text, text.size(), 0);
-    return pass.take();
-}
 
 std::vector<TextColorRange> paintOver(const std::vector<TextColorRange>& base,
                                       const std::vector<TextColorRange>& top)
@@ -159,24 +153,23 @@ std::vector<TextColorRange> paintOver(const std::vector<TextColorRange>& base,
 
 std::vector<TextColorRange> tagColourRanges(std::string_view text)
 {
-    ThreePasses passes;
-    passes.walker.walk(text, text.size(), 0);
-    return passes.result();
+    TagWalker walker;
+    walker.walk(text, text.size(), 0);
+    return walker.result();
 }
 
 std::vector<TextColorRange> tagColourRanges(const TextBuffer& text)
 {
-    ThreePasses passes;
-    const size_t extra = passes.walker.lookahead() - 1;
+    TagWalker walker;
     constexpr int64_t kPiece = 1 << 20;
     const int64_t length = text.length();
     std::string piece;
     for (int64_t pos = 0; pos < length; pos += kPiece) {
         const int64_t count = std::min(kPiece, length - pos);
-        piece = text.substr(pos, count + static_cast<int64_t>(extra));
-        passes.walker.walk(piece, static_cast<size_t>(count), pos);
+        piece = text.substr(pos, count + static_cast<int64_t>(TagWalker::Lookahead));
+        walker.walk(piece, static_cast<size_t>(count), pos);
     }
-    return passes.result();
+    return walker.result();
 }
 
 } // namespace yb

@@ -32,10 +32,6 @@ constexpr uint32_t Quoted = 0xFFFF0000;   // red
 constexpr uint32_t Comment = 0xFFC0C0C0;  // silver
 } // namespace tagcolour
 
-// The ranges of one pass over the text, sorted and disjoint, in `color`.
-std::vector<TextColorRange> pairedRanges(std::string_view text, std::string_view open, std::string_view close,
-                                         uint32_t color);
-
 // `top` painted over `base` (each sorted and disjoint): sorted, disjoint
 // ranges; touching ranges of one colour are joined.
 std::vector<TextColorRange> paintOver(const std::vector<TextColorRange>& base,
