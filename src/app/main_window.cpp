@@ -16,6 +16,7 @@
 #include "platform/ui_services.h"
 #include "search/bulk_search.h"
 #include "tools/palettes.h"
+#include "tools/text_tools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
+    textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
     wireDocuments();
@@ -54,6 +56,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireEditorEvents();
     wirePalettes();
     wireBulkSearch();
+    wireTextTools();
     FormCreate(arguments);
 }
 

@@ -31,6 +31,7 @@ class Navigation;
 class FontCommands;
 class Palettes;
 class BulkSearch;
+struct TextTools;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -65,6 +66,7 @@ public:
     FontCommands& fonts() { return *fonts_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
+    TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -106,6 +108,7 @@ private:
     void wireEditorEvents();
     void wirePalettes();
     void wireBulkSearch();
+    void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
+    std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
