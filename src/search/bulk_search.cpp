@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <vector>
+
 namespace yb {
 
 namespace {
@@ -129,8 +131,11 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     const std::optional<std::string> key = searchBytes(text);
     BulkHits hits = key ? findAllOccurrences(ed_->buffer(), *key, matchCase) : BulkHits();
     const auto length = static_cast<int64_t>(key ? key->size() : 0);
+    std::vector<TextColorRange> red;
+    red.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
-        ed_->setTextColor(hits.position(i), hits.position(i) + length, hitColor);
+        red.push_back({hits.position(i), hits.position(i) + length, static_cast<uint32_t>(hitColor.rgba())});
+    ed_->setTextColors(red);
     if (!hits.empty())
         caret = hits.position(0);
     const auto count = static_cast<int64_t>(hits.size());
