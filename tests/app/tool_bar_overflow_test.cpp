@@ -101,10 +101,10 @@ TEST_F(ToolBarOverflowTest, ControlsInThePopupWork)
     popup = openOverflow();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->isAncestorOf(win->w.UD_FS));
-    const int before = win->FontSizeNow;
+    const int before = win->w.UD_FS->position();
     QTest::mouseClick(win->w.UD_FS->upArrow(), Qt::LeftButton);
     QTest::mouseClick(win->w.UD_FS->upArrow(), Qt::LeftButton);
-    EXPECT_EQ(win->FontSizeNow, before + 2);
+    EXPECT_EQ(win->w.UD_FS->position(), before + 2);
     EXPECT_EQ(QApplication::activePopupWidget(), popup);
     popup->close();
 }

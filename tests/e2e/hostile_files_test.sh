@@ -44,6 +44,9 @@ case_random_lists() {
     crlf '|' '||*.txt|' ';;;' '*.txt;;*.*' '' >>"$1/ymbkext.txt"
 }
 case_many_search_entries() { for i in $(seq 1 50000); do printf 'entry %d\r\n' "$i"; done >"$1/ymbkseek.txt"; }
+case_tab_and_indent_counts() {
+    crlf '[SETTEI]' 'TAB_SEL=0' 'TAB_CNT=0x7fffffff' 'MN_BYTESP_INS=1' 'BYTEINS=2147483647' >"$1/yamabk.ini"
+}
 case_settings_is_a_folder() { mkdir "$1/yamabk.ini"; }
 case_lists_unreadable() { rm "$1/ymbkext.txt"; rm "$1/ymbkseek.txt"; mkdir "$1/ymbkseek.txt"; }
 
@@ -79,12 +82,17 @@ run_once()
         return
     fi
     focus_window "$main"
-    click_at "$main" 300 200
+    # Into the editing area, wherever the window's size put it.
+    local size
+    size=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ { print $2 }')
+    click_at "$main" $(( ${size%x*} / 2 )) $(( ${size#*x} - 40 ))
     xdotool type --delay 30 'ab'
     xdotool key Tab Return
     xdotool type --delay 30 'c'
+    # The File menu lists the history from the settings file.
     xdotool key alt+f
     sleep 0.5
+    answer_boxes_until_quiet Return 1
     xdotool key Escape Escape
     sleep 0.2
     kill -0 "$PID" 2>/dev/null || { wait_exit 1; fail "the program died while typing ($EXIT_STATUS)"; tail -5 "$dir.stderr"; return; }
@@ -164,7 +172,8 @@ run_one_case()
     cp "$dir/yamabk.ini" "$E2E_WORK/$name.first.ini"
     run_once "$dir"
     [ "$EXIT_STATUS" = 0 ] || fail "$name: the second run ended with $EXIT_STATUS"
-    [ ${#START_BOXES[@]} = 0 ] || fail "$name: the settings written back gave boxes at start-up: ${START_BOXES[*]}"
+    # Broken list files still give their errors; the settings file, none.
+    [ ${#START_BOXES[@]} = "$start_errors" ] || fail "$name: the second start-up gave the boxes ${START_BOXES[*]}"
     cmp -s "$dir/yamabk.ini" "$E2E_WORK/$name.first.ini" || {
         fail "$name: a second run changed the settings written back"
         diff <(tr '\r' '\n' <"$E2E_WORK/$name.first.ini" | cut -c1-80) <(tr '\r' '\n' <"$dir/yamabk.ini" | cut -c1-80) | head -10
@@ -184,6 +193,7 @@ run_case two_megabyte_lines 0 0
 run_case keys_before_any_section 0 0
 run_case numbers_out_of_range 0 0 "$doc"
 run_case width_7fffffff 0 0
+run_case tab_and_indent_counts 0 0
 run_case negative_sizes 0 0
 run_case random_lists 0 0
 run_case many_search_entries 0 0

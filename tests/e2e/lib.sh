@@ -8,6 +8,8 @@
 # the test go on to its end; `finish` exits non-zero when anything failed.
 set -uo pipefail
 export LC_ALL=C.UTF-8
+# The real window system, whatever the unit tests run on.
+export QT_QPA_PLATFORM=xcb
 
 E2E_EXE="$(realpath "$1")"
 E2E_DATA="$(realpath "$2")"
