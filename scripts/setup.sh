@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   clang libclang-rt-14-dev
-  xdotool x11-xserver-utils imagemagick
+  xdotool x11-xserver-utils x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -387,8 +387,16 @@ void Documents::MN_FileClick()
         actions[i]->deleteLater();
     }
     std::vector<std::string> paths;
-    if (!ui_.guarded([&] { paths = historyPaths(IniFile(toFsPath(paths_.IniPath))); }))
+    try {
+        paths = historyPaths(IniFile(toFsPath(paths_.IniPath)));
+    } catch (const FileError& e) {
+        // A box shown while the menu opens would take the menu down, and
+        // with it the way to save or quit: the error waits until the menu
+        // closes, and comes before the command chosen in it runs.
+        QObject::connect(
+            menu, &QMenu::aboutToHide, menu, [this, e] { ui_.showFileError(e); }, Qt::SingleShotConnection);
         return;
+    }
     for (size_t n = 0; n < paths.size(); ++n) {
         QString caption = toQString(ShortenPath(paths[n], 40));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -67,7 +67,7 @@ void KeyboardCommands::RichEdit1KeyPress(std::string& ch)
 {
     if (ch == "\t") {
         if (settings_.TabSel == 0) {
-            ed_->setSelText(std::string(size_t(std::max(0, settings_.TabCnt - 1)), ' '));
+            ed_->setSelText(std::string(size_t(std::clamp(settings_.TabCnt, 1, kMaxSpacesPerKey) - 1), ' '));
             ch = " ";
         }
     } else if (ch == "\r") {

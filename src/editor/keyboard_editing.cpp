@@ -43,7 +43,7 @@ std::string autoIndent(std::string_view previousLine, int64_t enterCol, bool byt
                        int byteIns)
 {
     if (byteInsMode)
-        return std::string(static_cast<size_t>(std::max(byteIns, 0)), ' ');
+        return std::string(static_cast<size_t>(std::clamp(byteIns, 0, kMaxSpacesPerKey)), ' ');
     const std::string_view l = previousLine;
     if (l.empty())
         return {};

@@ -14,13 +14,19 @@ namespace yb {
 
 // ---- auto-indent ------------------------------------------------------
 
+// The most half-width spaces one key inserts (Tab with a space count, or
+// auto-indent with a fixed count). The counts come from the settings file
+// unchecked; a damaged one (2147483647) must not hang the program on
+// gigabytes of spaces.
+inline constexpr int kMaxSpacesPerKey = 1000;
+
 // The indent to insert at the start of the new line after Enter.
 // `previousLine` is the line Enter was pressed on (now ending where the caret
 // was), `enterCol` the caret's byte column at that moment. In fixed-count
 // mode the indent is `byteIns` half-width spaces. Otherwise a line starting
 // with a double-byte character gives its leading full-width spaces (81 40),
 // any other line its leading half-width spaces and Tabs; either way no more
-// than the caret's column.
+// than the caret's column. The fixed count is kept within 0..kMaxSpacesPerKey.
 std::string autoIndent(std::string_view previousLine, int64_t enterCol,
                        bool byteInsMode, int byteIns);
 

@@ -65,12 +65,12 @@ run_once()
     END_BOXES=()
     local main="" n=0 box
     while [ -z "$main" ] && [ $n -lt 600 ]; do
-        if box=$(wait_window "$BOX_TITLES" 0); [ -n "$box" ]; then
+        if box=$(wait_window "$BOX_TITLES" 0 '^DIALOG$'); [ -n "$box" ]; then
             answer_box Return 1
             START_BOXES+=("$BOX_TITLE")
             continue
         fi
-        main=$(program_windows | awk -F'\t' '$2 !~ /^(警告|情報|確認|Yamabuki)$/ && $2 != "" { print $1; exit }')
+        main=$(program_windows | awk -F'\t' '$3 == "NORMAL" { print $1; exit }')
         kill -0 "$PID" 2>/dev/null || break
         sleep 0.1
         n=$((n + 1))
@@ -92,22 +92,24 @@ run_once()
     # The File menu lists the history from the settings file.
     xdotool key alt+f
     sleep 0.5
-    answer_boxes_until_quiet Return 1
     xdotool key Escape Escape
-    sleep 0.2
+    sleep 0.3
+    answer_boxes_until_quiet Return 1
     kill -0 "$PID" 2>/dev/null || { wait_exit 1; fail "the program died while typing ($EXIT_STATUS)"; tail -5 "$dir.stderr"; return; }
 
     focus_window "$main"
     xdotool key alt+f
     sleep 0.3
     xdotool key x
-    # The save question: No. Then errors (OK) and "close anyway?" (Yes).
-    local first=1
+    # The first question is whether to save: No. Then errors (OK) and
+    # "close anyway?" (Yes).
+    local asked=0
     while kill -0 "$PID" 2>/dev/null; do
-        box=$(wait_window "$BOX_TITLES" 5) || break
+        box=$(wait_window "$BOX_TITLES" 5 '^DIALOG$') || break
         BOX_TITLE=$(xdotool getwindowname "$box")
-        if [ $first = 1 ] && [ "$BOX_TITLE" = 確認 ]; then
+        if [ $asked = 0 ] && [ "$BOX_TITLE" = 確認 ]; then
             answer_box alt+n 1
+            asked=1
         elif [ "$BOX_TITLE" = 確認 ]; then
             answer_box alt+y 1
             END_BOXES+=("$BOX_TITLE")
@@ -115,7 +117,6 @@ run_once()
             answer_box Return 1
             END_BOXES+=("$BOX_TITLE")
         fi
-        first=0
     done
     wait_exit 30
     check_stderr "$dir"
@@ -197,6 +198,6 @@ run_case tab_and_indent_counts 0 0
 run_case negative_sizes 0 0
 run_case random_lists 0 0
 run_case many_search_entries 0 0
-run_case settings_is_a_folder 1 1
+run_case settings_is_a_folder 1 2
 run_case lists_unreadable 2 0
 finish

@@ -35,7 +35,7 @@ trap cleanup EXIT
 # forgetting the keys given to characters.
 start_xserver()
 {
-    for tool in Xvfb xdotool xmodmap; do
+    for tool in Xvfb xdotool xmodmap xprop; do
         command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
     done
     local fifo="$E2E_WORK/display"
@@ -67,22 +67,26 @@ start_program()
     PID=$!
 }
 
-# Visible top-level windows of the program, one "id<TAB>name" a line.
+# Visible top-level windows of the program, one "id<TAB>name<TAB>kind" a
+# line; kind is what the window tells the window manager it is (NORMAL,
+# DIALOG, POPUP_MENU, DROPDOWN_MENU, ...).
 program_windows()
 {
-    local id
+    local id kind
     for id in $(xdotool search --all --onlyvisible --pid "$PID" --name '' 2>/dev/null); do
-        printf '%s\t%s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+        kind=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
+        printf '%s\t%s\t%s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)" "${kind:-?}"
     done
 }
 
 # Waits for a visible window of the program whose name matches the extended
-# regular expression; prints its id.
+# regular expression (and whose kind matches the third argument, if given);
+# prints its id.
 wait_window()
 {
-    local pattern="$1" timeout="${2:-30}" n=0 line
+    local pattern="$1" timeout="${2:-30}" kind="${3:-.}" n=0 line
     while true; do
-        line=$(program_windows | awk -F'\t' -v p="$pattern" '$2 ~ p { print $1; exit }')
+        line=$(program_windows | awk -F'\t' -v p="$pattern" -v k="$kind" '$2 ~ p && $3 ~ k { print $1; exit }')
         if [ -n "$line" ]; then echo "$line"; return 0; fi
         kill -0 "$PID" 2>/dev/null || return 1
         [ $n -lt $((timeout * 10)) ] || return 1
@@ -91,8 +95,8 @@ wait_window()
     done
 }
 
-# The program's message boxes are titled 警告, 情報 or 確認, error boxes with
-# the application title.
+# The program's message boxes are dialogs titled 警告, 情報 or 確認, error
+# boxes dialogs with the application title (its menus carry that title too).
 BOX_TITLES='^(警告|情報|確認|Yamabuki)$'
 
 # Waits for a message box and answers it with the given keys; BOX_TITLE
@@ -102,7 +106,7 @@ BOX_TITLES='^(警告|情報|確認|Yamabuki)$'
 answer_box()
 {
     local keys="$1" timeout="${2:-30}" box
-    box=$(wait_window "$BOX_TITLES" "$timeout") || { fail "no message box came up"; return 1; }
+    box=$(wait_window "$BOX_TITLES" "$timeout" '^DIALOG$') || { fail "no message box came up"; return 1; }
     BOX_TITLE=$(xdotool getwindowname "$box")
     xdotool windowfocus --sync "$box" 2>/dev/null
     sleep 0.2
@@ -128,7 +132,7 @@ answer_boxes_until_quiet()
     BOXES=()
     while true; do
         local box
-        box=$(wait_window "$BOX_TITLES" "$quiet") || return 0
+        box=$(wait_window "$BOX_TITLES" "$quiet" '^DIALOG$') || return 0
         answer_box "$keys" 1
         BOXES+=("$BOX_TITLE")
     done

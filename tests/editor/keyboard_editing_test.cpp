@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         IndentCase{"HalfWidthLineGivesNoFullWidth", "  " + FW + "x", 5, false, 1, "  "},
         IndentCase{"ByteInsThree", "abc", 3, true, 3, "   "},
         IndentCase{"ByteInsIgnoresPreviousLine", FW + FW + "x", 5, true, 3, "   "},
-        IndentCase{"ByteInsOnEmptyLine", "", 0, true, 16, std::string(16, ' ')}),
+        IndentCase{"ByteInsOnEmptyLine", "", 0, true, 16, std::string(16, ' ')},
+        // Counts from a damaged settings file: bounded, never gigabytes.
+        IndentCase{"ByteInsHuge", "", 0, true, 2147483647, std::string(kMaxSpacesPerKey, ' ')},
+        IndentCase{"ByteInsNegative", "abc", 3, true, -9, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- block commands --------------------------------------------------------
