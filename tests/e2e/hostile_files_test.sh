@@ -130,7 +130,7 @@ check_written_settings()
     [ -f "$ini" ] || { fail "no settings file written"; return; }
     LC_ALL=C awk '
         BEGIN { RS = "\r\n" }
-        /^\[/ { sec = $0; next }
+        /^\[.*\]$/ { sec = $0; next }
         { eq = index($0, "="); if (!eq) next; key = sec "/" substr($0, 1, eq - 1)
           if (!(key in seen)) { seen[key] = 1; val[key] = substr($0, eq + 1) } }
         function num(k, lo, hi) {
