@@ -139,8 +139,9 @@ public:
     // it lacks), black on white. Tab stops lie every 8 half-width cells.
     // Bytes that do not decode, and control characters other than Tab, show
     // as a small grey tag holding their hex code; they stay untouched in the
-    // text. A line longer than 8 KB is shown in rows of at most 8 KB each,
-    // also without word wrap (see splitIntoParts).
+    // text. Without word wrap a line is one row however long, and only the
+    // stretch of it in view is laid out; with word wrap a line longer than
+    // 8 KB starts a new row at each of its parts (see splitIntoParts).
     QFont defaultFont() const;                     // face and size of the text
     void setDefaultFont(const QFont& font);
     // Never saved, no change event, no modified flag. Typed or inserted text
@@ -178,7 +179,8 @@ public:
     // pos is drawn (as the caret would be there), with word wrap and the rows
     // of very long lines; pixelPosOf(caretPosition()) == caretPixelPos().
     // A position well outside the view gets a point outside it, not
-    // necessarily its exact one.
+    // necessarily its exact one; its x along a line without word wrap is
+    // always exact.
     QPoint pixelPosOf(int64_t pos) const;
     // Distance in pixels from a row's top to the top of its text (the font's
     // ascent box); -1 (the default) centres the text in the row. A host that

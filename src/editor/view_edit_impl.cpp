@@ -61,9 +61,18 @@ void SjisEdit::Impl::ensureStyle()
     styleValid = true;
     // Layouts handed out before stay alive with their holders.
     cache.clear();
-    parts.forgetRows();
+    parts.forgetLayout();
+    advances.reset();
     preeditLayout.reset();
     maxWidth = 0;
+}
+
+AdvanceTable& SjisEdit::Impl::advanceTable()
+{
+    ensureStyle();
+    if (!advances)
+        advances = std::make_unique<AdvanceTable>(style);
+    return *advances;
 }
 
 void SjisEdit::Impl::invalidateStyle()
@@ -109,21 +118,116 @@ std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
 std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::build(size_t k)
 {
     const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
+    const qreal origin = tabOriginOf(k, bytes);
     if (k == preeditPart_) {
         if (!d_->preeditLayout) {
             const int at = static_cast<int>(d_->imePos - start_ - from(k));
-            d_->preeditLayout = std::make_shared<const LineLayout>(bytes, d_->style, at, d_->preedit);
-            d_->noteWidth(d_->preeditLayout->naturalWidth());
+            d_->preeditLayout = std::make_shared<const LineLayout>(bytes, d_->style, at, d_->preedit, origin);
         }
+        noteLineWidth(k, *d_->preeditLayout);
         return d_->preeditLayout;
     }
-    bool built = false;
-    auto lay = d_->cache.get(bytes, d_->style, &built);
-    if (built)
-        d_->noteWidth(lay->naturalWidth());
-    if (long_)
+    auto lay = d_->cache.get(bytes, d_->style, nullptr, origin);
+    if (long_ && d_->wrap) {
         long_->rows[k] = lay->rows();
+    } else if (long_) {
+        // The layout's own width, where the sum of advances was only close.
+        long_->setWidth(k, widthOfLayout(*lay));
+        if (k > preeditPart_ && afterPreedit_.size() > k - preeditPart_)
+            afterPreedit_.resize(k - preeditPart_);
+    }
+    noteLineWidth(k, *lay);
     return lay;
+}
+
+qreal SjisEdit::Impl::LineRows::tabOriginOf(size_t k, const std::string& bytes)
+{
+    // Only a piece with a Tab cares where on the tab grid it starts.
+    if (d_->wrap || k == 0 || bytes.find('\t') == std::string::npos)
+        return 0;
+    return static_cast<qreal>(startOf(k) % d_->advanceTable().tabStop()) / 64;
+}
+
+void SjisEdit::Impl::LineRows::noteLineWidth(size_t k, const LineLayout& lay)
+{
+    if (d_->wrap)
+        return;
+    if (!long_) {
+        d_->noteWidth(lay.naturalWidth());
+        return;
+    }
+    // As far as the widths were added up, and the rest estimated at a
+    // half-width cell a byte; exact once the whole line was measured. Kept
+    // with the line, so a better figure replaces an estimate that was more.
+    LinePartIndex::Line& line = *long_;
+    qreal width = 0;
+    if (k + 1 == count()) {
+        width = static_cast<qreal>(widthOfLayout(lay).endAt(startOf(k), d_->advanceTable().tabStop())) / 64;
+    } else if (line.starts.size() > count() && preeditPart_ == SIZE_MAX) {
+        width = x0(count());
+    } else {
+        const qreal cell = d_->style.tabStop / 8;
+        width = x0(k) + lay.naturalWidth() + static_cast<qreal>(length() - to(k)) * cell;
+    }
+    if (width != line.width) {
+        line.width = width;
+        d_->queueScrollBars();
+    }
+}
+
+PieceWidth SjisEdit::Impl::LineRows::widthOf(size_t k)
+{
+    LinePartIndex::Line& line = *long_;
+    if (!line.measured[k]) {
+        const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
+        line.setWidth(k, d_->advanceTable().measure(bytes));
+    }
+    return line.widths[k];
+}
+
+int64_t SjisEdit::Impl::LineRows::startOf(size_t k)
+{
+    if (!long_ || d_->wrap || k == 0)
+        return 0;
+    LinePartIndex::Line& line = *long_;
+    const int64_t tab = d_->advanceTable().tabStop();
+    // Up to the composition's part, the starts kept with the line serve.
+    const size_t plain = std::min(k, preeditPart_);
+    while (line.starts.size() <= plain) {
+        const size_t j = line.starts.size() - 1;
+        line.starts.push_back(widthOf(j).endAt(line.starts[j], tab));
+    }
+    if (k <= preeditPart_)
+        return line.starts[k];
+    if (afterPreedit_.empty()) {
+        const PieceWidth composed = widthOfLayout(*layout(preeditPart_));
+        afterPreedit_.push_back(composed.endAt(line.starts[preeditPart_], tab));
+    }
+    while (afterPreedit_.size() < k - preeditPart_) {
+        const size_t j = preeditPart_ + afterPreedit_.size();
+        afterPreedit_.push_back(widthOf(j).endAt(afterPreedit_.back(), tab));
+    }
+    return afterPreedit_[k - preeditPart_ - 1];
+}
+
+size_t SjisEdit::Impl::LineRows::partAtX(qreal x)
+{
+    if (!long_ || d_->wrap)
+        return 0;
+    // Galloping, so the widths are added up only about as far as x.
+    const int64_t fx = AdvanceTable::toFixed(x);
+    size_t k = 0;
+    size_t step = 1;
+    while (k + step < count() && startOf(k + step) <= fx) {
+        k += step;
+        step *= 2;
+    }
+    while (step > 1) {
+        step /= 2;
+        if (k + step < count() && startOf(k + step) <= fx)
+            k += step;
+    }
+    return k;
 }
 
 int SjisEdit::Impl::LineRows::rowsOf(size_t k)
@@ -138,7 +242,7 @@ int SjisEdit::Impl::LineRows::rowsOf(size_t k)
 int SjisEdit::Impl::LineRows::firstRow(size_t k)
 {
     if (!d_->wrap)
-        return static_cast<int>(k);
+        return 0;
     int row = 0;
     for (size_t j = 0; j < k; ++j)
         row += rowsOf(j);
@@ -148,7 +252,7 @@ int SjisEdit::Impl::LineRows::firstRow(size_t k)
 int SjisEdit::Impl::LineRows::rows(int limit)
 {
     if (!d_->wrap)
-        return static_cast<int>(count());
+        return 1;
     int row = 0;
     for (size_t j = 0; j < count() && row <= limit; ++j)
         row += rowsOf(j);
@@ -157,6 +261,7 @@ int SjisEdit::Impl::LineRows::rows(int limit)
 
 size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
 {
+    atRowEnd = atRowEnd && d_->wrap; // one row: no two sides of a part's end
     // The last part starting at or before b.
     const std::span<const size_t> cuts = this->cuts();
     const auto it = std::upper_bound(cuts.begin() + 1, cuts.end() - 1, static_cast<size_t>(std::max<int64_t>(0, b)));
@@ -169,10 +274,8 @@ size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
 std::pair<size_t, int> SjisEdit::Impl::LineRows::partAtRow(int row)
 {
     row = std::max(0, row);
-    if (!d_->wrap) {
-        const size_t k = std::min(static_cast<size_t>(row), count() - 1);
-        return {k, 0};
-    }
+    if (!d_->wrap) // the row's parts stand side by side: see partAtX
+        return {0, 0};
     size_t k = 0;
     for (;;) {
         const int n = rowsOf(k);
@@ -185,8 +288,7 @@ std::pair<size_t, int> SjisEdit::Impl::LineRows::partAtRow(int row)
 
 int SjisEdit::Impl::rowsOf(int64_t line, int limit)
 {
-    // One row per part without wrap, known without laying the line out.
-    if (!wrap && buf.lineEnd(line) - buf.lineStart(line) <= static_cast<int64_t>(kPartMaxBytes))
+    if (!wrap) // one row, however long
         return 1;
     return layoutOf(line).rows(limit);
 }
@@ -196,6 +298,11 @@ void SjisEdit::Impl::noteWidth(qreal w)
     if (wrap || w <= maxWidth)
         return;
     maxWidth = w;
+    queueScrollBars();
+}
+
+void SjisEdit::Impl::queueScrollBars()
+{
     // The range may change while painting; apply it afterwards.
     if (!scrollBarsQueued) {
         scrollBarsQueued = true;
@@ -218,7 +325,9 @@ void SjisEdit::Impl::updateScrollBars()
     if (wrap) {
         hs->setRange(0, 0);
     } else {
-        const int content = static_cast<int>(std::ceil(maxWidth)) + kLeftMargin + kCaretWidth + 2;
+        // A line of some hundred megabytes would pass what a scroll bar holds.
+        const qreal widest = std::min<qreal>(std::ceil(std::max(maxWidth, parts.widest())), INT_MAX / 2);
+        const int content = static_cast<int>(widest) + kLeftMargin + kCaretWidth + 2;
         hs->setRange(0, std::max(0, content - viewportWidth()));
         hs->setPageStep(std::max(1, viewportWidth()));
         hs->setSingleStep(std::max(4, rowPitch()));
@@ -239,8 +348,9 @@ SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
     else
         u16 = lay->u16Of(static_cast<int>(b - rows.from(k)));
     const int localRow = lay->rowOf(u16, atRowEnd);
-    return {line, rows.firstRow(k) + localRow, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k),
-            std::move(lay)};
+    const qreal x = rows.x0(k) + lay->layout().lineAt(localRow).cursorToX(u16);
+    return {line,      rows.firstRow(k) + localRow, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k),
+            std::move(lay), x};
 }
 
 int SjisEdit::Impl::lineTop(int64_t line)
@@ -275,8 +385,7 @@ int SjisEdit::Impl::lineTop(int64_t line)
 QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
 {
     const Loc loc = locate(pos, atRowEnd);
-    const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
-    const int x = xOrigin() + static_cast<int>(std::floor(tl.cursorToX(loc.u16)));
+    const int x = xOrigin() + static_cast<int>(std::floor(loc.x));
     int y = lineTop(loc.line) + loc.row * rowPitch();
     // The top of a line far above the view is only estimated; a row of it
     // must still come out above the view.
@@ -334,10 +443,9 @@ void SjisEdit::Impl::ensureCaretVisible()
         }
     }
     if (!wrap) {
-        const qreal cx = loc.layout->layout().lineAt(loc.localRow).cursorToX(loc.u16);
         QScrollBar* hs = q->horizontalScrollBar();
         const int w = viewportWidth();
-        const int x = static_cast<int>(std::floor(cx)) + kLeftMargin;
+        const int x = static_cast<int>(std::floor(loc.x)) + kLeftMargin;
         const int margin = std::min(w / 4, 4 * p);
         if (x - hs->value() < kLeftMargin)
             hs->setValue(std::max(0, x - kLeftMargin - margin));
@@ -572,11 +680,12 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
         ++line;
     }
     LineRows rows = layoutOf(line);
-    const auto [k, localRow] = rows.partAtRow(static_cast<int>((y - top) / p));
+    const qreal x = pt.x() - xOrigin(); // in the line's row
+    const auto [k, localRow] = wrap ? rows.partAtRow(static_cast<int>((y - top) / p)) : std::pair{rows.partAtX(x), 0};
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
     const bool lastRow = rows.isLastRow(k, localRow);
-    const int u16 = cursorAtX(tl, pt.x() - xOrigin(), mode, lastRow);
+    const int u16 = cursorAtX(tl, x - rows.x0(k), mode, lastRow);
     const int64_t start = buf.lineStart(line) + rows.from(k);
     const bool rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return {start + lay->byteOf(u16), rowEnd, start + lay->charStartByte(u16), start,
@@ -587,11 +696,17 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
 {
     const Loc loc = locate(pos, rowEnd);
     if (goalX < 0)
-        goalX = loc.layout->layout().lineAt(loc.localRow).cursorToX(loc.u16);
+        goalX = loc.x;
     LineRows rows = layoutOf(loc.line);
     size_t k = loc.part;
     int localRow = loc.localRow + dir;
-    if (localRow < 0) {
+    if (!wrap) { // a line is a row: to the part under goalX in the next line
+        if (dir < 0 ? loc.line == 0 : loc.line + 1 >= buf.lineCount())
+            return false;
+        rows = layoutOf(loc.line + dir);
+        k = rows.partAtX(goalX);
+        localRow = 0;
+    } else if (localRow < 0) {
         if (k > 0) {
             --k;
         } else {
@@ -615,7 +730,7 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
     const bool lastRow = rows.isLastRow(k, localRow);
-    const int u16 = cursorAtX(tl, goalX, QTextLine::CursorBetweenCharacters, lastRow);
+    const int u16 = cursorAtX(tl, goalX - rows.x0(k), QTextLine::CursorBetweenCharacters, lastRow);
     pos = buf.lineStart(rows.line()) + rows.from(k) + lay->byteOf(u16);
     rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return true;
@@ -637,6 +752,10 @@ void SjisEdit::Impl::moveRows(int dir, int count, bool extend)
 void SjisEdit::Impl::homeEnd(bool end, bool extend)
 {
     const Loc loc = locate(caret, caretAtRowEnd);
+    if (!wrap) { // the row is the whole line
+        moveTo(end ? buf.lineEnd(loc.line) : buf.lineStart(loc.line), extend);
+        return;
+    }
     const LineLayout& lay = *loc.layout;
     const QTextLine tl = lay.layout().lineAt(loc.localRow);
     const int64_t start = buf.lineStart(loc.line) + loc.partStart;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/line_layout.h"
+#include "editor/line_width.h"
 #include "editor/page_flow.h"
 #include "editor/sjis_edit.h"
 #include "core/text_buffer.h"
@@ -77,6 +78,9 @@ struct SjisEdit::Impl {
 
     LineLayoutCache cache;
     LinePartIndex parts; // the cuts of very long lines
+    // Widths of the parts of long lines without word wrap.
+    std::unique_ptr<AdvanceTable> advances;
+    AdvanceTable& advanceTable();
     std::shared_ptr<const LineLayout> preeditLayout; // the part holding the composition
     LineStyle style;
     bool styleValid = false;
@@ -118,9 +122,12 @@ struct SjisEdit::Impl {
     bool composingWithText() const { return composing && !preedit.isEmpty(); }
 
     // A line as drawn: its parts (one unless the line is very long, see
-    // splitIntoParts) stacked in rows. Parts are read and laid out only when
-    // asked for, so that the cost stays with what is shown or looked up.
-    // Without word wrap each part is one row. Valid until the next edit.
+    // splitIntoParts), read and laid out only when asked for, so that the
+    // cost stays with what is shown or looked up. With word wrap the parts
+    // are stacked, each starting a row; without it the line is one row and
+    // the parts stand side by side, each where the widths of those before
+    // it add up to (measured from character advances, and from the layout
+    // once a part is laid out). Valid until the next edit.
     class LineRows {
     public:
         LineRows(Impl* d, int64_t line);
@@ -142,10 +149,22 @@ struct SjisEdit::Impl {
         // The part holding the line's row `row` (the last row beyond the
         // end), and the row within it.
         std::pair<size_t, int> partAtRow(int row);
-        bool isLastRow(size_t k, int localRow) { return k + 1 == count() && localRow + 1 >= rowsOf(k); }
+        bool isLastRow(size_t k, int localRow)
+        {
+            return !d_->wrap || (k + 1 == count() && localRow + 1 >= rowsOf(k));
+        }
+        // Without word wrap: where part k starts in the line's row (k =
+        // count(): the line's end), and the part that holds x. With word
+        // wrap every part starts at 0.
+        qreal x0(size_t k) { return static_cast<qreal>(startOf(k)) / 64; }
+        size_t partAtX(qreal x);
 
     private:
         std::shared_ptr<const LineLayout> build(size_t k);
+        int64_t startOf(size_t k); // 1/64 pixel, the composition's width included
+        PieceWidth widthOf(size_t k);
+        qreal tabOriginOf(size_t k, const std::string& bytes);
+        void noteLineWidth(size_t k, const LineLayout& lay);
 
         Impl* d_;
         int64_t line_;
@@ -159,6 +178,8 @@ struct SjisEdit::Impl {
             return long_ ? std::span<const size_t>(long_->cuts) : std::span<const size_t>(shortCuts_);
         }
         size_t preeditPart_ = SIZE_MAX;
+        // Starts of the parts after the composition's (which widens its part).
+        std::vector<int64_t> afterPreedit_;
         size_t memoPart_ = SIZE_MAX; // the part laid out last, asked for again often
         std::shared_ptr<const LineLayout> memo_;
     };
@@ -169,6 +190,7 @@ struct SjisEdit::Impl {
     void applyEdit(int64_t pos, int64_t len, std::string_view ins);
 
     void noteWidth(qreal w);
+    void queueScrollBars();
     void updateScrollBars();
 
     // Where a position is drawn: its line, the row within the line, the
@@ -182,6 +204,7 @@ struct SjisEdit::Impl {
         int u16;       // in the part's layout
         int64_t partStart;
         std::shared_ptr<const LineLayout> layout;
+        qreal x;       // in the line's row
     };
 
     Loc locate(int64_t p, bool atRowEnd);
@@ -269,8 +292,8 @@ struct SjisEdit::Impl {
     // below the line, or a y below clip when it stopped there.
     int drawLine(QPainter& p, LineRows& rows, const QRect& clip, int x0, int y, int64_t ss,
                  int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere);
-    void drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip, int x0, int y,
-                  int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg);
+    void drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip, qreal x0,
+                  int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg);
 };
 
 } // namespace yb

@@ -65,28 +65,38 @@ int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, const QRect& clip, int
                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
 {
     const int pitchPx = rowPitch();
-    // From the part at the clip's top row only: a very long line has far
-    // more parts than the view shows.
-    size_t k = rows.partAtRow(std::max(0, clip.top() - y) / pitchPx).first;
-    int top = y + rows.firstRow(k) * pitchPx;
-    for (; k < rows.count() && top <= clip.bottom(); ++k) {
-        const std::shared_ptr<const LineLayout> lay = rows.layout(k);
-        drawPart(p, rows, k, *lay, clip, x0, top, ss, se, hiBg, hiFg);
-        top += lay->rows() * pitchPx;
+    int top = y;
+    if (wrap) {
+        // From the part at the clip's top row only: a very long line has
+        // far more parts than the view shows.
+        size_t k = rows.partAtRow(std::max(0, clip.top() - y) / pitchPx).first;
+        top = y + rows.firstRow(k) * pitchPx;
+        for (; k < rows.count() && top <= clip.bottom(); ++k) {
+            const std::shared_ptr<const LineLayout> lay = rows.layout(k);
+            drawPart(p, rows, k, *lay, clip, x0, top, ss, se, hiBg, hiFg);
+            top += lay->rows() * pitchPx;
+        }
+    } else {
+        // One row: the parts side by side that the clip spans.
+        const qreal right = clip.right() + 1 - x0;
+        for (size_t k = rows.partAtX(clip.left() - x0); k < rows.count() && rows.x0(k) <= right; ++k) {
+            const std::shared_ptr<const LineLayout> lay = rows.layout(k);
+            drawPart(p, rows, k, *lay, clip, x0 + rows.x0(k), y, ss, se, hiBg, hiFg);
+        }
+        top = y + pitchPx;
     }
     if (caretHere && (!composingWithText() || preeditCursorVisible)) {
         const Loc loc = locate(caret, caretAtRowEnd);
-        const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
-        const qreal x = std::floor(x0 + tl.cursorToX(loc.u16));
+        const qreal x = std::floor(x0 + loc.x);
         p.fillRect(QRectF(x, y + loc.row * pitchPx, kCaretWidth, pitchPx), Qt::black);
     }
     return top;
 }
 
-// Part k of a line (the whole line unless it is very long), its top at y.
+// Part k of a line (the whole line unless it is very long), its top at y
+// and its left at x0.
 void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip,
-                              int x0, int y,
-                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
+                              qreal x0, int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
 {
     const int pitchPx = rowPitch();
     const int64_t line = rows.line();
