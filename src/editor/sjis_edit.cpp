@@ -183,7 +183,7 @@ int64_t SjisEdit::lineFromChar(int64_t p) const
 int64_t SjisEdit::firstVisibleLine() const { return d->first(); }
 
 // Scrolls by logical lines, also with word wrap.
-void SjisEdit::lineScroll(int64_t n) { d->setTop(d->first() + n, 0); }
+void SjisEdit::lineScroll(int64_t n) { d->setTop(d->first() + n); }
 
 void SjisEdit::ensureCaretVisible() { d->ensureCaretVisible(); }
 

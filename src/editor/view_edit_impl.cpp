@@ -239,16 +239,6 @@ int SjisEdit::Impl::LineRows::rowsOf(size_t k)
     return layout(k)->rows();
 }
 
-int SjisEdit::Impl::LineRows::firstRow(size_t k)
-{
-    if (!d_->wrap)
-        return 0;
-    int row = 0;
-    for (size_t j = 0; j < k; ++j)
-        row += rowsOf(j);
-    return row;
-}
-
 int SjisEdit::Impl::LineRows::rows(int limit)
 {
     if (!d_->wrap)
@@ -271,19 +261,70 @@ size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
     return k;
 }
 
-std::pair<size_t, int> SjisEdit::Impl::LineRows::partAtRow(int row)
+int SjisEdit::Impl::LineRows::rowsKnown(size_t k)
 {
-    row = std::max(0, row);
-    if (!d_->wrap) // the row's parts stand side by side: see partAtX
-        return {0, 0};
-    size_t k = 0;
-    for (;;) {
-        const int n = rowsOf(k);
-        if (row < n || k + 1 == count())
-            return {k, std::min(row, n - 1)};
-        row -= n;
-        ++k;
+    if (!d_->wrap)
+        return 1;
+    if (!long_ || k == preeditPart_ || long_->rows[k] >= 0)
+        return rowsOf(k);
+    // A byte is about a half-width cell wide (a double-byte character two).
+    const qreal cell = d_->style.tabStop / 8;
+    const qreal width = static_cast<qreal>(to(k) - from(k)) * cell;
+    return std::max(1, static_cast<int>(std::ceil(width / std::max(1, d_->style.wrapWidth))));
+}
+
+int SjisEdit::Impl::LineRows::rowsBetween(RowPos a, RowPos b, int limit)
+{
+    if (b <= a)
+        return 0;
+    if (a.group == b.group)
+        return b.row - a.row;
+    int n = rowsOf(a.group) - a.row;
+    for (size_t k = a.group + 1; k < b.group; ++k)
+        n += n <= limit ? rowsOf(k) : rowsKnown(k);
+    return n + b.row;
+}
+
+SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::step(RowPos from, int n)
+{
+    RowPos r = from;
+    while (n > 0) {
+        const int below = rowsOf(r.group) - 1 - r.row; // in this group
+        if (n <= below || r.group + 1 >= groups()) {
+            r.row += std::min(n, below);
+            return r;
+        }
+        n -= below + 1;
+        r = {r.group + 1, 0};
     }
+    while (n < 0) {
+        if (-n <= r.row || r.group == 0) {
+            r.row = std::max(0, r.row + n);
+            return r;
+        }
+        n += r.row + 1;
+        --r.group;
+        r.row = rowsOf(r.group) - 1;
+    }
+    return r;
+}
+
+SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::rowAtByte(int64_t b)
+{
+    if (!d_->wrap)
+        return {};
+    b = std::clamp<int64_t>(b, 0, length());
+    const size_t k = partAtByte(b, false);
+    const auto lay = layout(k);
+    return {k, lay->rowOf(lay->u16Of(static_cast<int>(b - from(k))))};
+}
+
+int64_t SjisEdit::Impl::LineRows::byteAtRow(RowPos r)
+{
+    if (!d_->wrap || r.group >= count())
+        return 0;
+    const auto lay = layout(r.group);
+    return from(r.group) + lay->byteOf(lay->layout().lineAt(std::min(r.row, lay->rows() - 1)).textStart());
 }
 
 int SjisEdit::Impl::rowsOf(int64_t line, int limit)
@@ -349,57 +390,63 @@ SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
         u16 = lay->u16Of(static_cast<int>(b - rows.from(k)));
     const int localRow = lay->rowOf(u16, atRowEnd);
     const qreal x = rows.x0(k) + lay->layout().lineAt(localRow).cursorToX(u16);
-    return {line,      rows.firstRow(k) + localRow, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k),
-            std::move(lay), x};
+    const RowPos row = wrap ? RowPos{k, localRow} : RowPos{};
+    return {line, row, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k), std::move(lay), x};
 }
 
-int SjisEdit::Impl::lineTop(int64_t line)
+SjisEdit::Impl::RowPos SjisEdit::Impl::topRowPos(LineRows& topRows)
+{
+    return topByte > 0 ? topRows.rowAtByte(topByte) : RowPos{};
+}
+
+int64_t SjisEdit::Impl::rowsFromTop(int64_t line, RowPos r, int limit)
 {
     const int64_t top = first();
-    const int p = rowPitch();
-    const int64_t reach = visibleRows() + 2;
-    // Beyond this distance a line is out of view, and the rest are counted
-    // at one row each.
-    const int far = viewportHeight() + p;
-    int y = -topRow * p;
-    if (line >= top) {
-        if (line - top > reach)
-            return static_cast<int>(std::min<int64_t>((line - top) * p, INT_MAX / 2));
-        for (int64_t i = top; i < line; ++i) {
-            y += rowsOf(i, std::max(0, far - y) / p + 1) * p;
-            if (y > far)
-                return static_cast<int>(std::min<int64_t>(y + (line - i - 1) * int64_t(p), INT_MAX / 2));
+    // Lines this far away are out of view whatever their rows.
+    if (line - top > limit || top - line > limit)
+        return line - top;
+    LineRows topRows = layoutOf(top);
+    const RowPos a = topRowPos(topRows);
+    if (line == top)
+        return r >= a ? topRows.rowsBetween(a, r, limit) : -topRows.rowsBetween(r, a, limit);
+    if (line > top) {
+        int64_t n = topRows.rowsBetween(a, topRows.end(), limit);
+        for (int64_t i = top + 1; i < line; ++i) {
+            if (n > limit)
+                return n + (line - i);
+            n += rowsOf(i, static_cast<int>(limit - n));
         }
-        return y;
+        if (n > limit)
+            return n;
+        return n + layoutOf(line).rowsBetween({}, r, static_cast<int>(limit - n));
     }
-    if (top - line > reach)
-        return static_cast<int>(std::max<int64_t>(-(top - line) * p, INT_MIN / 2));
-    for (int64_t i = top - 1; i >= line; --i) {
-        y -= rowsOf(i, std::max(0, far + y) / p + 1) * p;
-        if (y < -far)
-            return static_cast<int>(std::max<int64_t>(y - (i - line) * int64_t(p), INT_MIN / 2));
+    int64_t n = topRows.rowsBetween({}, a, limit);
+    for (int64_t i = top - 1; i > line; --i) {
+        if (n > limit)
+            return -(n + (i - line));
+        n += rowsOf(i, static_cast<int>(limit - n));
     }
-    return y;
+    if (n > limit)
+        return -(n + 1);
+    LineRows rows = layoutOf(line);
+    return -(n + rows.rowsBetween(r, rows.end(), static_cast<int>(limit - n)));
 }
 
 QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
 {
     const Loc loc = locate(pos, atRowEnd);
     const int x = xOrigin() + static_cast<int>(std::floor(loc.x));
-    int y = lineTop(loc.line) + loc.row * rowPitch();
-    // The top of a line far above the view is only estimated; a row of it
-    // must still come out above the view.
-    const int64_t top = first();
-    if (loc.line < top || (loc.line == top && loc.row < topRow))
-        y = std::min(y, -rowPitch());
-    return {x, y};
+    const int64_t rows = rowsFromTop(loc.line, loc.row, visibleRows() + 2);
+    const int64_t y = std::clamp<int64_t>(rows * rowPitch(), INT_MIN / 2, INT_MAX / 2);
+    return {x, static_cast<int>(y)};
 }
 
-void SjisEdit::Impl::setTop(int64_t line, int row)
+void SjisEdit::Impl::setTop(int64_t line, RowPos row)
 {
     line = std::clamp<int64_t>(line, 0, buf.lineCount() - 1);
-    const bool rowMoved = row != topRow;
-    topRow = std::max(0, row);
+    const int64_t byte = row == RowPos{} ? 0 : layoutOf(line).byteAtRow(row);
+    const bool rowMoved = byte != topByte;
+    topByte = byte;
     settingScroll = true;
     q->verticalScrollBar()->setValue(static_cast<int>(line));
     settingScroll = false;
@@ -415,31 +462,30 @@ void SjisEdit::Impl::ensureCaretVisible()
     updateScrollBars(); // after laying out the caret's line, which may widen the text
     const int p = rowPitch();
     const int viewRows = std::max(1, viewportHeight() / p);
-    const int64_t top = first();
     // The vertical scroll unit is one logical line, also with word wrap: the
     // view starts at the first row of a line, unless the caret's line is
-    // taller than the view, which then starts at a row inside it.
-    if (loc.line < top || (loc.line == top && loc.row < topRow)) {
-        setTop(loc.line, rowsOf(loc.line, viewRows) <= viewRows ? 0 : loc.row);
-    } else {
-        int rows = -topRow;
-        for (int64_t i = top; i < loc.line && rows <= viewRows; ++i)
-            rows += rowsOf(i, viewRows - rows);
-        if (rows + loc.row + 1 > viewRows) {
-            if (loc.row + 1 > viewRows) {
-                setTop(loc.line, loc.row + 1 - viewRows);
-            } else {
-                int used = loc.row + 1;
-                int64_t f = loc.line;
-                while (f > 0) {
-                    const int above = rowsOf(f - 1, viewRows - used);
-                    if (used + above > viewRows)
-                        break;
-                    used += above;
-                    --f;
-                }
-                setTop(f, 0);
+    // taller than the view, which then starts at a row inside it. Rows are
+    // counted from the caret and the view's top only as far as the view
+    // reaches.
+    const int64_t below = rowsFromTop(loc.line, loc.row, viewRows);
+    if (below < 0) {
+        setTop(loc.line, rowsOf(loc.line, viewRows) <= viewRows ? RowPos{} : loc.row);
+    } else if (below + 1 > viewRows) {
+        LineRows rows = layoutOf(loc.line);
+        const int above = rows.rowsBetween({}, loc.row, viewRows); // of the caret's line
+        if (above + 1 > viewRows) {
+            setTop(loc.line, rows.step(loc.row, 1 - viewRows));
+        } else {
+            int used = above + 1;
+            int64_t f = loc.line;
+            while (f > 0) {
+                const int more = rowsOf(f - 1, viewRows - used);
+                if (used + more > viewRows)
+                    break;
+                used += more;
+                --f;
             }
+            setTop(f);
         }
     }
     if (!wrap) {
@@ -618,7 +664,7 @@ void SjisEdit::Impl::contentReplaced()
     preeditLayout.reset();
     maxWidth = 0;
     updateScrollBars();
-    setTop(0, 0);
+    setTop(0);
     q->horizontalScrollBar()->setValue(0);
     repaint();
     emitChanged();
@@ -668,20 +714,23 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
 {
     const int p = rowPitch();
     const int64_t lines = buf.lineCount();
-    const qreal y = std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) + topRow * p;
+    // Rows from the view's top down to the point, walked from the top row.
+    int down = static_cast<int>(std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) / p);
     int64_t line = first();
-    int top = 0;
-    while (line + 1 < lines) {
-        const int below = static_cast<int>((y - top) / p); // rows of this line above the point
-        const int h = rowsOf(line, below) * p;
-        if (y < top + h)
-            break;
-        top += h;
-        ++line;
-    }
     LineRows rows = layoutOf(line);
+    RowPos from = topRowPos(rows);
+    for (;;) {
+        const int left = rows.rowsBetween(from, rows.end(), down); // of this line from `from` on
+        if (down < left || line + 1 >= lines)
+            break;
+        down -= left;
+        rows = layoutOf(++line);
+        from = {};
+    }
+    const RowPos r = rows.step(from, down);
     const qreal x = pt.x() - xOrigin(); // in the line's row
-    const auto [k, localRow] = wrap ? rows.partAtRow(static_cast<int>((y - top) / p)) : std::pair{rows.partAtX(x), 0};
+    const size_t k = wrap ? r.group : rows.partAtX(x);
+    const int localRow = r.row;
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
     const bool lastRow = rows.isLastRow(k, localRow);
@@ -745,7 +794,7 @@ void SjisEdit::Impl::moveRows(int dir, int count, bool extend)
     while (moved < count && rowStep(dir, pos, rowEnd))
         ++moved;
     if (count > 1) // a page: the view moves with the caret
-        setTop(first() + (lineOf(pos) - startLine), 0);
+        setTop(first() + (lineOf(pos) - startLine));
     moveTo(pos, extend, rowEnd, true);
 }
 

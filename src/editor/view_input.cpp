@@ -361,7 +361,7 @@ QVariant SjisEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void SjisEdit::scrollContentsBy(int, int dy)
 {
     if (dy != 0 && !d->settingScroll) // the scroll bar or the wheel: whole lines
-        d->topRow = 0;
+        d->topByte = 0;
     d->repaint();
     if (dy != 0)
         emit scrolled();

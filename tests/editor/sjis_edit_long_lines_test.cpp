@@ -204,4 +204,87 @@ TEST_F(LongLineTest, CompositionInTheLongLinePushesTheRestRight)
     EXPECT_EQ(lineX(later), before);
 }
 
+// The text at a viewport point: where a click there puts the caret.
+int64_t clickAt(SjisEdit& edit, QPoint pt)
+{
+    yb::test::click(edit.viewport(), pt);
+    return edit.selStart();
+}
+
+// With word wrap a long line is entered at its end and walked up row by
+// row: the caret stays in view, one row higher each step until the view
+// follows it, and the rows are drawn where the caret says they are.
+TEST_F(LongLineTest, WrappedLongLineWalkedUpFromItsEnd)
+{
+    const std::string longLine = longText(40 * kPartMaxBytes, 45);
+    edit.setLinePitch(20);
+    edit.setWordWrap(true);
+    edit.setText("top\r\n" + longLine + "\r\nbottom");
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(edit.caretPos().y(), 2);
+    const int rows = edit.viewport()->height() / 20;
+    int y = edit.caretPixelPos().y();
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y, rows * 20);
+    for (int i = 0; i < 3 * rows; ++i) {
+        key(Qt::Key_Up);
+        ASSERT_EQ(edit.caretPos().y(), 1) << "step " << i;
+        const int now = edit.caretPixelPos().y();
+        ASSERT_EQ(now, std::max(0, y - 20)) << "step " << i;
+        y = now;
+    }
+    // What is drawn in the caret's row is the text there.
+    const QImage img = shot();
+    int ink = 0;
+    for (int yy = y; yy < y + 20; ++yy)
+        for (int x = 0; x < img.width(); ++x)
+            ink += qGray(img.pixel(x, yy)) < 128;
+    EXPECT_GT(ink, 30);
+    const int64_t caret = edit.selStart();
+    EXPECT_EQ(clickAt(edit, QPoint(edit.pixelPosOf(caret).x() + 1, y + 10)), caret);
+    // Page by page through parts never laid out before.
+    int64_t last = edit.selStart();
+    for (int i = 0; i < 30; ++i) {
+        key(Qt::Key_PageUp);
+        ASSERT_EQ(edit.caretPos().y(), 1) << "page " << i;
+        ASSERT_LT(edit.selStart(), last) << "page " << i;
+        const int now = edit.caretPixelPos().y();
+        ASSERT_GE(now, 0) << "page " << i;
+        ASSERT_LT(now, rows * 20) << "page " << i;
+        last = edit.selStart();
+    }
+    EXPECT_LT(last, 5 + static_cast<int64_t>(longLine.size()) - 2 * static_cast<int64_t>(kPartMaxBytes)) << "across parts";
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(edit.firstVisibleLine(), 0);
+    EXPECT_EQ(edit.caretPixelPos().y(), 0);
+    EXPECT_EQ(edit.pixelPosOf(5).y(), 20);
+}
+
+// A change of width or font inside a wrapped long line keeps the same text
+// at the top of the view, however the line's rows come out now.
+TEST_F(LongLineTest, SameTextStaysOnTopWhenTheRowsChange)
+{
+    const std::string longLine = longText(30 * kPartMaxBytes, 46);
+    edit.setLinePitch(20);
+    edit.setWordWrap(true);
+    edit.setText("top\r\n" + longLine);
+    edit.setSelStart(5 + static_cast<int64_t>(longLine.size() / 2));
+    edit.setSelLength(0);
+    ASSERT_EQ(edit.firstVisibleLine(), 1);
+    const int64_t topText = clickAt(edit, QPoint(kMargin, 2));
+    ASSERT_GT(topText, 5 + static_cast<int64_t>(kPartMaxBytes)) << "the view starts inside the line";
+
+    edit.resize(edit.width() - 90, edit.height());
+    QApplication::processEvents();
+    EXPECT_EQ(edit.pixelPosOf(topText).y(), 0) << "narrower";
+    edit.setDefaultFont(QFont(QStringLiteral("IPAGothic"), 10));
+    EXPECT_EQ(edit.pixelPosOf(topText).y(), 0) << "smaller font";
+    edit.resize(edit.width() + 200, edit.height());
+    QApplication::processEvents();
+    EXPECT_EQ(edit.pixelPosOf(topText).y(), 0) << "wider";
+    const int64_t nowTop = clickAt(edit, QPoint(kMargin, 2));
+    EXPECT_LE(nowTop, topText);
+    EXPECT_GT(nowTop, topText - 200);
+}
+
 } // namespace
