@@ -71,6 +71,9 @@ void FontCommands::MN_WORDWRAPClick()
 {
     const bool on = m.w.MN_WORDWRAP->isChecked();
     m.editor()->setWordWrap(on);
+    // The rows moved without a scroll: the gutter follows them now.
+    m.statusGutter().forceFullRedraw();
+    m.statusGutter().RichEdit1SelectionChange();
     if (on) {
         TF_WORDWRAP notice(&m);
         m.ui.exec(&notice);
