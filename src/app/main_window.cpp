@@ -48,6 +48,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireEditing();
     wireNavigation();
     wireEditorEvents();
+    wireHelp();
     FormCreate(arguments);
 }
 

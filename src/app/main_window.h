@@ -73,6 +73,9 @@ public:
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
+    // The Help menu's library commands (wiring_help.cpp).
+    void MN_HELPClick();
+    void MN_ABORTClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -100,6 +103,7 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireHelp();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
