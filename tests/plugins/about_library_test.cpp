@@ -89,6 +89,7 @@ TEST(AboutLibrary, FiftyRoundsOfLoadCallAndUnload)
     int threadsAfterFirstRounds = 0;
     int mappedWhileShown = 0;
     for (int round = 0; round < 50; ++round) {
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
         {
             About about(plugin::AboutLibrary, plugin::AboutExport);
             ASSERT_TRUE(about.function) << round;
@@ -100,6 +101,7 @@ TEST(AboutLibrary, FiftyRoundsOfLoadCallAndUnload)
             formView(about, nullptr, plugin::AboutToken, "製品名　Yamabuki");
         }
         EXPECT_FALSE(isMapped(library)) << "unloaded after round " << round;
+        EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every window of round " << round << " is gone";
         if (round == 5)
             threadsAfterFirstRounds = threadCount();
     }

@@ -332,6 +332,7 @@ TEST(FolderPickerLibrary, FiftyRoundsOfLoadCallAndUnload)
     int threadsAfterFirstRounds = 0;
     int mappedWhileShown = 0;
     for (int round = 0; round < 50; ++round) {
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
         {
             Picker picker(plugin::PickerLibrary, plugin::PickerExport);
             ASSERT_TRUE(picker.function) << round;
@@ -345,6 +346,7 @@ TEST(FolderPickerLibrary, FiftyRoundsOfLoadCallAndUnload)
             picked += result.text() == sj(old) && result.guardIntact();
         }
         EXPECT_FALSE(isMapped(library)) << "unloaded after round " << round;
+        EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every window of round " << round << " is gone";
         if (round == 5)
             threadsAfterFirstRounds = threadCount();
     }

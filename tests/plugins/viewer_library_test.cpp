@@ -283,6 +283,7 @@ TEST(ViewerLibrary, FiftyRoundsOfLoadCallAndUnload)
     int threadsAfterFirstRounds = 0;
     int mappedWhileShown = 0;
     for (int round = 0; round < 50; ++round) {
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
         const bool web = round % 2 == 1;
         {
             Viewer viewer(plugin::ViewerLibrary, plugin::ViewerExport);
@@ -298,6 +299,7 @@ TEST(ViewerLibrary, FiftyRoundsOfLoadCallAndUnload)
                             sj(web ? server.url("/page.html") : manual).c_str());
         }
         EXPECT_FALSE(isMapped(library)) << "unloaded after round " << round;
+        EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every window of round " << round << " is gone";
         if (round == 5)
             threadsAfterFirstRounds = threadCount();
     }
