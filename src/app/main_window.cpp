@@ -14,6 +14,7 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "tools/text_tools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
     wireDocuments();
@@ -49,6 +51,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wireHelp();
+    wireTextTools();
     FormCreate(arguments);
 }
 

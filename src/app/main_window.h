@@ -29,6 +29,7 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+struct TextTools;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -104,6 +106,7 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wireHelp();
+    void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
