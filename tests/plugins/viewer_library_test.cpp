@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 using namespace yb;
@@ -54,6 +55,15 @@ QByteArray pngBytes(QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+bool holdsPicture(const QVariant& resource)
+{
+    if (resource.userType() == QMetaType::QPixmap)
+        return !resource.value<QPixmap>().isNull();
+    if (resource.userType() == QMetaType::QImage)
+        return !resource.value<QImage>().isNull();
+    return !resource.toByteArray().isEmpty();
 }
 
 // Three manual pages: the first (UTF-8) links to the second (Shift-JIS) and
@@ -174,16 +184,20 @@ TEST_F(ViewerTest, AMissingPageIsReportedInTheWindow)
 
 TEST_F(ViewerTest, FetchesAWebPageWithItsImageAndFollowsItsLinks)
 {
+    const QString localImage = dir.filePath(QStringLiteral("local.png"));
+    writeFile(localImage, pngBytes(QSize(8, 8)));
     TinyHttpServer server;
     const std::string index = sj("<html><head><meta charset=\"Shift_JIS\"></head><body><h1>ようこそ</h1>"
                                  "<img src=\"/pic.png\"><p><a href=\"/second.html\">次の頁</a></p>"
-                                 "<p><a href=\"file:///etc/hostname\">手元のファイル</a></p></body></html>");
+                                 "<p><a href=\"file:///etc/hostname\">手元のファイル</a></p>"
+                                 "<img src=\"" + QUrl::fromLocalFile(localImage).toString() + "\"></body></html>");
     server.add("/index.html", {"200 OK", "text/html", QByteArray::fromStdString(index)});
     server.add("/second.html", {"200 OK", "text/html; charset=utf-8",
                                 QStringLiteral("<html><body><p>二頁目です</p></body></html>").toUtf8()});
     server.add("/pic.png", {"200 OK", "image/png", pngBytes(QSize(40, 30))});
     QString first, afterLocalLink, second;
     QSize image;
+    bool localImageShown = true;
     QUrl shownAt;
     ModalScript script{[&](QWidget* w) {
         QTextBrowser* browser = browserIn(w);
@@ -195,6 +209,8 @@ TEST_F(ViewerTest, FetchesAWebPageWithItsImageAndFollowsItsLinks)
                 return !browser->document()->resource(QTextDocument::ImageResource, picture).value<QImage>().isNull();
             }));
             image = browser->document()->resource(QTextDocument::ImageResource, picture).value<QImage>().size();
+            localImageShown = holdsPicture(
+                browser->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(localImage)));
             clickLink(browser, QStringLiteral("file:///etc/hostname"));
             QTest::qWait(50);
             afterLocalLink = browser->toPlainText();
@@ -210,6 +226,7 @@ TEST_F(ViewerTest, FetchesAWebPageWithItsImageAndFollowsItsLinks)
     EXPECT_EQ(image, QSize(40, 30)) << "the page's image is fetched after the page";
     EXPECT_EQ(server.hits("/pic.png"), 1);
     EXPECT_EQ(afterLocalLink, first) << "a web page never opens a local file";
+    EXPECT_FALSE(localImageShown) << "nor shows one";
     EXPECT_TRUE(second.contains(QStringLiteral("二頁目です")));
 }
 

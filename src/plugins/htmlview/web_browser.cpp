@@ -121,10 +121,19 @@ QVariant WebBrowser::loadResource(int type, const QUrl& name)
             return {};
         return decodeHtml(file.readAll());
     }
-    // A web page's images and style sheets never come from local files.
-    if (isWebUrl(source()))
-        return {};
+    // A web page's images and style sheets never come from local files. (An
+    // empty answer would let the document read the file itself.)
+    if (webPageShown_)
+        return type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QString());
     return QTextBrowser::loadResource(type, url);
+}
+
+// Every page change comes through here (links, history, reload), before the
+// page's own resources are asked for.
+void WebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    webPageShown_ = isWebUrl(name.isRelative() ? source().resolved(name) : name);
+    QTextBrowser::doSetSource(name, type);
 }
 
 // ---- fetching ---------------------------------------------------------------

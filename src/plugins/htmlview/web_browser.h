@@ -42,6 +42,7 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:
     void follow(const QUrl& link);
@@ -70,6 +71,7 @@ private:
     QHash<QUrl, QString> pages_;       // web pages fetched, by address
     QHash<QUrl, QImage> images_;       // their images, and images shown as pages
     bool noticeShown_ = false;         // the page shown is one of the viewer's own
+    bool webPageShown_ = false;        // the page being shown came from the web
 };
 
 } // namespace yb::plugin
