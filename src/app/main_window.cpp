@@ -14,6 +14,8 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "search/bulk_search.h"
+#include "tools/palettes.h"
 #include "tools/text_tools.h"
 
 #include <QApplication>
@@ -43,6 +45,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
+    bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
@@ -51,6 +55,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wireHelp();
+    wirePalettes();
+    wireBulkSearch();
     wireTextTools();
     FormCreate(arguments);
 }

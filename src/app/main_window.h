@@ -29,6 +29,8 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class Palettes;
+class BulkSearch;
 struct TextTools;
 
 class TF_MAIN : public QMainWindow {
@@ -62,6 +64,8 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    Palettes& palettes() { return *palettes_; }
+    BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
@@ -106,6 +110,8 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wireHelp();
+    void wirePalettes();
+    void wireBulkSearch();
     void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
@@ -122,6 +128,8 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<Palettes> palettes_;
+    std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
