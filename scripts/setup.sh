@@ -9,7 +9,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
-  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

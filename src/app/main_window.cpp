@@ -14,6 +14,8 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "print/editor_report_text.h"
+#include "print/printing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,12 +44,15 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_, doc_,
+                                           printSettingsManual());
 
     wireWindow();
     wireDocuments();
     wireEditing();
     wireNavigation();
     wireEditorEvents();
+    wirePrint();
     FormCreate(arguments);
 }
 
@@ -191,8 +196,11 @@ void TF_MAIN::resizeEvent(QResizeEvent* e)
 
 void TF_MAIN::closeEvent(QCloseEvent* e)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        // A preview open on the document goes first.
+        printing_->closePreview();
         e->accept();
+    }
     else
         e->ignore();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -29,6 +30,7 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class Printing;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -61,6 +63,7 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    Printing& printing() { return *printing_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -100,6 +103,9 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wirePrint();
+    // Opens the print settings dialog's manual page over the given owner.
+    std::function<void(QWidget*)> printSettingsManual();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<Printing> printing_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

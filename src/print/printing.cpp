@@ -50,6 +50,8 @@ Printing::Printing(std::unique_ptr<ReportText> text, CommandUi& ui, const AppPat
 
 Printing::~Printing() { closePreview(); }
 
+ReportPreviewWindow* Printing::preview() const { return preview_; }
+
 Report Printing::makeReport(const PrintSettings& s) const
 {
     return buildReport(s, {doc_.caption(), doc_.path}, ui_.services().now());

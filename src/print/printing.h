@@ -51,7 +51,7 @@ public:
     void MN_PRINTClick();
 
     void closePreview();
-    ReportPreviewWindow* preview() const { return preview_; }
+    ReportPreviewWindow* preview() const;
 
 private:
     Report makeReport(const PrintSettings& s) const;
