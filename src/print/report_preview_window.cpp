@@ -138,6 +138,14 @@ void ReportPreviewWindow::followText()
     view->pagesChanged(pages_.count());
 }
 
+bool ReportPreviewWindow::event(QEvent* e)
+{
+    // Back from the main window, where the text may have been edited.
+    if (e->type() == QEvent::WindowActivate)
+        followText();
+    return QMainWindow::event(e);
+}
+
 void ReportPreviewWindow::renderPage(QPainter& painter, int page)
 {
     if (text_.fingerprint() != preparedFor_) {

@@ -55,6 +55,9 @@ public:
     // out for, scaled to `width` pixels.
     QImage pageImage(int page, int width);
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void buildToolBar();
     void prepare();
