@@ -17,7 +17,10 @@
 #include "print/report_print_job.h"
 #include "print/report_text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace yb {
 
@@ -33,6 +36,19 @@ struct PrinterLayout {
 PrinterLayout printerLayout(const QPrinter& printer)
 {
     return {printer.logicalDpiX(), printer.logicalDpiY(), printableArea(printer)};
+}
+
+// Without printers the dialogs print into a PDF file, whose name Qt makes
+// from the job title in the user's home folder; the title being the
+// document's full path, that name lies in folders that do not exist. The
+// PDF is proposed beside the document instead.
+void proposeOutputFile(QPrinter& printer, const QString& documentPath)
+{
+    const bool intoPdf = printer.outputFormat() == QPrinter::PdfFormat || QPrinterInfo::availablePrinters().isEmpty();
+    if (!intoPdf || !printer.outputFileName().isEmpty() || documentPath.isEmpty())
+        return;
+    const QFileInfo doc(documentPath);
+    printer.setOutputFileName(QDir::toNativeSeparators(doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"))));
 }
 
 ReportPages preparePages(const Report& report, const ReportText& text, const QPrinter& printer)
@@ -78,6 +94,7 @@ void Printing::printReport(Report& report)
         pages = preparePages(report, *text_, printer);
     }
     const PrinterLayout prepared = printerLayout(printer);
+    proposeOutputFile(printer, doc_.path);
     const std::optional<PrintChoice> choice = ui_.services().printDialog(ui_.owner(), printer, 1, pages.count());
     if (!choice)
         return;
@@ -134,6 +151,7 @@ bool Printing::setupAndPrintPlain(QWidget* owner)
         plainPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& printer = *plainPrinter_;
     printer.setDocName(doc_.caption());
+    proposeOutputFile(printer, doc_.path);
     if (!ui_.services().printerSetup(owner, printer))
         return false;
     try {

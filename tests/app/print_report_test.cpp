@@ -346,6 +346,22 @@ TEST_F(PrintReportTest, TheEditorsFontAndColoursArePrinted)
     EXPECT_GT(pdfPageCount(printReport(QStringLiteral("big.pdf"))), smallPages);
 }
 
+TEST_F(PrintReportTest, APdfIsProposedBesideTheDocument)
+{
+    openDocument("text\r\n");
+    QString proposed;
+    bool pdf = false;
+    ui.answerPrintDialog([&](QPrinter& p) {
+        pdf = p.outputFormat() == QPrinter::PdfFormat;
+        proposed = p.outputFileName();
+        return false;
+    });
+    win->w.TOOL_PRINT->click();
+    if (!pdf)
+        GTEST_SKIP() << "this machine has a printer: nothing is proposed";
+    EXPECT_EQ(proposed, path("memo.pdf"));
+}
+
 TEST_F(PrintReportTest, CancellingTheDialogPrintsNothing)
 {
     openDocument(numberedLines(10));
