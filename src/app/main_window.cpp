@@ -16,6 +16,7 @@
 #include "platform/ui_services.h"
 #include "print/editor_report_text.h"
 #include "print/printing.h"
+#include "tools/text_tools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_, doc_,
                                            printSettingsManual());
+    textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
     wireDocuments();
@@ -53,6 +55,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wirePrint();
+    wireTextTools();
     FormCreate(arguments);
 }
 

@@ -31,6 +31,7 @@ class KeyboardCommands;
 class Navigation;
 class FontCommands;
 class Printing;
+struct TextTools;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -64,6 +65,7 @@ public:
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
     Printing& printing() { return *printing_; }
+    TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -106,6 +108,7 @@ private:
     void wirePrint();
     // Opens the print settings dialog's manual page over the given owner.
     std::function<void(QWidget*)> printSettingsManual();
+    void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<Printing> printing_;
+    std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
