@@ -38,6 +38,4 @@ void RadioGroup::setItemIndex(int index)
 
 QRadioButton* RadioGroup::item(int index) const { return qobject_cast<QRadioButton*>(group_->button(index)); }
 
-int RadioGroup::count() const { return int(group_->buttons().size()); }
-
 } // namespace yb

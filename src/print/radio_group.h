@@ -19,7 +19,6 @@ public:
     int itemIndex() const;          // -1 when none is chosen
     void setItemIndex(int index);   // outside the items: none chosen
     QRadioButton* item(int index) const;
-    int count() const;
 
 private:
     QButtonGroup* group_;

@@ -32,11 +32,6 @@ MmRect printableArea(const QPrinter& printer)
     return {m.left(), m.top(), paper.width() - m.left() - m.right(), paper.height() - m.top() - m.bottom()};
 }
 
-void layoutForPrinter(Report& report, const QPrinter& printer)
-{
-    report.geometry = layoutReport(report.settings, printableArea(printer));
-}
-
 void applyReportToPrinter(Report& report, QPrinter& printer)
 {
     printer.setDocName(report.title);
@@ -45,7 +40,7 @@ void applyReportToPrinter(Report& report, QPrinter& printer)
                                    ? QPageLayout::Portrait
                                    : QPageLayout::Landscape);
     printer.setFullPage(true);
-    layoutForPrinter(report, printer);
+    report.geometry = layoutReport(report.settings, printableArea(printer));
 }
 
 } // namespace yb

@@ -34,11 +34,9 @@ Report buildReport(const PrintSettings& s, const ReportDocument& doc, const QDat
 
 // Sets the printer up for the report: A4 in the report's orientation, the
 // whole paper as the painter's coordinates, the job title. Then lays the
-// report out on the part of the paper that printer can print on.
+// report out on the part of the paper that printer can print on; called
+// again for a printer chosen since, it lays the report out anew.
 void applyReportToPrinter(Report& report, QPrinter& printer);
-// The same layout again, for a printer chosen since (another printer may
-// print nearer to the edge or use another resolution).
-void layoutForPrinter(Report& report, const QPrinter& printer);
 
 // The part of the paper the printer can print on, in millimetres from the
 // paper's corner, in the printer's current orientation.

@@ -2,8 +2,6 @@
 
 #include "print/report_text.h"
 
-#include <algorithm>
-
 namespace yb {
 
 ReportPages ReportPages::prepare(const ReportText& text, const QPaintDevice& device, QSizeF area,
@@ -24,12 +22,6 @@ ReportPages ReportPages::prepare(const ReportText& text, const QPaintDevice& dev
         from = next;
     }
     return pages;
-}
-
-int ReportPages::pageOf(int64_t pos) const
-{
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-    return int(std::max<std::ptrdiff_t>(1, it - starts_.begin()));
 }
 
 } // namespace yb

@@ -28,8 +28,6 @@ public:
 
     int count() const { return int(starts_.size()); }
     int64_t start(int page) const { return starts_[size_t(page - 1)]; }
-    // The page (from 1) whose text holds pos.
-    int pageOf(int64_t pos) const;
 
 private:
     std::vector<int64_t> starts_;

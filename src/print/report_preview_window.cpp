@@ -6,7 +6,6 @@
 #include "print/report_text.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>

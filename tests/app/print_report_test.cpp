@@ -159,6 +159,25 @@ TEST_F(PrintReportTest, TheTitleIsCentred)
     EXPECT_NEAR((title[0].xMin + title[0].xMax) / 2, mm((20 + 200) / 2.0), kTol);
 }
 
+TEST_F(PrintReportTest, AHeaderTextWiderThanTheBandIsShortenedInside)
+{
+    std::string title;
+    for (int i = 0; i < 60; ++i)
+        title += "T" + std::to_string(100 + i) + "_";
+    setPrn({{"TTLNM", title}, {"FLNM", "0"}, {"DATE", "0"}, {"PAGE", "0"}});
+    start();
+    const std::vector<PdfPage> pages = pdfWords(printReport());
+    ASSERT_EQ(pages.size(), 1u);
+    const QString shown = labelLine(pages[0], 10);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("T100_T101_"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("T158_T159_"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << "shortened in the middle";
+    for (const PdfWord& w : pages[0].words) {
+        EXPECT_GE(w.xMin, mm(10) - kTol);
+        EXPECT_LE(w.xMax, mm(200) + kTol);
+    }
+}
+
 TEST_F(PrintReportTest, PageNumberAlignment)
 {
     struct Case {

@@ -40,14 +40,12 @@ public:
             p.drawText(QRectF(rect.left(), rect.top() + (i - from) * pitch, rect.width(), pitch),
                        Qt::AlignLeft | Qt::AlignTop, lines_[i]);
         p.restore();
-        drawnRects.push_back(rect);
         return to;
     }
 
     uint64_t fingerprint() const override { return qHash(lines_.join(QLatin1Char('\n'))); }
 
     mutable int measured = 0;
-    mutable std::vector<QRectF> drawnRects;
 
 private:
     double rowPitch(const QPaintDevice& device) const { return QFontMetricsF(font_, &device).lineSpacing(); }

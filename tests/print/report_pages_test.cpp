@@ -30,10 +30,6 @@ TEST(ReportPages, EveryPageStartsWhereThePreviousStopped)
     EXPECT_EQ(pages.start(1), 0);
     EXPECT_EQ(pages.start(2), 10);
     EXPECT_EQ(pages.start(3), 20);
-    EXPECT_EQ(pages.pageOf(0), 1);
-    EXPECT_EQ(pages.pageOf(9), 1);
-    EXPECT_EQ(pages.pageOf(10), 2);
-    EXPECT_EQ(pages.pageOf(24), 3);
 }
 
 TEST(ReportPages, EmptyTextMakesOnePageAndExactFitNoEmptyLastPage)
