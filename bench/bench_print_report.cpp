@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <memory>
 #include <string>
 
@@ -121,15 +123,20 @@ void BM_PrintReportToPdf10MB(benchmark::State& state)
     yb::PrintChoice all;
     all.fromPage = 1;
     all.toPage = pages.count();
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const std::clock_t cpu = std::clock();
         yb::printReportPages(printer, report, text, pages, all);
+        cpuSeconds += double(std::clock() - cpu) / CLOCKS_PER_SEC;
         seconds += t.elapsed() / 1000.0;
     }
     state.counters["pages"] = pages.count();
+    // Wall-clock rate, and the rate per second of processor time (the
+    // same on an idle machine; on a busy one the first falls).
     state.counters["pages_per_s"] = pages.count() * double(state.iterations()) / seconds;
+    state.counters["pages_per_cpu_s"] = pages.count() * double(state.iterations()) / cpuSeconds;
 }
 
 // From the click to the first page drawn in the window.
