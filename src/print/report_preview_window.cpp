@@ -105,6 +105,8 @@ void ReportPreviewWindow::buildToolBar()
                       QStyle::SP_MediaSkipForward);
     toolBar->addSeparator();
     closeButton = button(toolBar, "Exit", QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));
+    // A tool bar shows the caption but gives its access key no shortcut.
+    closeButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     using Zoom = ReportPreviewView::Zoom;

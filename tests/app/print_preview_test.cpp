@@ -189,7 +189,9 @@ TEST_F(PrintPreviewTest, OnePreviewAtATimeAndItsCloseButton)
     ASSERT_TRUE(second);
     EXPECT_FALSE(first) << "the new preview replaces the old";
     EXPECT_EQ(second->pageCount(), 1) << "an empty document has one page";
-    second->closeButton->trigger();
+    second->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    QTest::keyClick(second->view, Qt::Key_C, Qt::AltModifier);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
