@@ -16,6 +16,8 @@
 #include "platform/ui_services.h"
 #include "print/editor_report_text.h"
 #include "print/printing.h"
+#include "search/bulk_search.h"
+#include "tools/palettes.h"
 #include "tools/text_tools.h"
 
 #include <QApplication>
@@ -47,6 +49,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_, doc_,
                                            printSettingsManual());
+    palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
+    bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
@@ -55,6 +59,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wirePrint();
+    wirePalettes();
+    wireBulkSearch();
     wireTextTools();
     FormCreate(arguments);
 }

@@ -31,6 +31,8 @@ class KeyboardCommands;
 class Navigation;
 class FontCommands;
 class Printing;
+class Palettes;
+class BulkSearch;
 struct TextTools;
 
 class TF_MAIN : public QMainWindow {
@@ -65,6 +67,8 @@ public:
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
     Printing& printing() { return *printing_; }
+    Palettes& palettes() { return *palettes_; }
+    BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
@@ -108,6 +112,8 @@ private:
     void wirePrint();
     // Opens the print settings dialog's manual page over the given owner.
     std::function<void(QWidget*)> printSettingsManual();
+    void wirePalettes();
+    void wireBulkSearch();
     void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
@@ -125,6 +131,8 @@ private:
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<Printing> printing_;
+    std::unique_ptr<Palettes> palettes_;
+    std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
