@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, GutterFollowsWordWrapSwitchedOff)
     QApplication::processEvents();
     EXPECT_EQ(ed()->firstVisibleLine(), 0);
     EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, 0)), 0);
-    const int pitch = rowGeometry(w.FontSizeNow).height;
+    const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
     const int caretTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, 3 * pitch))).y();
     EXPECT_EQ(redBarRows(g->image()).first, caretTop + 2) << "the bar beside the caret's line";
 }

@@ -60,8 +60,9 @@ TEST_F(LongLineTest, WithoutWrapALongLineIsOneRow)
     edit.setSelStart(edit.lineIndex(2));
     const RowGeometry g{5, 20};
     for (const GutterNumber& n : gutterNumberRows(2, edit.caretPixelPos().y(), g, edit.viewport()->height())) {
-        if (n.number <= edit.lineCount())
+        if (n.number <= edit.lineCount()) {
             EXPECT_EQ(n.y, edit.pixelPosOf(edit.lineIndex(n.number - 1)).y() + g.offset) << "number " << n.number;
+        }
     }
     key(Qt::Key_Up);
     EXPECT_EQ(edit.caretPos().y(), 1);

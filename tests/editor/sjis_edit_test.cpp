@@ -502,8 +502,9 @@ TEST_F(SjisEditApi, PixelPosOfTellsWhereAnyPositionIsDrawn)
             lastY = pt.y();
             lastX = pt.x();
         }
-        if (!wrap)
+        if (!wrap) {
             EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(4)).y(), edit.pixelPosOf(l3).y() + 20) << "the next line";
+        }
 
         // The caret's own answer, at a sample of places and with a selection
         // made upwards.
