@@ -29,6 +29,8 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class SearchBox;
+class ReplaceCommands;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -50,7 +52,6 @@ public:
     DocumentState& document() { return doc_; }
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
-    bool SearchHistoryDirty = false;
 
     TUndouRichEd* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
@@ -61,6 +62,8 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    SearchBox& searchBox() { return *searchBox_; }
+    ReplaceCommands& replace() { return *replace_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -83,10 +86,8 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void readStartupSettings();
-    void loadSearchHistory();
     void placeWindow();
     bool FormCloseQuery();
-    void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
@@ -100,6 +101,7 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireSearch();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -115,6 +117,8 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<SearchBox> searchBox_;
+    std::unique_ptr<ReplaceCommands> replace_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
