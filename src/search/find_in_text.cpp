@@ -9,8 +9,6 @@ namespace yb {
 
 namespace {
 
-constexpr int64_t kFirstWindow = 64 * 1024;
-
 // A needle made of whole characters that starts on a character's start ends
 // on one too; only a needle whose last byte is a lone lead byte can end
 // inside a character of the text.
@@ -46,7 +44,7 @@ int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t fro
     }
 }
 
-int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit)
+int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit, int64_t firstWindow)
 {
     limit = std::clamp<int64_t>(limit, 0, text.length());
     if (needle.empty())
@@ -59,7 +57,7 @@ int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t li
     // and ends at limit or at a line's start gives the same hits as the
     // lines it covers searched one by one.
     int64_t to = limit;
-    int64_t span = kFirstWindow;
+    int64_t span = std::max<int64_t>(firstWindow, 1);
     while (to > 0) {
         const int64_t from = text.lineStart(text.lineFromPosition(std::max<int64_t>(0, to - span)));
         const int64_t hit = lastOfChain(text, needle, from, to);

@@ -22,8 +22,9 @@ int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t fro
 // nothing extending past limit is found. -1 if none.
 //
 // The cost follows the distance between limit and the hit: the text is
-// scanned forwards in line-aligned windows that double in size as they move
-// up, never one search per line.
-int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit);
+// scanned forwards in line-aligned windows, the first of firstWindow bytes,
+// that double in size as they move up; never one search per line.
+int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit,
+                     int64_t firstWindow = 64 * 1024);
 
 } // namespace yb
