@@ -38,7 +38,7 @@ void ReplaceCommands::MN_REPClick()
         ReplaceDialog1->setFindBytes(
             ed_->buffer().substr(ed_->selStart(), std::min<int64_t>(length, ReplaceDialog::MaxFindBytes + 1)));
     if (length <= kLongestOpeningSelection)
-        ReplaceDialog1->showOver();
+        ui_.services().showModeless(ReplaceDialog1);
 }
 
 void ReplaceCommands::ReplaceDialog1Find()

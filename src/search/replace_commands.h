@@ -36,8 +36,8 @@ public:
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
-    // A selection becomes the find text; the dialog opens when the
-    // selection is shorter than 256 positions.
+    // A selection becomes the find text; the dialog opens (through the
+    // seam's showModeless) when the selection is shorter than 256 positions.
     void MN_REPClick();
     void ReplaceDialog1Find();
     void ReplaceDialog1Replace(bool all);

@@ -126,11 +126,4 @@ void ReplaceDialog::setFindBytes(std::string bytes)
     TXT_FIND->setText(findBytesShown_);
 }
 
-void ReplaceDialog::showOver()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 } // namespace yb

@@ -41,9 +41,6 @@ public:
     // Cut to MaxFindBytes at a character's start.
     void setFindBytes(std::string bytes);
 
-    // The dialog over its owner, in front and active.
-    void showOver();
-
 signals:
     void findNextClicked();
     void replaceClicked(bool all);

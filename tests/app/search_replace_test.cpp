@@ -49,6 +49,8 @@ TEST_F(ReplaceWindowTest, CtrlRWithASelectionOpensTheDialogWithItsText)
 {
     openWithSelection(u8sj("山吹の検索と検索"), 6, 4);
     ASSERT_TRUE(dialog()->isVisible());
+    ASSERT_EQ(ui.asked("showModeless").size(), 1u);
+    EXPECT_EQ(ui.asked("showModeless")[0].widget, dialog());
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("置換"));
     EXPECT_EQ(dialog()->parentWidget(), win.get());
     EXPECT_EQ(dialog()->TXT_FIND->text(), QStringLiteral("検索"));

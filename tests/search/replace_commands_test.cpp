@@ -134,7 +134,7 @@ TEST_F(ReplaceTest, FindNextWithoutAHitKeepsTheFocusInTheDialog)
 {
     load("ab", 0, 0);
     texts("zz", "X");
-    rep.ReplaceDialog1->showOver();
+    rep.MN_REPClick();
     QApplication::setActiveWindow(rep.ReplaceDialog1);
     rep.ReplaceDialog1->TXT_FIND->setFocus();
     rep.ReplaceDialog1Find();
@@ -180,8 +180,10 @@ TEST_F(ReplaceTest, OpeningTakesTheSelectionAsFindTextAndOpensBelow256Positions)
         rep.ReplaceDialog1->hide();
         rep.ReplaceDialog1->setFindBytes("old");
         load(std::string(400, 'x') + "y", 0, c.length);
+        services.clearRecords();
         rep.MN_REPClick();
         EXPECT_EQ(rep.ReplaceDialog1->isVisible(), c.opens) << c.length;
+        EXPECT_EQ(services.asked("showModeless").size(), c.opens ? 1u : 0u) << c.length;
         const std::string wanted = c.length == 0 ? "old" : std::string(std::min<int64_t>(c.length, 255), 'x');
         EXPECT_EQ(*rep.ReplaceDialog1->findText().bytes, wanted) << c.length;
     }
