@@ -15,6 +15,7 @@
 #include "platform/ui_services.h"
 #include "search/replace_commands.h"
 #include "search/search_box.h"
+#include "tools/text_tools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     searchBox_ = std::make_unique<SearchBox>(w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
     replace_ = std::make_unique<ReplaceCommands>(w.RichEdit1, keys_, *statusGutter_, *commandUi_);
+    textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
     wireDocuments();
@@ -52,6 +54,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wireSearch();
+    wireTextTools();
     FormCreate(arguments);
 }
 

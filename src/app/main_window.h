@@ -31,6 +31,7 @@ class Navigation;
 class FontCommands;
 class SearchBox;
 class ReplaceCommands;
+struct TextTools;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -64,6 +65,7 @@ public:
     FontCommands& fonts() { return *fonts_; }
     SearchBox& searchBox() { return *searchBox_; }
     ReplaceCommands& replace() { return *replace_; }
+    TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -102,6 +104,7 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wireSearch();
+    void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<SearchBox> searchBox_;
     std::unique_ptr<ReplaceCommands> replace_;
+    std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

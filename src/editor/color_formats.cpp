@@ -17,6 +17,10 @@ void appendColorFormats(const ColorRuns& colors, int64_t from, int64_t to, const
         r.start = u16(s);
         r.length = u16(e) - r.start;
         r.format.setForeground(QColor::fromRgba(c));
+        // Qt skips a range with a text colour only when its area touches one
+        // drawn before it (between pixels, neighbours overlap); with a
+        // background of its own, the view's white, every run is drawn.
+        r.format.setBackground(Qt::white);
         out.append(r);
     });
 }

@@ -10,6 +10,8 @@
 // journal them before they happen.
 #pragma once
 
+#include "editor/view_color_runs.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -23,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -151,6 +154,10 @@ public:
     void setTextColor(int64_t from, int64_t to, const QColor& color);
     QColor textColorAt(int64_t pos) const;
     void clearTextColors();                        // all text black
+    // All text black, then each range in its colour, in one step; for
+    // commands that colour many ranges (sorted, not overlapping; see
+    // ColorRuns::assign).
+    void setTextColors(const std::vector<TextColorRange>& ranges);
     // Read-only stops the user's edits (typing, Enter, Backspace, Delete, cut,
     // paste, input methods); the key handlers still run and programs may
     // still change the text (setSelText, setText).
