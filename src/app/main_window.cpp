@@ -15,6 +15,8 @@
 #include "platform/ui_services.h"
 #include "search/replace_commands.h"
 #include "search/search_box.h"
+#include "search/bulk_search.h"
+#include "tools/palettes.h"
 #include "tools/text_tools.h"
 
 #include <QApplication>
@@ -46,6 +48,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     searchBox_ = std::make_unique<SearchBox>(w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
     replace_ = std::make_unique<ReplaceCommands>(w.RichEdit1, keys_, *statusGutter_, *commandUi_);
+    palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
+    bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
 
     wireWindow();
@@ -54,6 +58,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wireSearch();
+    wirePalettes();
+    wireBulkSearch();
     wireTextTools();
     FormCreate(arguments);
 }

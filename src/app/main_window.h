@@ -31,6 +31,8 @@ class Navigation;
 class FontCommands;
 class SearchBox;
 class ReplaceCommands;
+class Palettes;
+class BulkSearch;
 struct TextTools;
 
 class TF_MAIN : public QMainWindow {
@@ -65,6 +67,8 @@ public:
     FontCommands& fonts() { return *fonts_; }
     SearchBox& searchBox() { return *searchBox_; }
     ReplaceCommands& replace() { return *replace_; }
+    Palettes& palettes() { return *palettes_; }
+    BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
@@ -104,6 +108,8 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wireSearch();
+    void wirePalettes();
+    void wireBulkSearch();
     void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
@@ -122,6 +128,8 @@ private:
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<SearchBox> searchBox_;
     std::unique_ptr<ReplaceCommands> replace_;
+    std::unique_ptr<Palettes> palettes_;
+    std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
