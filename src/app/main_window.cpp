@@ -13,9 +13,9 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "search/bulk_search.h"
 #include "search/replace_commands.h"
 #include "search/search_box.h"
-#include "search/bulk_search.h"
 #include "tools/palettes.h"
 #include "tools/text_tools.h"
 
@@ -58,6 +58,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireNavigation();
     wireEditorEvents();
     wireSearch();
+    wireHelp();
     wirePalettes();
     wireBulkSearch();
     wireTextTools();

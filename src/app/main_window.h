@@ -82,6 +82,9 @@ public:
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
+    // The Help menu's library commands (wiring_help.cpp).
+    void MN_HELPClick();
+    void MN_ABORTClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -108,6 +111,7 @@ private:
     void wireNavigation();
     void wireEditorEvents();
     void wireSearch();
+    void wireHelp();
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
