@@ -13,6 +13,8 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "print/editor_report_text.h"
+#include "print/printing.h"
 #include "search/bulk_search.h"
 #include "search/replace_commands.h"
 #include "search/search_box.h"
@@ -48,6 +50,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
     searchBox_ = std::make_unique<SearchBox>(w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
     replace_ = std::make_unique<ReplaceCommands>(w.RichEdit1, keys_, *statusGutter_, *commandUi_);
+    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
+                                           doc_);
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
@@ -59,6 +63,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireEditorEvents();
     wireSearch();
     wireHelp();
+    wirePrint();
     wirePalettes();
     wireBulkSearch();
     wireTextTools();
@@ -194,8 +199,11 @@ void TF_MAIN::resizeEvent(QResizeEvent* e)
 
 void TF_MAIN::closeEvent(QCloseEvent* e)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        // A preview open on the document goes first.
+        printing_->closePreview();
         e->accept();
+    }
     else
         e->ignore();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -31,6 +32,7 @@ class Navigation;
 class FontCommands;
 class SearchBox;
 class ReplaceCommands;
+class Printing;
 class Palettes;
 class BulkSearch;
 struct TextTools;
@@ -67,6 +69,7 @@ public:
     FontCommands& fonts() { return *fonts_; }
     SearchBox& searchBox() { return *searchBox_; }
     ReplaceCommands& replace() { return *replace_; }
+    Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
@@ -112,6 +115,7 @@ private:
     void wireEditorEvents();
     void wireSearch();
     void wireHelp();
+    void wirePrint();
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<SearchBox> searchBox_;
     std::unique_ptr<ReplaceCommands> replace_;
+    std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
