@@ -30,6 +30,8 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class SearchBox;
+class ReplaceCommands;
 class Printing;
 class Palettes;
 class BulkSearch;
@@ -55,7 +57,6 @@ public:
     DocumentState& document() { return doc_; }
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
-    bool SearchHistoryDirty = false;
 
     TUndouRichEd* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
@@ -66,6 +67,8 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    SearchBox& searchBox() { return *searchBox_; }
+    ReplaceCommands& replace() { return *replace_; }
     Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
@@ -95,10 +98,8 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void readStartupSettings();
-    void loadSearchHistory();
     void placeWindow();
     bool FormCloseQuery();
-    void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
@@ -112,6 +113,7 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireSearch();
     void wireHelp();
     void wirePrint();
     void wirePalettes();
@@ -132,6 +134,8 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<SearchBox> searchBox_;
+    std::unique_ptr<ReplaceCommands> replace_;
     std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;

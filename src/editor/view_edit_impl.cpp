@@ -500,6 +500,22 @@ void SjisEdit::Impl::ensureCaretVisible()
     }
 }
 
+void SjisEdit::Impl::scrollToCaret()
+{
+    if (updateDepth > 0)
+        caretScrollPending = true;
+    else
+        ensureCaretVisible();
+}
+
+void SjisEdit::Impl::flushCaretScroll()
+{
+    if (!caretScrollPending)
+        return;
+    caretScrollPending = false;
+    ensureCaretVisible();
+}
+
 void SjisEdit::Impl::repaint()
 {
     if (updateDepth == 0)
@@ -509,6 +525,10 @@ void SjisEdit::Impl::repaint()
 void SjisEdit::Impl::restartBlink()
 {
     caretOn = true;
+    // Nothing is drawn while updates are off: a batch of edits keeps the
+    // running timer rather than restarting it for each.
+    if (updateDepth > 0 && blink.isActive())
+        return;
     if (q->hasFocus()) {
         const int period = QGuiApplication::styleHints()->cursorFlashTime();
         if (period > 0)
@@ -537,7 +557,7 @@ void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
     caret = c;
     caretAtRowEnd = rowEnd;
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     if (moved)
@@ -600,7 +620,7 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
     preeditLayout.reset();
     updateScrollBars();
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     emitChanged();

@@ -247,6 +247,12 @@ struct SjisEdit::Impl {
     void setTop(int64_t line, RowPos row);
     void setTop(int64_t line) { setTop(line, RowPos{}); }
     void ensureCaretVisible();
+    // Brings the caret into view now or, while screen updates are off, once
+    // when they come on again (or when the view's position is asked for
+    // first): a batch of program edits then lays out no line per edit.
+    void scrollToCaret();
+    void flushCaretScroll();
+    bool caretScrollPending = false;
 
     // ---- repaint and notifications ---------------------------------------
     void repaint();
