@@ -7,8 +7,6 @@
 #include "sjis/sjis.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace yb {
 
@@ -111,7 +109,8 @@ void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
 void Navigation::POP_LINE_COPYClick()
 {
     selectCaretLine(true);
-    QGuiApplication::clipboard()->setText(toQString(m.editor()->selText()));
+    TUndouRichEd* ed = m.editor();
+    ed->copyRange(ed->selStart(), ed->selLength());
 }
 
 void Navigation::POP_ALL_COPYClick()
@@ -122,7 +121,7 @@ void Navigation::POP_ALL_COPYClick()
     ed->beginUpdate();
     const int64_t p = ed->selStart();
     ed->selectAll();
-    QGuiApplication::clipboard()->setText(toQString(ed->selText()));
+    ed->copyRange(ed->selStart(), ed->selLength());
     ed->setSelStart(p);
     ed->endUpdate();
     ed->setEventMask(mask);

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "common/qt_sjis.h"
+#include "editor/snapshot_mime_data.h"
 #include "editor/view_edit_impl.h"
 #include "editor/view_positions.h"
 
@@ -90,7 +91,10 @@ void SjisEdit::loadFromFile(const QString& path)
     d->contentReplaced();
 }
 
-void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toFsPath(path)); }
+void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+{
+    d->buf.saveToFile(toFsPath(path), progress);
+}
 
 void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
 
@@ -133,7 +137,9 @@ void SjisEdit::setSelLength(int64_t n)
 
 std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
 
-void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
+void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditOrigin::Program); }
+
+void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
 
 void SjisEdit::selectAll()
 {
@@ -309,9 +315,13 @@ void SjisEdit::cut()
 
 void SjisEdit::copy() const
 {
-    if (selLength() == 0)
-        return;
-    QGuiApplication::clipboard()->setText(toQString(selText()));
+    if (selLength() > 0)
+        copyRange(selStart(), selLength());
+}
+
+void SjisEdit::copyRange(int64_t from, int64_t length) const
+{
+    SnapshotMimeData::putOnClipboard(d->buf.snapshot(from, length));
 }
 
 void SjisEdit::paste() { d->pasteFromClipboard(); }
@@ -330,7 +340,7 @@ QString SjisEdit::preeditText() const { return d->preedit; }
 
 // ---- protected hooks -------------------------------------------------------
 
-void SjisEdit::replaceSelectionBytes(std::string_view bytes)
+void SjisEdit::replaceSelectionBytes(const TextSnapshot& bytes)
 {
     d->replaceRange(d->selStart(), selLength(), bytes, true, d->origin != EditOrigin::Program);
 }
@@ -377,8 +387,10 @@ void SjisEdit::compositionStarted() {}
 void SjisEdit::compositionCommitted(int64_t, std::string_view) {}
 void SjisEdit::compositionEnded() {}
 
-std::string SjisEdit::clipboardBytes() const
+TextSnapshot SjisEdit::clipboardBytes() const
 {
+    if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
+        return *own;
     const QClipboard* cb = QGuiApplication::clipboard();
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText())
@@ -388,7 +400,7 @@ std::string SjisEdit::clipboardBytes() const
     const qsizetype nul = t.indexOf(QChar(0));
     if (nul >= 0)
         t.truncate(nul);
-    return toSjis(withCrLf(t));
+    return TextSnapshot(toSjis(withCrLf(t)));
 }
 
 void SjisEdit::resizeEvent(QResizeEvent* ev)

@@ -60,6 +60,7 @@ public:
     void setSelStart(int64_t p) override;
     void setSelLength(int64_t n) override;
     void setSelText(std::string_view bytes) override;
+    void setSelSnapshot(const TextSnapshot& bytes) override;
     void beginUpdate() override;
     void endUpdate() override;
 
@@ -69,7 +70,7 @@ public:
     bool ctrlDown() const { return FCtrlDown; }
 
 protected:
-    void replaceSelectionBytes(std::string_view bytes) override;
+    void replaceSelectionBytes(const TextSnapshot& bytes) override;
     void keyDownHook(KeyDownEvent& e) override;
     void keyPressHook(std::string& ch) override;
     void keyUpHook(KeyDownEvent& e) override;

@@ -213,6 +213,97 @@ std::string fromUnicode(std::u16string_view text)
     return out;
 }
 
+// ---- long texts in pieces ---------------------------------------------------
+
+namespace {
+
+constexpr bool isTrailValue(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+} // namespace
+
+void DecodedLength::add(std::string_view piece)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* end = p + piece.size();
+    bool lead = pendingLead_;
+    size_t ascii = 0, other = 0;
+    for (; p < end; ++p) {
+        const unsigned char b = *p;
+        if (lead) {
+            lead = false;
+            ++other; // the character the lead byte starts, one byte or two
+            if (isTrailValue(b))
+                continue;
+        }
+        if (b < 0x80)
+            ++ascii;
+        else if (isLeadValue(b))
+            lead = true;
+        else
+            ++other;
+    }
+    pendingLead_ = lead;
+    utf16_ += ascii + other;
+    utf8_ += ascii + 3 * other;
+}
+
+struct Decoder::State {
+    IcuConverterPtr conv = openSjisForConversion();
+};
+
+Decoder::Decoder() : state_(std::make_unique<State>()) {}
+
+Decoder::~Decoder() = default;
+
+bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last)
+{
+    char16_t* const from = dst;
+    UChar* target = reinterpret_cast<UChar*>(dst);
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_toUnicode(state_->conv.get(), &target, reinterpret_cast<UChar*>(dstEnd), &src, srcEnd, nullptr, last, &err);
+    dst = reinterpret_cast<char16_t*>(target);
+    for (char16_t* c = from; c < dst; ++c)
+        *c = undoControlRotation(*c);
+    if (err == U_BUFFER_OVERFLOW_ERROR)
+        return false;
+    if (U_FAILURE(err))
+        throw std::runtime_error(std::string("ICU decoding failed: ") + u_errorName(err));
+    return true;
+}
+
+char* writeUtf8(std::u16string_view text, char* out)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+            c = U16_GET_SUPPLEMENTARY(c, text[++i]);
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (U16_IS_SURROGATE(c))
+            c = kReplacement;
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 std::string fromUtf8(std::string_view utf8)
 {
     return fromUnicode(decodeWith(utf8Converter(), utf8));
