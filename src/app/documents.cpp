@@ -15,6 +15,7 @@
 #include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/busy_cursor.h"
+#include "platform/progress_scope.h"
 #include "platform/ui_services.h"
 #include "sjis/sjis.h"
 
@@ -292,8 +293,8 @@ bool Documents::ACT_SAVEExecute()
     return m.guarded([&] {
         if (m.WorkFolSw == 0)
             BackupDocument();
-        BusyCursor busy;
-        ed->saveToFile(path);
+        ProgressScope progress(QStringLiteral("保存中"), ed->textLength());
+        ed->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed->setModified(false);
         m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
         setNamedCaptions(path);
@@ -326,8 +327,8 @@ bool Documents::MN_SAVEASClick()
     m.guarded([&] {
         if (!untitled && m.WorkFolSw == 0)
             BackupDocument();
-        BusyCursor busy;
-        ed->saveToFile(path);
+        ProgressScope progress(QStringLiteral("保存中"), ed->textLength());
+        ed->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
         m.SaveDialog1.fileName = path;
         ed->setModified(false);

@@ -39,6 +39,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     keyboard_ = std::make_unique<KeyboardCommands>(*this);
     navigation_ = std::make_unique<Navigation>(*this);
     fonts_ = std::make_unique<FontCommands>(*this);
+    progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
+        [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
     AppDir = withOneTrailingSeparator(appDir);
     connectCommands();
     FormCreate(arguments);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/main_window_ui.h"
+#include "platform/progress_scope.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -155,6 +156,8 @@ private:
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<FontCommands> fonts_;
+    // Long commands show their progress in the command-message panel.
+    std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
