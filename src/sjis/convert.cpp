@@ -129,6 +129,9 @@ std::string encodeWith(UConverter* conv, std::u16string_view text)
 struct DecodeTables {
     char16_t single[256] = {};
     std::unique_ptr<char16_t[]> pair{new char16_t[65536]()};
+    // What toUnicode gives for a byte on its own: as `single`, with U+FFFD
+    // where that has no code (a lead-byte value alone included).
+    char16_t singleOrReplacement[256] = {};
 };
 
 // Exactly one BMP code unit for the bytes, or 0.
@@ -164,6 +167,8 @@ DecodeTables buildDecodeTables()
             t.pair[(lead << 8) | trail] = decodeStrict(conv.get(), bytes, 2);
         }
     }
+    for (int b = 0; b < 0x100; ++b)
+        t.singleOrReplacement[b] = b == 0 || t.single[b] ? t.single[b] : kReplacement;
     return t;
 }
 
@@ -222,36 +227,52 @@ constexpr bool isTrailValue(unsigned char b)
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
+// Byte classes as 0 or 1, for loops without branches (text mixing kana,
+// kanji and ASCII at random defeats branch prediction).
+struct ByteClasses {
+    uint8_t lead[256] = {};
+    uint8_t trail[256] = {};
+    constexpr ByteClasses()
+    {
+        for (int b = 0; b < 256; ++b) {
+            lead[b] = isLeadValue(static_cast<unsigned char>(b)) ? 1 : 0;
+            trail[b] = isTrailValue(static_cast<unsigned char>(b)) ? 1 : 0;
+        }
+    }
+};
+constexpr ByteClasses kClasses;
+
 } // namespace
 
 void DecodedLength::add(std::string_view piece)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
-    const auto* end = p + piece.size();
-    bool lead = pendingLead_;
-    size_t ascii = 0, other = 0;
-    for (; p < end; ++p) {
-        const unsigned char b = *p;
-        if (lead) {
-            lead = false;
-            ++other; // the character the lead byte starts, one byte or two
-            if (isTrailValue(b))
-                continue;
-        }
-        if (b < 0x80)
-            ++ascii;
-        else if (isLeadValue(b))
-            lead = true;
-        else
-            ++other;
+    // One code unit per character: every byte but those that complete a
+    // pair. ASCII bytes that stand alone take one UTF-8 byte, the rest three.
+    unsigned pending = pendingLead_ ? 1 : 0;
+    size_t pairs = 0, ascii = 0, asciiInPairs = 0;
+    for (const char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        const unsigned ends = pending & kClasses.trail[b];
+        const unsigned low = b < 0x80 ? 1 : 0;
+        pairs += ends;
+        ascii += low;
+        asciiInPairs += ends & low;
+        pending = kClasses.lead[b] & (ends ^ 1);
     }
-    pendingLead_ = lead;
-    utf16_ += ascii + other;
-    utf8_ += ascii + 3 * other;
+    pendingLead_ = pending != 0;
+    const size_t units = piece.size() - pairs;
+    const size_t asciiAlone = ascii - asciiInPairs;
+    utf16_ += units;
+    utf8_ += asciiAlone + 3 * (units - asciiAlone);
 }
 
+// Decoding by the tables built from the converter (see decodeTables): the
+// same result as toUnicode, which was checked for every one- and two-byte
+// sequence, at table-lookup speed.
 struct Decoder::State {
-    IcuConverterPtr conv = openSjisForConversion();
+    const DecodeTables& tables = decodeTables();
+    bool pendingLead = false;
+    unsigned char lead = 0;
 };
 
 Decoder::Decoder() : state_(std::make_unique<State>()) {}
@@ -260,18 +281,49 @@ Decoder::~Decoder() = default;
 
 bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last)
 {
-    char16_t* const from = dst;
-    UChar* target = reinterpret_cast<UChar*>(dst);
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(state_->conv.get(), &target, reinterpret_cast<UChar*>(dstEnd), &src, srcEnd, nullptr, last, &err);
-    dst = reinterpret_cast<char16_t*>(target);
-    for (char16_t* c = from; c < dst; ++c)
-        *c = undoControlRotation(*c);
-    if (err == U_BUFFER_OVERFLOW_ERROR)
-        return false;
-    if (U_FAILURE(err))
-        throw std::runtime_error(std::string("ICU decoding failed: ") + u_errorName(err));
-    return true;
+    State& st = *state_;
+    const DecodeTables& t = st.tables;
+    auto* in = reinterpret_cast<const unsigned char*>(src);
+    const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
+    char16_t* out = dst;
+    const auto pairOf = [&](unsigned char lead, unsigned char trail) {
+        const char16_t c = t.pair[(lead << 8) | trail];
+        return c ? c : kReplacement;
+    };
+    if (st.pendingLead && in < end && out < dstEnd) {
+        // The lead byte that ended the last piece, with the byte after it.
+        if (kClasses.trail[*in])
+            *out++ = pairOf(st.lead, *in++);
+        else
+            *out++ = kReplacement;
+        st.pendingLead = false;
+    }
+    if (!st.pendingLead) {
+        // Two bytes at a time are looked at; one or both are used.
+        while (end - in >= 2 && out < dstEnd) {
+            const unsigned char b = in[0], next = in[1];
+            const unsigned pair = kClasses.lead[b] & kClasses.trail[next];
+            const char16_t single = t.singleOrReplacement[b];
+            *out++ = pair ? pairOf(b, next) : single;
+            in += 1 + pair;
+        }
+        if (end - in == 1 && out < dstEnd) {
+            if (kClasses.lead[*in]) {
+                st.pendingLead = true;
+                st.lead = *in;
+            } else {
+                *out++ = t.singleOrReplacement[*in];
+            }
+            ++in;
+        }
+    }
+    if (in == end && last && st.pendingLead && out < dstEnd) {
+        *out++ = kReplacement;
+        st.pendingLead = false;
+    }
+    src = reinterpret_cast<const char*>(in);
+    dst = out;
+    return in == end && !(last && st.pendingLead);
 }
 
 char* writeUtf8(std::u16string_view text, char* out)

@@ -71,8 +71,8 @@ std::u16string toUnicode(std::string_view bytes);
 class DecodedLength {
 public:
     void add(std::string_view piece);
-    size_t utf16() const { return utf16_ + (pendingLead_ ? 1 : 0); }
-    size_t utf8() const { return utf8_ + (pendingLead_ ? 3 : 0); }
+    size_t utf16() const { return utf16_; }
+    size_t utf8() const { return utf8_; }
 
 private:
     bool pendingLead_ = false;
