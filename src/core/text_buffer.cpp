@@ -93,6 +93,19 @@ std::shared_ptr<Block> makeBlock(std::string_view bytes, uint32_t capacity = 0)
     return b;
 }
 
+// n empty blocks, their objects made one after the other before any of
+// their bytes, so that they lie side by side: a walk over many blocks (a
+// snapshot of a huge range, its deletion, its return) then reads memory in
+// order instead of one scattered place per block.
+std::vector<std::shared_ptr<Block>> newBlocks(size_t n)
+{
+    std::vector<std::shared_ptr<Block>> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(std::make_shared<Block>());
+    return out;
+}
+
 // Bytes, line ends and blocks of one block or of a run of blocks.
 struct Sums {
     int64_t bytes = 0;
@@ -227,6 +240,16 @@ public:
         return pages_[p].values[l];
     }
 
+    // fn(const BlockPtr&) for blocks first..last (inclusive), in order.
+    template <class Fn>
+    void forRange(size_t first, size_t last, Fn fn) const
+    {
+        auto [p, l] = where(first);
+        for (size_t n = last - first + 1; n > 0; ++p, l = 0)
+            for (; l < pages_[p].blocks.size() && n > 0; ++l, --n)
+                fn(pages_[p].blocks[l]);
+    }
+
     template <class Fn>
     void forEach(Fn fn) const
     {
@@ -338,6 +361,57 @@ public:
         memo_.valid = false;
         if (page.blocks.size() > 2 * kPageBlocks)
             splitPage(p);
+    }
+
+    // Inserts many blocks before block `at`, each page's worth as a page of
+    // its own, so that no list of them all is ever made: produce(out, n)
+    // appends about n blocks to out and returns false after the last.
+    template <class Produce>
+    void insertRun(size_t at, Produce produce)
+    {
+        if (pages_.empty())
+            pages_.emplace_back();
+        size_t p, l;
+        if (at >= size()) {
+            p = pages_.size() - 1;
+            l = pages_[p].blocks.size();
+        } else {
+            std::tie(p, l) = where(at);
+        }
+        // The page is cut at the insertion point; its tail follows the new pages.
+        std::vector<Page> added;
+        Page tail;
+        Page& head = pages_[p];
+        tail.blocks.assign(std::make_move_iterator(head.blocks.begin() + static_cast<ptrdiff_t>(l)),
+                           std::make_move_iterator(head.blocks.end()));
+        tail.values.assign(head.values.begin() + static_cast<ptrdiff_t>(l), head.values.end());
+        head.blocks.resize(l);
+        head.values.resize(l);
+        for (const Sums& v : tail.values)
+            tail.total += v;
+        head.total -= tail.total;
+        head.stale = true;
+        for (bool more = true; more;) {
+            Page page;
+            more = produce(page.blocks, kPageBlocks);
+            if (page.blocks.empty())
+                continue;
+            page.values.reserve(page.blocks.size());
+            for (const BlockPtr& b : page.blocks) {
+                page.values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
+                page.total += page.values.back();
+            }
+            total_ += page.total;
+            added.push_back(std::move(page));
+        }
+        if (!tail.blocks.empty())
+            added.push_back(std::move(tail));
+        pages_.insert(pages_.begin() + static_cast<ptrdiff_t>(p + 1), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        if (pages_[p].blocks.empty())
+            pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(p));
+        topStale_ = true;
+        memo_.valid = false;
     }
 
     void clear()
@@ -559,14 +633,19 @@ struct TextBuffer::Impl {
         const size_t target = std::max<size_t>(maxBlock * 3 / 4, 2);
         const size_t count = (bytes.size() + target - 1) / target;
         const size_t chunk = (bytes.size() + count - 1) / count;
+        std::vector<std::shared_ptr<Block>> fresh = newBlocks(count);
+        out.reserve(count);
         size_t pos = 0;
-        while (pos < bytes.size()) {
+        for (size_t i = 0; pos < bytes.size(); ++i) {
             size_t cut = std::min(bytes.size(), pos + chunk);
             if (cut < bytes.size() && bytes[cut - 1] == '\r' && bytes[cut] == '\n')
                 ++cut;
-            std::shared_ptr<Block> b = makeBlock(bytes.substr(pos, cut - pos));
-            indexBlock(*b, scratch);
-            out.push_back(std::move(b));
+            Block& b = *fresh[i];
+            b.reserve(static_cast<uint32_t>(cut - pos));
+            std::memcpy(b.data, bytes.data() + pos, cut - pos);
+            b.size = static_cast<uint32_t>(cut - pos);
+            indexBlock(b, scratch);
+            out.push_back(std::move(fresh[i]));
             pos = cut;
         }
         return out;
@@ -676,18 +755,32 @@ struct TextBuffer::Impl {
                 at += head; // in front of the second half
             }
         }
-        std::vector<BlockPtr> fresh;
-        fresh.reserve(pieces.size());
-        for (const Piece& p : pieces) {
-            if (p.wholeBlock() && p.length <= maxBlock + 1) {
-                fresh.push_back(p.block);
-                continue;
-            }
-            for (BlockPtr& b : makeBlocks(p.view()))
-                fresh.push_back(std::move(b));
+        // Whole blocks go in shared; the parts of blocks at the two ends
+        // are copied into blocks of their own.
+        const auto add = [&](const Piece& p, std::vector<BlockPtr>& out) {
+            if (p.wholeBlock() && p.length <= maxBlock + 1)
+                out.push_back(p.block);
+            else
+                for (BlockPtr& b : makeBlocks(p.view()))
+                    out.push_back(std::move(b));
+        };
+        const size_t before = blocks.size();
+        if (pieces.size() <= BlockList::kPageBlocks) {
+            std::vector<BlockPtr> fresh;
+            fresh.reserve(pieces.size());
+            for (const Piece& p : pieces)
+                add(p, fresh);
+            insertBlocks(at, fresh);
+        } else {
+            size_t next = 0;
+            blocks.insertRun(at, [&](std::vector<BlockPtr>& out, size_t n) {
+                for (size_t end = std::min(pieces.size(), next + n); next < end; ++next)
+                    add(pieces[next], out);
+                return next < pieces.size();
+            });
+            hint.valid = false;
         }
-        const size_t count = fresh.size();
-        insertBlocks(at, fresh);
+        const size_t count = blocks.size() - before;
         // Whole blocks meet as they met where they were taken from, so only
         // the two outer joins can part a CR from its LF.
         const size_t after = at + count;
@@ -796,8 +889,7 @@ struct TextBuffer::Impl {
                 targets.push_back(b);
             }
             const size_t firstNew = out.size();
-            while (iov.size() < kBatch) {
-                auto b = std::make_shared<Block>();
+            for (std::shared_ptr<Block>& b : newBlocks(kBatch - iov.size())) {
                 b->reserve(maxBlock + 1); // + 1: room for an LF moved over
                 iov.push_back({b->data, maxBlock});
                 targets.push_back(b.get());
@@ -979,13 +1071,12 @@ TextSnapshot TextBuffer::snapshot(int64_t pos, int64_t len) const
     std::vector<Piece> pieces;
     pieces.reserve(k2 - k1 + 1);
     auto local = static_cast<uint32_t>(pos - first.bytes);
-    for (size_t k = k1; k <= k2; ++k) {
-        const BlockPtr& b = d->blocks.ptr(k);
+    d->blocks.forRange(k1, k2, [&](const BlockPtr& b) {
         const auto take = static_cast<uint32_t>(std::min<int64_t>(b->size - local, len));
         pieces.push_back({b, local, take});
         len -= take;
         local = 0;
-    }
+    });
     return TextSnapshot(std::move(pieces));
 }
 
