@@ -14,6 +14,7 @@
 // through /proc/self/clear_refs).
 //
 // Run: bench_bigdocs [--size-mb=N] [--no-sequence] [Google Benchmark flags]
+#include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
 #include "sjis/sjis.h"
 
