@@ -56,6 +56,9 @@ public:
 
     void Lock() { ++FLockDepth; }
     void Unlock() { --FLockDepth; }
+    // While locked (during a replay) nothing is recorded, so a caller need
+    // not gather what it would record.
+    bool isLocked() const { return FLockDepth > 0; }
     bool CanUndo() const;
     bool CanRedo() const;
     void Reset();

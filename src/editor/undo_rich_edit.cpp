@@ -101,14 +101,15 @@ bool isTypedCharacter(const std::string& ch)
 
 void TUndouRichEd::recordSelectionDeleted()
 {
-    FUndo.RecordDelete(selStart(), selLength(), buffer().snapshot(selStart(), selLength()));
+    if (!FUndo.isLocked())
+        FUndo.RecordDelete(selStart(), selLength(), buffer().snapshot(selStart(), selLength()));
 }
 
 void TUndouRichEd::recordKeyDeletion(bool forward)
 {
     const bool hadSelection = selLength() != 0;
     const auto [from, to] = keyDeletionRange(forward);
-    if (to <= from)
+    if (to <= from || FUndo.isLocked())
         return;
     const TextSnapshot removed = buffer().snapshot(from, to - from);
     const int64_t selLen = hadSelection ? to - from : 0;

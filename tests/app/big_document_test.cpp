@@ -25,25 +25,25 @@ int64_t documentBytes()
 }
 
 // Japanese-and-ASCII lines with CR LF and, now and then, bytes that do not
-// decode; written piece by piece so that no copy of the whole is held.
+// decode: a few MB of them, written over and over to the size asked for, so
+// that no copy of the whole is held.
 void writeDocument(const QString& path, int64_t bytes)
 {
     const std::string words[] = {u8sj("日本語の"), u8sj("テキスト"), u8sj("表示"), u8sj("ｶﾀｶﾅ"), u8sj("。"),
                                  "ASCII ",    "words ",         "42 ",       std::string("\x85\x40", 2),
                                  std::string("\xFD", 1)};
     std::mt19937 rng(7);
+    std::string tile;
+    while (tile.size() < (3u << 20)) {
+        for (int i = 0, n = 2 + static_cast<int>(rng() % 14); i < n; ++i)
+            tile += words[rng() % (rng() % 50 == 0 ? std::size(words) : std::size(words) - 2)];
+        tile += "\r\n";
+    }
     std::ofstream out(path.toStdString(), std::ios::binary);
-    std::string chunk;
     for (int64_t written = 0; written < bytes;) {
-        chunk.clear();
-        while (chunk.size() < (1u << 20)) {
-            for (int i = 0, n = 2 + static_cast<int>(rng() % 14); i < n; ++i)
-                chunk += words[rng() % (rng() % 50 == 0 ? std::size(words) : std::size(words) - 2)];
-            chunk += "\r\n";
-        }
-        chunk.resize(static_cast<size_t>(std::min<int64_t>(chunk.size(), bytes - written)));
-        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        written += static_cast<int64_t>(chunk.size());
+        const auto n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(tile.size()), bytes - written));
+        out.write(tile.data(), static_cast<std::streamsize>(n));
+        written += static_cast<int64_t>(n);
     }
 }
 
