@@ -14,7 +14,6 @@
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
 #include "platform/progress_scope.h"
 #include "platform/ui_services.h"
 #include "sjis/sjis.h"
@@ -147,8 +146,8 @@ int64_t Documents::LoadDocument()
     m.setWindowTitle(path);
     m.setTaskBarCaption(fileNamePart(path));
     try {
-        BusyCursor busy;
-        ed->loadFromFile(path);
+        ProgressScope progress(QStringLiteral("読込中"), QFileInfo(path).size());
+        ed->loadFromFile(path, [&](int64_t done) { progress.step(done); });
     } catch (const FileError& e) {
         m.setWindowTitle(oldCaption);
         m.setTaskBarCaption(oldTaskBar);

@@ -874,8 +874,9 @@ struct TextBuffer::Impl {
     }
 
     // Reads the whole file straight into new blocks.
-    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path)
+    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path, const TextBuffer::Progress& progress)
     {
+        int64_t done = 0;
         std::vector<std::shared_ptr<Block>> out;
         constexpr size_t kBatch = 256;
         std::vector<iovec> iov;
@@ -901,6 +902,9 @@ struct TextBuffer::Impl {
             while (n < 0 && errno == EINTR);
             if (n < 0)
                 throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+            done += n;
+            if (progress && n > 0)
+                progress(done);
             size_t left = static_cast<size_t>(n);
             for (size_t i = 0; i < iov.size() && left > 0; ++i) {
                 const size_t got = std::min(left, iov[i].iov_len);
@@ -1145,14 +1149,14 @@ void TextBuffer::clear()
     d->replaceAll(none);
 }
 
-void TextBuffer::loadFromFile(const std::filesystem::path& path)
+void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress& progress)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(FileError::Kind::Open, path, std::strerror(errno));
     std::vector<BlockPtr> fresh;
     try {
-        fresh = d->readBlocks(fd, path);
+        fresh = d->readBlocks(fd, path, progress);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         throw FileError(FileError::Kind::Open, path, std::strerror(ENOMEM));

@@ -66,7 +66,7 @@ public:
 
     // Throws FileError. Load replaces the content; save is crash-safe and
     // writes the blocks as they are, without a copy of the whole text.
-    void loadFromFile(const std::filesystem::path& path);
+    void loadFromFile(const std::filesystem::path& path, const Progress& progress = {});
     void saveToFile(const std::filesystem::path& path, const Progress& progress = {}) const;
 
     // Double-byte-aware search (see sjis::find) over [start, end); -1 if none.

@@ -85,9 +85,9 @@ const TextBuffer& SjisEdit::buffer() const { return d->buf; }
 
 void SjisEdit::clear() { d->resetContent({}); }
 
-void SjisEdit::loadFromFile(const QString& path)
+void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
-    d->buf.loadFromFile(toFsPath(path)); // a failed load leaves the text as it was
+    d->buf.loadFromFile(toFsPath(path), progress); // a failed load leaves the text as it was
     d->contentReplaced();
 }
 

@@ -74,7 +74,8 @@ public:
     virtual void clear();
     // Replace the whole text as a load does: caret at 0, modified flag clear,
     // change event fired. Throws FileError.
-    void loadFromFile(const QString& path);
+    // `progress`, when given, is told the bytes read so far now and then.
+    void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
     // Crash-safe; throws FileError. `progress`, when given, is told the bytes
     // written so far now and then.
     void saveToFile(const QString& path, const std::function<void(int64_t done)>& progress = {}) const;

@@ -38,12 +38,12 @@ private:
 
 } // namespace
 
-void TUndouRichEd::loadFromFile(const QString& path)
+void TUndouRichEd::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
     // A file that cannot be read throws before the text changes; the
     // journal then stays as it was.
     FlagScope scope(m_replacingContent);
-    SjisEdit::loadFromFile(path);
+    SjisEdit::loadFromFile(path, progress);
     FUndo.Reset();  // also when the change event is masked
 }
 

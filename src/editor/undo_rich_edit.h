@@ -39,7 +39,7 @@ public:
     void clear() override;
     // Loading replaces the whole text, so the journal starts empty. These
     // hide the base versions: call them through TUndouRichEd.
-    void loadFromFile(const QString& path);
+    void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
     void setText(std::string_view bytes);
     // Forgets every undo and redo step; the text is unchanged.
     void emptyUndoBuffer();
