@@ -1,21 +1,24 @@
 #include "app/documents.h"
 
 #include "app/file_filters.h"
-#include "platform/folder_chooser.h"
 #include "app/history.h"
 #include "app/history_dialog.h"
+#include "app/status_gutter.h"
+#include "app/status_panels.h"
+#include "common/app_paths.h"
+#include "common/document_state.h"
+#include "common/folder_path.h"
 #include "common/ini_file.h"
 #include "common/list_file.h"
-#include "app/main_window.h"
-#include "app/navigation.h"
 #include "common/path_shorten.h"
 #include "common/qt_sjis.h"
-#include "app/status_gutter.h"
+#include "common/settings.h"
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
+#include "platform/command_ui.h"
 #include "platform/progress_scope.h"
-#include "platform/ui_services.h"
+#include "platform/folder_chooser.h"
 #include "sjis/sjis.h"
 
 #include <QAction>
@@ -52,9 +55,21 @@ QString extensionPattern(const QString& path)
 
 } // namespace
 
-Documents::Documents(TF_MAIN& main) : m(main) {}
+Documents::Documents(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+                     DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
+                     QMenu* fileMenu, QAction* historyAfter, Hooks hooks)
+    : ed_(editor), ui_(ui), paths_(paths), settings_(settings), doc_(document), folders_(folders), status_(status),
+      panels_(panels), fileMenu_(fileMenu), historyAfter_(historyAfter), hooks_(std::move(hooks))
+{
+}
 
-bool Documents::isUntitled() const { return m.SaveDialog1.fileName == QString::fromUtf16(UntitledFileName); }
+void Documents::showCaptions()
+{
+    QWidget* window = ui_.owner();
+    window->setWindowTitle(doc_.caption());
+    // The task bar shows the file's name only.
+    window->setWindowIconText(doc_.isUntitled() ? doc_.caption() : fileNamePart(doc_.path));
+}
 
 QString Documents::fileNamePart(const QString& path)
 {
@@ -70,20 +85,19 @@ QString Documents::folderPart(const QString& path)
 
 void Documents::warnMissing(const QString& path)
 {
-    m.ui.message(&m, {MsgKind::Warning, QStringLiteral("ファイル名 ") + path + QStringLiteral(" は見つかりません"),
-                      MsgButtons::Ok, {}});
+    ui_.warn(QStringLiteral("ファイル名 ") + path + QStringLiteral(" は見つかりません"));
 }
 
 QString Documents::historySlot0Path() const
 {
-    IniFile ini(toFsPath(m.IniPath));
+    IniFile ini(toFsPath(paths_.IniPath));
     return toQString(ini.readString("F_RIREKI", "0", ""));
 }
 
 bool Documents::AskSaveChanges()
 {
-    const MsgAnswer a = m.ui.message(&m, {MsgKind::Confirmation, m.windowTitle() + QStringLiteral(" の変更を保存しますか？"),
-                                          MsgButtons::YesNoCancel, {}});
+    const MsgAnswer a = ui_.message(MsgKind::Confirmation, doc_.caption() + QStringLiteral(" の変更を保存しますか？"),
+                                    MsgButtons::YesNoCancel);
     switch (a) {
     case MsgAnswer::Yes:
         return !ACT_SAVEExecute();
@@ -96,15 +110,15 @@ bool Documents::AskSaveChanges()
 
 void Documents::ACT_NEWExecute()
 {
-    if (!m.editor()->isModified()) {
+    if (!ed_->isModified()) {
         ClearDocument();
         return;
     }
-    const MsgAnswer a = m.ui.message(&m, {MsgKind::Confirmation, m.windowTitle() + QStringLiteral(" の変更を保存しますか？"),
-                                          MsgButtons::YesNoCancel, {}});
+    const MsgAnswer a = ui_.message(MsgKind::Confirmation, doc_.caption() + QStringLiteral(" の変更を保存しますか？"),
+                                    MsgButtons::YesNoCancel);
     if (a == MsgAnswer::Yes) {
         MN_SAVEASClick();
-        if (!m.editor()->isModified())
+        if (!ed_->isModified())
             ClearDocument();
     } else if (a == MsgAnswer::No) {
         ClearDocument();
@@ -113,145 +127,138 @@ void Documents::ACT_NEWExecute()
 
 void Documents::ClearDocument()
 {
-    m.editor()->clear();
-    m.statusGutter().ShowModifiedMark(false);
-    m.setWindowTitle(QString::fromUtf16(Untitled));
-    m.setTaskBarCaption(QString::fromUtf16(Untitled));
-    m.OpenDialog1.fileName = QString::fromUtf16(UntitledFileName);
-    m.SaveDialog1.fileName = QString::fromUtf16(UntitledFileName);
-    m.navigation().resetBookmarks();
-    m.statusGutter().forceFullRedraw();
-    m.w.PageScroller1->removeStripChild();
+    ed_->clear();
+    status_.ShowModifiedMark(false);
+    doc_.path.clear();
+    showCaptions();
+    doc_.OpenDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+    doc_.SaveDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+    status_.forceFullRedraw();
+    hooks_.documentReplaced();
+    ed_->setFocus();
 }
 
 int64_t Documents::LoadDocument()
 {
-    TUndouRichEd* ed = m.editor();
-    const int64_t p = ed->selStart();
-    const QString path = m.OpenDialog1.fileName;
+    const int64_t p = ed_->selStart();
+    const QString path = doc_.OpenDialog1.fileName;
     readFailed_ = false;
     if (!QFileInfo(path).isFile()) {
         warnMissing(path);
-        m.OpenDialog1.fileName = m.SaveDialog1.fileName;
+        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
         return p;
     }
     // The file is read before anything of the document on screen changes: a
     // file that exists but cannot be read leaves text, bookmarks, captions
     // and both file names as they were, so a later Save never writes under a
     // name the user did not choose.
-    m.statusGutter().setChangeHandlerAttached(false);
-    ed->beginUpdate();
-    const QString oldCaption = m.windowTitle();
-    const QString oldTaskBar = m.taskBarCaption();
-    m.setWindowTitle(path);
-    m.setTaskBarCaption(fileNamePart(path));
+    status_.setChangeHandlerAttached(false);
+    ed_->beginUpdate();
     try {
         ProgressScope progress(QStringLiteral("読込中"), QFileInfo(path).size());
-        ed->loadFromFile(path, [&](int64_t done) { progress.step(done); });
+        ed_->loadFromFile(path, [&](int64_t done) { progress.step(done); });
     } catch (const FileError& e) {
-        m.setWindowTitle(oldCaption);
-        m.setTaskBarCaption(oldTaskBar);
-        ed->endUpdate();
-        m.statusGutter().setChangeHandlerAttached(true);
-        m.OpenDialog1.fileName = m.SaveDialog1.fileName;
+        ed_->endUpdate();
+        status_.setChangeHandlerAttached(true);
+        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
         readFailed_ = true;
-        m.showFileError(e);
+        ui_.showFileError(e);
         return p;
     }
-    m.navigation().resetBookmarks();
-    m.w.PageScroller1->removeStripChild();
+    doc_.path = path;
+    showCaptions();
+    hooks_.documentReplaced();
 
-    QFont font = ed->defaultFont();
-    font.setFamily(m.FontDialogFont.family());
-    font.setPointSize(m.FontDialogFont.pointSize());
-    ed->setDefaultFont(font);
-    m.SaveDialog1.fileName = m.OpenDialog1.fileName;
+    QFont font = ed_->defaultFont();
+    font.setFamily(doc_.FontDialogFont.family());
+    font.setPointSize(doc_.FontDialogFont.pointSize());
+    ed_->setDefaultFont(font);
+    doc_.SaveDialog1.fileName = doc_.OpenDialog1.fileName;
 
     int64_t restored = 0;
-    m.guarded([&] {
-        IniFile ini(toFsPath(m.IniPath));
-        const int slot = findSlot(ini, historyKey(m.SaveDialog1.fileName));
+    ui_.guarded([&] {
+        IniFile ini(toFsPath(paths_.IniPath));
+        const int slot = findSlot(ini, historyKey(doc_.SaveDialog1.fileName));
         if (slot >= 0) {
             const HistorySlot s = readSlot(ini, slot);
             restored = s.pos;
             font.setPointSize(boundedFontSize(s.size));
-            ed->setDefaultFont(font);
-            ed->setModified(false);
+            ed_->setDefaultFont(font);
+            ed_->setModified(false);
         }
     });
 
-    ed->endUpdate();
-    m.setFontSizeNow(ed->defaultFont().pointSize());
-    m.statusGutter().setChangeHandlerAttached(true);
-    return std::clamp<int64_t>(restored, 0, ed->textLength());
+    ed_->endUpdate();
+    hooks_.setFontSizeNow(ed_->defaultFont().pointSize());
+    status_.setChangeHandlerAttached(true);
+    return std::clamp<int64_t>(restored, 0, ed_->textLength());
 }
 
 void Documents::ACT_OPENExecute()
 {
-    if (m.editor()->isModified() && AskSaveChanges())
+    if (ed_->isModified() && AskSaveChanges())
         return;
-    if (m.windowTitle() != QString::fromUtf16(Untitled))
-        m.OpenDialog1.initialFolder = folderPart(m.windowTitle());
-    else if (!m.guarded([&] { m.OpenDialog1.initialFolder = folderPart(historySlot0Path()); }))
+    if (!doc_.isUntitled())
+        doc_.OpenDialog1.initialFolder = folderPart(doc_.path);
+    else if (!ui_.guarded([&] { doc_.OpenDialog1.initialFolder = folderPart(historySlot0Path()); }))
         return;
-    m.OpenDialog1.fileName = extensionPattern(m.SaveDialog1.fileName);
+    doc_.OpenDialog1.fileName = extensionPattern(doc_.SaveDialog1.fileName);
     openChosenFile();
 }
 
 void Documents::MN_FOL_OPENClick()
 {
     QString selFol;
-    if (!m.guarded([&] { selFol = toQString(IniFile(toFsPath(m.IniPath)).readString("SETTEI", "SEL_FOL", "")); }))
+    if (!ui_.guarded([&] { selFol = toQString(IniFile(toFsPath(paths_.IniPath)).readString("SETTEI", "SEL_FOL", "")); }))
         return;
     if (selFol.isEmpty() || !QFileInfo(selFol).isDir())
         selFol.clear();
-    if (!BrowseFolder(m.ui, &m, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"), selFol,
-                      m.ChosenFolder))
+    if (!folders_.BrowseFolder(QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"), selFol))
         return;
-    if (!m.guarded([&] {
-            IniFile ini(toFsPath(m.IniPath));
-            ini.writeString("SETTEI", "SEL_FOL", toSjis(m.ChosenFolder));
+    if (!ui_.guarded([&] {
+            IniFile ini(toFsPath(paths_.IniPath));
+            ini.writeString("SETTEI", "SEL_FOL", toSjis(folders_.ChosenFolder));
             ini.updateFile();
         }))
         return;
-    if (m.editor()->isModified() && AskSaveChanges())
+    if (ed_->isModified() && AskSaveChanges())
         return;
-    m.OpenDialog1.initialFolder = m.ChosenFolder;
-    m.OpenDialog1.fileName = extensionPattern(m.SaveDialog1.fileName);
+    doc_.OpenDialog1.initialFolder = folders_.ChosenFolder;
+    doc_.OpenDialog1.fileName = extensionPattern(doc_.SaveDialog1.fileName);
     openChosenFile();
 }
 
 void Documents::openChosenFile()
 {
     FileDialogRequest req;
-    req.initialFolder = m.OpenDialog1.initialFolder;
-    req.fileName = m.OpenDialog1.fileName;
-    req.filters = m.FileFilters;
-    req.filterIndex = m.OpenDialog1.filterIndex;
-    const std::optional<QString> chosen = m.ui.openFile(&m, req);
-    m.OpenDialog1.filterIndex = req.filterIndex;
+    req.initialFolder = doc_.OpenDialog1.initialFolder;
+    req.fileName = doc_.OpenDialog1.fileName;
+    req.filters = doc_.FileFilters;
+    req.filterIndex = doc_.OpenDialog1.filterIndex;
+    const std::optional<QString> chosen = ui_.services().openFile(ui_.owner(), req);
+    doc_.OpenDialog1.filterIndex = req.filterIndex;
     if (!chosen) {
-        m.OpenDialog1.fileName = m.windowTitle();
+        doc_.OpenDialog1.fileName = doc_.caption();
         return;
     }
-    m.OpenDialog1.fileName = *chosen;
+    doc_.OpenDialog1.fileName = *chosen;
     if (loadNamedDocument(true))
-        showRestoredPosition(m.editor()->selStart());
+        showRestoredPosition(ed_->selStart());
 }
 
 bool Documents::loadNamedDocument(bool clearModified)
 {
-    TUndouRichEd* ed = m.editor();
     const int64_t pos = LoadDocument();
     if (readFailed_)
         return false;
-    ed->setSelStart(pos);
+    ed_->setSelStart(pos);
     if (clearModified)
-        ed->setModified(false);
-    m.statusGutter().ShowModifiedMark(ed->isModified());
-    m.guarded([&] { AddToHistory(); });
-    m.statusGutter().ScrollToCaretLine();
-    m.statusGutter().forceCaretRedraw();
+        ed_->setModified(false);
+    status_.ShowModifiedMark(ed_->isModified());
+    ui_.guarded([&] { AddToHistory(); });
+    status_.ScrollToCaretLine();
+    status_.forceCaretRedraw();
+    ed_->setFocus();
     return true;
 }
 
@@ -260,139 +267,134 @@ void Documents::showRestoredPosition(int64_t s)
     // Scroll the line start into view, then the restored position, and
     // select the character behind it: a whole character (one or two bytes,
     // or CR LF), so typing over the selection never splits a character.
-    TUndouRichEd* ed = m.editor();
-    ed->setSelStart(ed->lineIndex(-1));
-    ed->setSelLength(2);
-    ed->setSelStart(s);
-    const int64_t len = ed->textLength();
+    ed_->setSelStart(ed_->lineIndex(-1));
+    ed_->setSelLength(2);
+    ed_->setSelStart(s);
+    const int64_t len = ed_->textLength();
     if (s >= len) {
-        ed->setSelLength(0);
+        ed_->setSelLength(0);
         return;
     }
-    const std::string two = ed->buffer().substr(s, 2);
+    const std::string two = ed_->buffer().substr(s, 2);
     int64_t n = 1;
     if (two.size() == 2 && (two == "\r\n" || sjis::isLeadValue(static_cast<unsigned char>(two[0]))))
         n = 2;
-    ed->setSelLength(n);
+    ed_->setSelLength(n);
 }
 
-void Documents::setNamedCaptions(const QString& path)
+void Documents::setNamed(const QString& path)
 {
-    m.setWindowTitle(path);
-    m.setTaskBarCaption(fileNamePart(path));
-    m.OpenDialog1.fileName = path;
+    doc_.path = path;
+    showCaptions();
+    doc_.OpenDialog1.fileName = path;
 }
 
 bool Documents::ACT_SAVEExecute()
 {
-    if (isUntitled())
+    if (doc_.isUntitled())
         return MN_SAVEASClick();
-    TUndouRichEd* ed = m.editor();
-    const QString path = m.SaveDialog1.fileName;
-    return m.guarded([&] {
-        if (m.WorkFolSw == 0)
+    const QString path = doc_.SaveDialog1.fileName;
+    return ui_.guarded([&] {
+        if (settings_.WorkFolSw == 0)
             BackupDocument();
-        ProgressScope progress(QStringLiteral("保存中"), ed->textLength());
-        ed->saveToFile(path, [&](int64_t done) { progress.step(done); });
-        ed->setModified(false);
-        m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
-        setNamedCaptions(path);
-        IniFile ini(toFsPath(m.IniPath));
-        if (saveSlotUpdate(ini, historyKey(path), ed->selStart(), ed->defaultFont().pointSize()) >= 0)
+        ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
+        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        ed_->setModified(false);
+        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        setNamed(path);
+        IniFile ini(toFsPath(paths_.IniPath));
+        if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
             ini.updateFile();
     });
 }
 
 bool Documents::MN_SAVEASClick()
 {
-    const bool untitled = isUntitled();
+    const bool untitled = doc_.isUntitled();
     FileDialogRequest req;
-    if (m.windowTitle() == QString::fromUtf16(Untitled)) {
-        if (!m.guarded([&] { m.SaveDialog1.initialFolder = folderPart(historySlot0Path()); }))
+    if (untitled) {
+        if (!ui_.guarded([&] { doc_.SaveDialog1.initialFolder = folderPart(historySlot0Path()); }))
             return false;
     }
-    req.initialFolder = m.SaveDialog1.initialFolder;
-    req.fileName = m.SaveDialog1.fileName;
-    req.filters = m.FileFilters;
-    req.filterIndex = m.SaveDialog1.filterIndex;
+    req.initialFolder = doc_.SaveDialog1.initialFolder;
+    req.fileName = doc_.SaveDialog1.fileName;
+    req.filters = doc_.FileFilters;
+    req.filterIndex = doc_.SaveDialog1.filterIndex;
     req.defaultSuffix = QStringLiteral("txt");
-    const std::optional<QString> chosen = m.ui.saveFile(&m, req);
-    m.SaveDialog1.filterIndex = req.filterIndex;
+    const std::optional<QString> chosen = ui_.services().saveFile(ui_.owner(), req);
+    doc_.SaveDialog1.filterIndex = req.filterIndex;
     if (!chosen)
         return false;
     const QString path = *chosen;
-    TUndouRichEd* ed = m.editor();
     bool written = false;
-    m.guarded([&] {
-        if (!untitled && m.WorkFolSw == 0)
+    ui_.guarded([&] {
+        if (!untitled && settings_.WorkFolSw == 0)
             BackupDocument();
-        ProgressScope progress(QStringLiteral("保存中"), ed->textLength());
-        ed->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
+        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
-        m.SaveDialog1.fileName = path;
-        ed->setModified(false);
-        m.w.StatusBar1->setPanelText(0, QStringLiteral("保存完了"));
-        m.setWindowTitle(path);
+        doc_.SaveDialog1.fileName = path;
+        ed_->setModified(false);
+        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        doc_.path = path;
         AddToHistory();
     });
     if (written)
-        setNamedCaptions(path);
+        setNamed(path);
     return written;
 }
 
 void Documents::BackupDocument()
 {
-    const QString folder = m.WorkFol;
+    const QString folder = settings_.WorkFol;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        m.ui.message(&m, {MsgKind::Warning,
-                          QStringLiteral("ドライブの準備ができていない等の理由でバックアップができませんでした\r\n\r\n"
-                                         "環境設定で文書バックアップ先の場所(パス)をご確認下さい"),
-                          MsgButtons::Ok, {}});
+        ui_.warn(QStringLiteral("ドライブの準備ができていない等の理由でバックアップができませんでした\r\n\r\n"
+                                "環境設定で文書バックアップ先の場所(パス)をご確認下さい"));
         return;
     }
-    const QString source = m.OpenDialog1.fileName;
+    const QString source = doc_.OpenDialog1.fileName;
     // A document whose file has gone since it was opened has nothing to back
     // up; refusing the save would leave the user unable to keep the text.
     if (!QFileInfo::exists(source))
         return;
     const QString target = withOneTrailingSeparator(folder) + QStringLiteral("$") + fileNamePart(source);
     writeFileAtomically(toFsPath(target), readWholeFile(toFsPath(source)));
-    m.w.StatusBar1->setPanelText(4, QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));
+    status_.showMessage(QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));
 }
 
 void Documents::BuildFileFilters()
 {
-    const StringList lines = loadList(toFsPath(m.AppDir + QStringLiteral("ymbkext.txt")));
-    m.FileFilters = splitFilterString(buildFileFilters(lines));
+    const StringList lines = loadList(toFsPath(paths_.file(QStringLiteral("ymbkext.txt"))));
+    doc_.FileFilters = splitFilterString(buildFileFilters(lines));
 }
 
 void Documents::AddToHistory()
 {
-    if (m.windowTitle() == QString::fromUtf16(Untitled))
+    if (doc_.isUntitled())
         return;
-    IniFile ini(toFsPath(m.IniPath));
-    addToHistory(ini, historyKey(m.SaveDialog1.fileName), m.editor()->selStart(), m.editor()->defaultFont().pointSize());
+    IniFile ini(toFsPath(paths_.IniPath));
+    addToHistory(ini, historyKey(doc_.SaveDialog1.fileName), ed_->selStart(), ed_->defaultFont().pointSize());
     ini.updateFile();
 }
 
 void Documents::MN_FileClick()
 {
-    QMenu* menu = m.w.MN_File;
+    QMenu* menu = fileMenu_;
     const QList<QAction*> actions = menu->actions();
-    const int fixed = actions.indexOf(m.w.N7) + 1;
+    const int fixed = actions.indexOf(historyAfter_) + 1;
     for (int i = fixed; i < actions.size(); ++i) {
         menu->removeAction(actions[i]);
         actions[i]->deleteLater();
     }
     std::vector<std::string> paths;
-    if (!m.guarded([&] { paths = historyPaths(IniFile(toFsPath(m.IniPath))); }))
+    if (!ui_.guarded([&] { paths = historyPaths(IniFile(toFsPath(paths_.IniPath))); }))
         return;
     for (size_t n = 0; n < paths.size(); ++n) {
         QString caption = toQString(ShortenPath(paths[n], 40));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RIREKI_OPN%1").arg(n));
-        QObject::connect(item, &QAction::triggered, &m, [this, item] { HistoryItemClick(item); });
+        QObject::connect(item, &QAction::triggered, menu, [this, item] { HistoryItemClick(item); });
         menu->addAction(item);
     }
 }
@@ -404,18 +406,18 @@ void Documents::HistoryItemClick(QAction* item)
     // the user clicked must still be the one that opens.
     const int n = item->objectName().mid(10, 2).toInt();
     QString path;
-    if (!m.guarded([&] { path = toQString(readSlot(IniFile(toFsPath(m.IniPath)), n).path); }))
+    if (!ui_.guarded([&] { path = toQString(readSlot(IniFile(toFsPath(paths_.IniPath)), n).path); }))
         return;
-    if (m.editor()->isModified() && AskSaveChanges())
+    if (ed_->isModified() && AskSaveChanges())
         return;
-    m.OpenDialog1.fileName = path;
+    doc_.OpenDialog1.fileName = path;
     if (loadNamedDocument(false))
-        showRestoredPosition(m.editor()->selStart());
+        showRestoredPosition(ed_->selStart());
 }
 
 void Documents::MN_FILE_CLRClick()
 {
-    m.guarded([&] { runHistoryDeletion(toFsPath(m.IniPath), m.ui, &m); });
+    ui_.guarded([&] { runHistoryDeletion(toFsPath(paths_.IniPath), ui_.services(), ui_.owner()); });
 }
 
 void Documents::openFromCommandLine(const QString& path)
@@ -423,7 +425,7 @@ void Documents::openFromCommandLine(const QString& path)
     // A path relative to the shell's folder is made absolute, so the history
     // names the file wherever the program is started next time.
     const bool relative = !path.isEmpty() && QFileInfo(path).isRelative();
-    m.OpenDialog1.fileName =
+    doc_.OpenDialog1.fileName =
         relative ? QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path))) : path;
     loadNamedDocument(true);
 }

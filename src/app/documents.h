@@ -1,24 +1,43 @@
-// The document on screen: its untitled/named state, New, Open, Open from a
-// folder, Save, Save As, the save-changes prompt, the backup copy, the file
-// filters, and the recent-file history entries of the File menu.
+// The document on screen: New, Open, Open from a folder, Save, Save As, the
+// save-changes prompt, the backup copy, the file filters, and the
+// recent-file history entries of the File menu. The document's untitled or
+// named state is DocumentState; the window's captions follow it.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
+class QMenu;
 
 namespace yb {
 
-class TF_MAIN;
+class TUndouRichEd;
+class CommandUi;
+class FolderChooser;
+class StatusGutter;
+class StatusPanels;
+struct AppPaths;
+struct DocumentState;
+struct Settings;
 
 class Documents {
 public:
-    static constexpr const char16_t* Untitled = u"(無題)";
-    static constexpr const char16_t* UntitledFileName = u"*.txt";
+    struct Hooks {
+        // Another document replaces the one on screen (New, a successful
+        // Open): bookmarks and the palette strip go.
+        std::function<void()> documentReplaced;
+        // The size of the document on screen changed (a size from the history).
+        std::function<void(int)> setFontSizeNow;
+    };
 
-    explicit Documents(TF_MAIN& main);
+    // fileMenu and historyAfter: the File menu, whose history entries follow
+    // the item historyAfter.
+    Documents(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+              DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
+              QMenu* fileMenu, QAction* historyAfter, Hooks hooks);
 
     // True when the caller must stop (Cancel, or a save that did not happen).
     bool AskSaveChanges();
@@ -44,13 +63,15 @@ public:
     // The command-line document of start-up.
     void openFromCommandLine(const QString& path);
 
-    bool isUntitled() const;
+    // The window's caption and task-bar caption for the document's state.
+    void showCaptions();
+
     static QString fileNamePart(const QString& path);
     static QString folderPart(const QString& path);
 
 private:
-    void setNamedCaptions(const QString& path);
-    void openChosenFile();        // Open steps 4 to 9
+    void setNamed(const QString& path);
+    void openChosenFile();
     // What every way of opening a named file shares: LoadDocument, the
     // restored caret, the marker, the history entry, the caret's line in
     // view. False when the file could not be read (nothing changed then).
@@ -59,7 +80,17 @@ private:
     QString historySlot0Path() const;
     void warnMissing(const QString& path);
 
-    TF_MAIN& m;
+    TUndouRichEd* ed_;
+    CommandUi& ui_;
+    const AppPaths& paths_;
+    const Settings& settings_;
+    DocumentState& doc_;
+    FolderChooser& folders_;
+    StatusGutter& status_;
+    StatusPanels* panels_;
+    QMenu* fileMenu_;
+    QAction* historyAfter_;
+    Hooks hooks_;
     bool readFailed_ = false;     // the last LoadDocument could not read its file
 };
 

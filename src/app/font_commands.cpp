@@ -1,79 +1,98 @@
 #include "app/font_commands.h"
 
-#include "app/main_window.h"
-#include "app/status_gutter.h"
+#include "app/up_down.h"
 #include "app/wordwrap_notice.h"
+#include "common/document_state.h"
+#include "common/settings.h"
+#include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
-#include "platform/ui_services.h"
+#include "platform/command_ui.h"
+#include "platform/status_services.h"
+
+#include <QAction>
 
 namespace yb {
 
-FontCommands::FontCommands(TF_MAIN& main) : m(main) {}
+FontCommands::FontCommands(TUndouRichEd* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap,
+                           CommandUi& ui, DocumentState& document, StatusServices& status)
+    : ed_(editor), gutter_(gutter), sizeStep_(sizeStep), wordWrap_(wordWrap), ui_(ui), doc_(document), status_(status)
+{
+}
+
+void FontCommands::setFontSizeNow(int points)
+{
+    FontSizeNow = points;
+    sizeStep_->setPosition(points);
+    gutter_->setFontSize(points);
+    // The editor's rows follow the gutter's row geometry so numbers and
+    // lines line up.
+    const RowGeometry rows = rowGeometry(points);
+    ed_->setLinePitch(rows.height);
+    ed_->setTextTopOffset(rows.offset);
+}
 
 void FontCommands::followSize()
 {
-    m.setFontSizeNow(m.editor()->defaultFont().pointSize());
-    m.statusGutter().forceFullRedraw();
-    m.statusGutter().RichEdit1SelectionChange();
+    setFontSizeNow(ed_->defaultFont().pointSize());
+    status_.forceFullRedraw();
+    status_.RichEdit1SelectionChange();
 }
 
 void FontCommands::MN_FONTClick()
 {
-    TUndouRichEd* ed = m.editor();
-    m.FontDialogFont = ed->defaultFont();
-    const std::optional<QFont> chosen = m.ui.chooseFont(&m, m.FontDialogFont, 8, 22);
+    doc_.FontDialogFont = ed_->defaultFont();
+    const std::optional<QFont> chosen = ui_.services().chooseFont(ui_.owner(), doc_.FontDialogFont, kMinFontSize, kMaxFontSize);
     if (!chosen)
         return;
-    const bool modified = ed->isModified();
-    const unsigned mask = ed->eventMask();
-    ed->setEventMask(0);
+    const bool modified = ed_->isModified();
+    const unsigned mask = ed_->eventMask();
+    ed_->setEventMask(0);
     // Face, size and style only: a colour chosen in the dialog never reaches
     // the text, and the text keeps its own colours.
-    QFont font = ed->defaultFont();
+    QFont font = ed_->defaultFont();
     font.setFamily(chosen->family());
-    font.setPointSize(std::clamp(chosen->pointSize(), 8, 22));
+    font.setPointSize(std::clamp(chosen->pointSize(), kMinFontSize, kMaxFontSize));
     font.setBold(chosen->bold());
     font.setItalic(chosen->italic());
     font.setUnderline(chosen->underline());
     font.setStrikeOut(chosen->strikeOut());
     // Documents opened later take this face and size.
-    m.FontDialogFont = font;
-    ed->beginUpdate();
-    const int64_t p = ed->selStart();
-    ed->setDefaultFont(font);
-    ed->setModified(modified);
-    ed->setSelStart(p);
-    ed->endUpdate();
-    ed->setEventMask(mask);
+    doc_.FontDialogFont = font;
+    ed_->beginUpdate();
+    const int64_t p = ed_->selStart();
+    ed_->setDefaultFont(font);
+    ed_->setModified(modified);
+    ed_->setSelStart(p);
+    ed_->endUpdate();
+    ed_->setEventMask(mask);
     followSize();
 }
 
 void FontCommands::UD_FSClick()
 {
-    TUndouRichEd* ed = m.editor();
-    const int n = m.w.UD_FS->position();
-    m.w.UD_FS->setToolTip(QStringLiteral("文字ｻｲｽﾞ ") + QString::number(n));
-    const bool modified = ed->isModified();
-    QFont font = ed->defaultFont();
+    const int n = sizeStep_->position();
+    sizeStep_->setToolTip(QStringLiteral("文字ｻｲｽﾞ ") + QString::number(n));
+    const bool modified = ed_->isModified();
+    QFont font = ed_->defaultFont();
     font.setPointSize(n);
-    ed->setDefaultFont(font);
-    ed->beginUpdate();
-    const int64_t p = ed->selStart();
+    ed_->setDefaultFont(font);
+    ed_->beginUpdate();
+    const int64_t p = ed_->selStart();
     // The size step turns all text black: hits and tag colours go.
-    ed->clearTextColors();
-    ed->setModified(modified);
-    ed->setSelStart(p);
-    ed->endUpdate();
+    ed_->clearTextColors();
+    ed_->setModified(modified);
+    ed_->setSelStart(p);
+    ed_->endUpdate();
     followSize();
 }
 
 void FontCommands::MN_WORDWRAPClick()
 {
-    const bool on = m.w.MN_WORDWRAP->isChecked();
-    m.editor()->setWordWrap(on);
+    const bool on = wordWrap_->isChecked();
+    ed_->setWordWrap(on);
     if (on) {
-        TF_WORDWRAP notice(&m);
-        m.ui.exec(&notice);
+        TF_WORDWRAP notice(ui_.owner());
+        ui_.services().exec(&notice);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "app/keyboard_commands.h"
 
-#include "app/main_window.h"
-#include "app/status_gutter.h"
+#include "app/status_panels.h"
+#include "common/settings.h"
 #include "editor/keyboard_editing.h"
+#include "editor/keyboard_state.h"
 #include "editor/undo_rich_edit.h"
+#include "platform/status_services.h"
 
 #include <QAction>
 
@@ -15,14 +17,19 @@ Qt::KeyboardModifiers plainModifiers(Qt::KeyboardModifiers mods) { return mods &
 
 } // namespace
 
-KeyboardCommands::KeyboardCommands(TF_MAIN& main) : m(main) {}
+KeyboardCommands::KeyboardCommands(TUndouRichEd* editor, KeyboardState& state, const Settings& settings,
+                                   QAction* autoIndent, QAction* byteSpaces, StatusPanels* panels,
+                                   StatusServices& status)
+    : ed_(editor), k_(state), settings_(settings), autoIndent_(autoIndent), byteSpaces_(byteSpaces), panels_(panels),
+      status_(status)
+{
+}
 
 void KeyboardCommands::RichEdit1KeyDown(KeyDownEvent& e)
 {
-    TUndouRichEd* ed = m.editor();
     const Qt::KeyboardModifiers mods = plainModifiers(e.modifiers);
     if (mods == Qt::ShiftModifier)
-        m.SelAnchor = ed->selStart();
+        k_.SelAnchor = ed_->selStart();
     if (mods == Qt::ControlModifier &&
         (e.key == Qt::Key_Left || e.key == Qt::Key_Up || e.key == Qt::Key_Right || e.key == Qt::Key_Down)) {
         boxDrawing(e.key);
@@ -32,46 +39,44 @@ void KeyboardCommands::RichEdit1KeyDown(KeyDownEvent& e)
     // Panel 2 follows the control, which switches modes on a plain Insert
     // only (Shift+Insert pastes, Ctrl+Insert copies).
     if (e.key == Qt::Key_Insert && mods == Qt::NoModifier) {
-        m.w.StatusBar1->setPanelText(2, m.InsertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
-        m.InsertMode = !m.InsertMode;
+        panels_->setPanelText(2, k_.InsertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
+        k_.InsertMode = !k_.InsertMode;
     }
 }
 
 void KeyboardCommands::boxDrawing(int key)
 {
-    TUndouRichEd* ed = m.editor();
-    const QPoint xy = ed->caretPos();
+    const QPoint xy = ed_->caretPos();
     const int64_t y = xy.y();
-    const std::string line = ed->line(y);
+    const std::string line = ed_->line(y);
     std::optional<std::string> above, below;
     if (y > 0)
-        above = ed->line(y - 1);
-    if (y + 1 < ed->lineCount())
-        below = ed->line(y + 1);
+        above = ed_->line(y - 1);
+    if (y + 1 < ed_->lineCount())
+        below = ed_->line(y + 1);
     const BoxNeighbours n = boxNeighbours(above ? std::optional<std::string_view>(*above) : std::nullopt, line,
                                           below ? std::optional<std::string_view>(*below) : std::nullopt, xy.x());
     const BoxArrow arrow = key == Qt::Key_Left ? BoxArrow::Left
                            : key == Qt::Key_Up ? BoxArrow::Up
                            : key == Qt::Key_Right ? BoxArrow::Right
                                                   : BoxArrow::Down;
-    ed->setSelText(boxDrawingChar(arrow, n));
+    ed_->setSelText(boxDrawingChar(arrow, n));
 }
 
 void KeyboardCommands::RichEdit1KeyPress(std::string& ch)
 {
-    TUndouRichEd* ed = m.editor();
     if (ch == "\t") {
-        if (m.TabSel == 0) {
-            ed->setSelText(std::string(size_t(std::max(0, m.TabCnt - 1)), ' '));
+        if (settings_.TabSel == 0) {
+            ed_->setSelText(std::string(size_t(std::max(0, settings_.TabCnt - 1)), ' '));
             ch = " ";
         }
     } else if (ch == "\r") {
-        const QPoint xy = ed->caretPos();
-        m.EnterCol = xy.x();
-        m.EnterLine = xy.y();
+        const QPoint xy = ed_->caretPos();
+        k_.EnterCol = xy.x();
+        k_.EnterLine = xy.y();
         enterTyped_ = true;
     } else if (ch == "\x1b") {
-        m.EscPressed = true;
+        k_.EscPressed = true;
     }
 }
 
@@ -85,56 +90,54 @@ void KeyboardCommands::RichEdit1KeyUp(KeyDownEvent& e)
     if (!enterTyped_)
         return;
     enterTyped_ = false;
-    TUndouRichEd* ed = m.editor();
-    if (ed->caretPos().x() != 0 || !m.w.MN_AT_INDE->isChecked())
+    if (ed_->caretPos().x() != 0 || !autoIndent_->isChecked())
         return;
     const std::string indent =
-        autoIndent(ed->line(m.EnterLine), m.EnterCol, m.w.MN_BYTESP_INS->isChecked(), m.ByteIns);
+        autoIndent(ed_->line(k_.EnterLine), k_.EnterCol, byteSpaces_->isChecked(), settings_.ByteIns);
     if (!indent.empty())
-        ed->setSelText(indent);
+        ed_->setSelText(indent);
 }
 
 void KeyboardCommands::RichEdit1MouseDown()
 {
-    m.SelAnchor = m.editor()->selStart();
-    m.statusGutter().forceFullRedraw();
+    k_.SelAnchor = ed_->selStart();
+    status_.forceFullRedraw();
 }
 
 void KeyboardCommands::blockCommand(bool indent)
 {
-    TUndouRichEd* ed = m.editor();
-    if (ed->selLength() == 0) {
-        m.w.StatusBar1->setPanelText(4, QString::fromUtf8(kSelectLinesMessage));
+    if (ed_->selLength() == 0) {
+        status_.showMessage(QString::fromUtf8(kSelectLinesMessage));
         return;
     }
     // The selection's two ends are taken in order, so the same lines are
     // worked on whichever way the selection was made.
-    const QPoint end = ed->caretPos();
-    const BlockLines lines = blockLineRange(ed->lineFromChar(ed->selStart()), end.y(), end.x());
-    m.SelAnchor = ed->lineIndex(lines.first);
-    const int64_t blockEnd = ed->lineIndex(lines.last) + int64_t(ed->line(lines.last).size());
-    ed->setSelStart(m.SelAnchor);
-    ed->setSelLength(blockEnd - m.SelAnchor);
-    const std::string block = ed->selText();
+    const QPoint end = ed_->caretPos();
+    const BlockLines lines = blockLineRange(ed_->lineFromChar(ed_->selStart()), end.y(), end.x());
+    k_.SelAnchor = ed_->lineIndex(lines.first);
+    const int64_t blockEnd = ed_->lineIndex(lines.last) + int64_t(ed_->line(lines.last).size());
+    ed_->setSelStart(k_.SelAnchor);
+    ed_->setSelLength(blockEnd - k_.SelAnchor);
+    const std::string block = ed_->selText();
     const std::string result = indent ? blockIndent(block) : blockUnindent(block);
-    ed->setSelText(result);
-    ed->setSelStart(m.SelAnchor);
-    ed->setSelLength(int64_t(result.size()));
+    ed_->setSelText(result);
+    ed_->setSelStart(k_.SelAnchor);
+    ed_->setSelLength(int64_t(result.size()));
 }
 
 void KeyboardCommands::MN_INDEClick() { blockCommand(true); }
 void KeyboardCommands::MN_UNINDEClick() { blockCommand(false); }
 
-void KeyboardCommands::MN_AT_INDEClick() { m.w.MN_BYTESP_INS->setEnabled(m.w.MN_AT_INDE->isChecked()); }
+void KeyboardCommands::MN_AT_INDEClick() { byteSpaces_->setEnabled(autoIndent_->isChecked()); }
 
-void KeyboardCommands::ACT_UNDOExecute() { m.editor()->undo(); }
+void KeyboardCommands::ACT_UNDOExecute() { ed_->undo(); }
 void KeyboardCommands::ACT_REDOExecute()
 {
-    m.editor()->RedoEdit();
+    ed_->RedoEdit();
     // The journal counts the step as redone only after its replay, whose
     // selection update saw the step still undone: refresh the undo button.
-    m.statusGutter().RichEdit1SelectionChange();
+    status_.RichEdit1SelectionChange();
 }
-void KeyboardCommands::MN_PASTEClick() { m.editor()->paste(); }
+void KeyboardCommands::MN_PASTEClick() { ed_->paste(); }
 
 } // namespace yb

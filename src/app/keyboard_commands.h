@@ -5,14 +5,23 @@
 
 #include <string>
 
+class QAction;
+
 namespace yb {
 
-class TF_MAIN;
+class TUndouRichEd;
+class StatusPanels;
+class StatusServices;
 struct KeyDownEvent;
+struct KeyboardState;
+struct Settings;
 
 class KeyboardCommands {
 public:
-    explicit KeyboardCommands(TF_MAIN& main);
+    // autoIndent, byteSpaces: the check items MN_AT_INDE and MN_BYTESP_INS;
+    // the settings give the Tab and indent options.
+    KeyboardCommands(TUndouRichEd* editor, KeyboardState& state, const Settings& settings, QAction* autoIndent,
+                     QAction* byteSpaces, StatusPanels* panels, StatusServices& status);
 
     void RichEdit1KeyDown(KeyDownEvent& e);
     void RichEdit1KeyPress(std::string& ch);
@@ -30,7 +39,13 @@ public:
 private:
     void boxDrawing(int key);
     void blockCommand(bool indent);
-    TF_MAIN& m;
+    TUndouRichEd* ed_;
+    KeyboardState& k_;
+    const Settings& settings_;
+    QAction* autoIndent_;
+    QAction* byteSpaces_;
+    StatusPanels* panels_;
+    StatusServices& status_;
     bool enterTyped_ = false;   // an Enter press reached the editor; its release may indent
 };
 

@@ -1,42 +1,38 @@
-// TF_MAIN: the main window. It owns the widgets (MainWindowUi), the state
-// every command shares, start-up and shutdown, and wires menus, tool bar and
-// editor events to the subsystem classes that hold each command's behaviour.
+// TF_MAIN: the main window. It owns the widgets (MainWindowUi), the named
+// state the commands share (the program's paths, the settings, the keyboard
+// and document state), start-up and shutdown, and the subsystem classes; it
+// wires menus, tool bar and editor events to them, one wiring function per
+// subsystem. Each subsystem receives only the state and services it uses.
 #pragma once
 
 #include "app/main_window_ui.h"
+#include "common/app_paths.h"
+#include "common/document_state.h"
+#include "common/settings.h"
 #include "platform/progress_scope.h"
+#include "editor/keyboard_state.h"
 
-#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 class QLineEdit;
 
 namespace yb {
 
 class UiServices;
-class FileError;
+class CommandUi;
+class FolderChooser;
 class Documents;
 class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
-
-// Font sizes read from the settings file or the history keep to the range
-// the font dialog and the size step offer.
-inline int boundedFontSize(int points) { return std::clamp(points, UpDown::Min, UpDown::Max); }
-
-// What the open and save dialogs remember between uses.
-struct FileDialogState {
-    QString fileName;
-    QString initialFolder;
-    int filterIndex = 0;
-};
+class Palettes;
+class BulkSearch;
+struct TextTools;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -47,47 +43,31 @@ public:
     ~TF_MAIN() override;
 
     MainWindowUi w;        // the widgets, named as in the window's layout
-    UiServices& ui;
 
-    // ---- properties of the main window ------------------------------------
-    QString AppDir;        // program folder with one trailing separator
-    QString IniPath;       // AppDir + "yamabk.ini"
-    bool InsertMode = true;
+    // ---- named state --------------------------------------------------------
+    const AppPaths& paths() const { return paths_; }
+    // As read at start-up; the environment dialog changes the program-wide
+    // copies. The options shown by the window's widgets are collected from
+    // them at closing.
+    Settings& settings() { return settings_; }
+    KeyboardState& keyboardState() { return keys_; }
+    DocumentState& document() { return doc_; }
+    FolderChooser& folders() { return *folders_; }
+    CommandUi& commandUi() { return *commandUi_; }
     bool SearchHistoryDirty = false;
 
-    // ---- program-wide copies ----------------------------------------------
-    QString AppTitle;
-    int TabSel = 0;
-    int TabCnt = 4;
-    int WorkFolSw = 0;
-    QString WorkFol;
-    int ByteIns = 1;
-    int FontSizeNow = 11;
-    QString ChosenFolder;
-
-    // ---- keyboard-editing state ------------------------------------------
-    int64_t SelAnchor = 0;
-    int64_t EnterCol = 0;
-    int64_t EnterLine = 0;
-    bool EscPressed = false;
-
-    // ---- document state ---------------------------------------------------
-    QFont FontDialogFont;          // the configured editor font (face, size)
-    FileDialogState OpenDialog1;
-    FileDialogState SaveDialog1;
-    QStringList FileFilters;       // {description, pattern, ...}
-    QString taskBarCaption() const { return windowIconText(); }
-    void setTaskBarCaption(const QString& text) { setWindowIconText(text); }
-
     TUndouRichEd* editor() const { return w.RichEdit1; }
-    // FontSizeNow and everything that follows it: the size step's position,
-    // the gutter's font and the editor's row pitch.
-    void setFontSizeNow(int points);
+    QString taskBarCaption() const { return windowIconText(); }
+
+    // ---- subsystems ---------------------------------------------------------
     Documents& documents() { return *documents_; }
     StatusGutter& statusGutter() { return *statusGutter_; }
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    Palettes& palettes() { return *palettes_; }
+    BulkSearch& bulkSearch() { return *bulkSearch_; }
+    TextTools& textTools() { return *textTools_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -96,41 +76,10 @@ public:
     // stays open: the session manager decides whether the program ends.
     bool commitSession(bool mayAsk);
 
-    // ---- commands of the window itself ------------------------------------
+    // ---- commands of the window itself --------------------------------------
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
-
-    // The general error box, titled with the application title.
-    void showError(const QString& text);
-    void showFileError(const FileError& e);
-    // Runs fn; a FileError it throws ends the command with the error box, as
-    // does a value the settings or a list file cannot hold (a line break in a
-    // file name, say). Returns false when it did.
-    template <class Fn> bool guarded(Fn&& fn);
-
-    // Commands whose behaviour lands with later work: named, wired, inert.
-    void BTN_PRN_SETClick() {}
-    void TOOL_PRTVIEWClick(int /*tag*/) {}
-    void BTN_SEEK_DOWNClick() {}
-    void BTN_SEEK_UPClick() {}
-    void ACT_TOOL_BARExecute(int /*tag*/) {}
-    void MN_TAGClick() {}
-    void MN_COLOR_CLClick() {}
-    void MN_IKKATSU_KEN2Click() {}
-    void MN_IKKATSU_KENSAKUClick() {}
-    void MN_REPClick() {}
-    void MN_COMPAREClick() {}
-    void MN_WWWClick() {}
-    void MN_YMD_HMClick(int /*tag*/) {}
-    void MN_IPPATUClick() {}
-    void MN_MOJITOUClick() {}
-    void MN_SEEK_CLRClick() {}
-    void MN_KANKYOClick() {}
-    void MN_HELPClick() {}
-    void MN_ABORTClick() {}
-    void MN_PRINTClick() {}
-    void POP_AD_COPYClick(int /*tag*/) {}
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -140,22 +89,45 @@ protected:
 
 private:
     void FormCreate(const QStringList& arguments);
+    void readStartupSettings();
+    void loadSearchHistory();
+    void placeWindow();
     bool FormCloseQuery();
     void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
     void fitOuterFrame();
-    void connectCommands();
+    // The document on screen was replaced: bookmarks and the palette strip go.
+    void documentReplaced();
+
+    // Command wiring, one function per subsystem, each in its own file.
+    void wireWindow();
+    void wireDocuments();
+    void wireEditing();
+    void wireNavigation();
+    void wireEditorEvents();
+    void wirePalettes();
+    void wireBulkSearch();
+    void wireTextTools();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
 
-    std::unique_ptr<Documents> documents_;
+    AppPaths paths_;
+    Settings settings_;
+    KeyboardState keys_;
+    DocumentState doc_;
+    std::unique_ptr<CommandUi> commandUi_;
+    std::unique_ptr<FolderChooser> folders_;
     std::unique_ptr<StatusGutter> statusGutter_;
-    std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<FontCommands> fonts_;
+    std::unique_ptr<KeyboardCommands> keyboard_;
+    std::unique_ptr<Documents> documents_;
+    std::unique_ptr<Palettes> palettes_;
+    std::unique_ptr<BulkSearch> bulkSearch_;
+    std::unique_ptr<TextTools> textTools_;
     // Long commands show their progress in the command-message panel.
     std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
     QSize outerSizeWanted_;
@@ -164,19 +136,3 @@ private:
 };
 
 } // namespace yb
-
-#include "core/file_io.h"
-
-template <class Fn> bool yb::TF_MAIN::guarded(Fn&& fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const FileError& e) {
-        showFileError(e);
-        return false;
-    } catch (const std::invalid_argument&) {
-        showError(QStringLiteral("改行などを含む名前や値は設定ファイルに書き込めません"));
-        return false;
-    }
-}

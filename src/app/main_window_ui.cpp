@@ -285,8 +285,8 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
         b->setAutoDefault(false);
         if (!tip.isEmpty())
             b->setToolTip(tip);
-        if (!tabStop)
-            b->setFocusPolicy(Qt::NoFocus);
+        // A click never takes the focus from the editor; Tab still reaches a tab stop.
+        b->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
         row->addItem(b);
         return b;
     };

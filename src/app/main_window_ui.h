@@ -33,7 +33,7 @@
 
 // Like a generated form header it includes every widget class it names, so
 // code that reaches the widgets through it needs nothing else.
-#include "app/page_scroller.h"
+#include "platform/page_scroller.h"
 #include "app/status_panels.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
@@ -60,7 +60,8 @@ namespace yb {
 struct MainWindowUi {
     void setupUi(QMainWindow* window);
 
-    // Start-up step 10: block indent and unindent get their keys.
+    // Gives block indent and unindent their keys (Ctrl+Shift+I and
+    // Ctrl+Shift+U); start-up calls it once the settings are read.
     void assignIndentShortcuts();
 
     // The enabled actions of `window` that Qt would run for `key` right now

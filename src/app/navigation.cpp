@@ -1,9 +1,8 @@
 #include "app/navigation.h"
 
-#include "app/main_window.h"
 #include "common/qt_sjis.h"
-#include "app/status_gutter.h"
 #include "editor/undo_rich_edit.h"
+#include "platform/status_services.h"
 #include "sjis/sjis.h"
 
 #include <QAction>
@@ -20,11 +19,11 @@ QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLi
 
 } // namespace
 
-Navigation::Navigation(TF_MAIN& main) : m(main)
+Navigation::Navigation(TUndouRichEd* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+                       QAction* popupUndo, StatusServices& status)
+    : ed_(editor), makeItems_(makeItems), jumpItems_(jumpItems), menuUndo_(menuUndo), popupUndo_(popupUndo),
+      status_(status)
 {
-    makeItems_ = {m.w.POP_SHIORI1_MAKE, m.w.POP_SHIORI2_MAKE, m.w.POP_SHIORI3_MAKE, m.w.POP_SHIORI4_MAKE,
-                  m.w.POP_SHIORI5_MAKE};
-    jumpItems_ = {m.w.POP_SHIORI1, m.w.POP_SHIORI2, m.w.POP_SHIORI3, m.w.POP_SHIORI4, m.w.POP_SHIORI5};
 }
 
 QAction* Navigation::makeItemForTag(int tag) const
@@ -53,15 +52,14 @@ void Navigation::resetBookmarks()
 
 void Navigation::POP_SHIORI1_MAKEClick(QAction* sender)
 {
-    TUndouRichEd* ed = m.editor();
-    const int64_t line = ed->caretPos().y();
+    const int64_t line = ed_->caretPos().y();
     sender->setText(QString::number(line + 1));
     QAction* jump = jumpItemForTag(tagOf(sender) + 100);
     if (!jump)
         return;
     // The first 20 bytes of the line; a double-byte character cut in half at
     // the end is left out rather than shown as a broken character.
-    std::string head = ed->line(line).substr(0, 20);
+    std::string head = ed_->line(line).substr(0, 20);
     if (!head.empty() && sjis::isLeadByte(head, head.size() - 1))
         head.pop_back();
     jump->setText(QString::number(line + 1) + QStringLiteral("行　") + menuText(toQString(head)));
@@ -72,24 +70,22 @@ void Navigation::POP_SHIORI1Click(QAction* sender)
     QAction* make = makeItemForTag(tagOf(sender) - 100);
     if (!make || make->text().contains(QString::fromUtf16(kUnset)))
         return;
-    TUndouRichEd* ed = m.editor();
     const int64_t n = make->text().toLongLong();
-    ed->setSelStart(ed->lineIndex(n - 1));
-    m.statusGutter().ScrollToCaretLine();
-    m.statusGutter().forceCaretRedraw();
-    m.statusGutter().RichEdit1SelectionChange();
+    ed_->setSelStart(ed_->lineIndex(n - 1));
+    status_.ScrollToCaretLine();
+    status_.forceCaretRedraw();
+    status_.RichEdit1SelectionChange();
 }
 
 void Navigation::jumpToEnd(bool top)
 {
-    TUndouRichEd* ed = m.editor();
-    const unsigned mask = ed->eventMask();
-    ed->setEventMask(0);
-    ed->setSelStart(top ? 0 : -1);
-    m.statusGutter().ScrollToCaretLine();
-    m.statusGutter().forceCaretRedraw();
-    m.statusGutter().RichEdit1SelectionChange();
-    ed->setEventMask(mask);
+    const unsigned mask = ed_->eventMask();
+    ed_->setEventMask(0);
+    ed_->setSelStart(top ? 0 : -1);
+    status_.ScrollToCaretLine();
+    status_.forceCaretRedraw();
+    status_.RichEdit1SelectionChange();
+    ed_->setEventMask(mask);
 }
 
 void Navigation::MN_TOPClick() { jumpToEnd(true); }
@@ -97,11 +93,10 @@ void Navigation::MN_ENDClick() { jumpToEnd(false); }
 
 void Navigation::selectCaretLine(bool lineOfCaret)
 {
-    TUndouRichEd* ed = m.editor();
-    const QPoint xy = ed->caretPos();
-    ed->setSelStart(ed->selStart() + ed->selLength() - xy.x());
-    const int64_t line = lineOfCaret ? ed->lineFromChar(-1) : xy.y();
-    ed->setSelLength(int64_t(ed->line(line).size()));
+    const QPoint xy = ed_->caretPos();
+    ed_->setSelStart(ed_->selStart() + ed_->selLength() - xy.x());
+    const int64_t line = lineOfCaret ? ed_->lineFromChar(-1) : xy.y();
+    ed_->setSelLength(int64_t(ed_->line(line).size()));
 }
 
 void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
@@ -109,26 +104,24 @@ void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
 void Navigation::POP_LINE_COPYClick()
 {
     selectCaretLine(true);
-    TUndouRichEd* ed = m.editor();
-    ed->copyRange(ed->selStart(), ed->selLength());
+    ed_->copyRange(ed_->selStart(), ed_->selLength());
 }
 
 void Navigation::POP_ALL_COPYClick()
 {
-    TUndouRichEd* ed = m.editor();
-    const unsigned mask = ed->eventMask();
-    ed->setEventMask(0);
-    ed->beginUpdate();
-    const int64_t p = ed->selStart();
-    ed->selectAll();
-    ed->copyRange(ed->selStart(), ed->selLength());
-    ed->setSelStart(p);
-    ed->endUpdate();
-    ed->setEventMask(mask);
+    const unsigned mask = ed_->eventMask();
+    ed_->setEventMask(0);
+    ed_->beginUpdate();
+    const int64_t p = ed_->selStart();
+    ed_->selectAll();
+    ed_->copyRange(ed_->selStart(), ed_->selLength());
+    ed_->setSelStart(p);
+    ed_->endUpdate();
+    ed_->setEventMask(mask);
 }
 
-void Navigation::MN_EDITClick() { m.w.MN_UNDO->setEnabled(m.editor()->CanUndoEdit()); }
+void Navigation::MN_EDITClick() { menuUndo_->setEnabled(ed_->CanUndoEdit()); }
 
-void Navigation::POP_EDITPopup() { m.w.Undo1->setEnabled(m.editor()->CanUndoEdit()); }
+void Navigation::POP_EDITPopup() { popupUndo_->setEnabled(ed_->CanUndoEdit()); }
 
 } // namespace yb

@@ -8,11 +8,17 @@ class QAction;
 
 namespace yb {
 
-class TF_MAIN;
+class TUndouRichEd;
+class StatusServices;
 
 class Navigation {
 public:
-    explicit Navigation(TF_MAIN& main);
+    using Items = std::array<QAction*, 5>;
+    // makeItems: POP_SHIORI1_MAKE..5 (tags 101..105); jumpItems: POP_SHIORI1..5
+    // (tags 201..205); undoItems: the undo items enabled by the journal when
+    // their menu opens (MN_UNDO, Undo1).
+    Navigation(TUndouRichEd* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+               QAction* popupUndo, StatusServices& status);
 
     void resetBookmarks();
     void POP_SHIORI1_MAKEClick(QAction* sender);   // set a bookmark
@@ -31,9 +37,12 @@ private:
     QAction* makeItemForTag(int tag) const;
     QAction* jumpItemForTag(int tag) const;
 
-    TF_MAIN& m;
-    std::array<QAction*, 5> makeItems_{};
-    std::array<QAction*, 5> jumpItems_{};
+    TUndouRichEd* ed_;
+    Items makeItems_;
+    Items jumpItems_;
+    QAction* menuUndo_;
+    QAction* popupUndo_;
+    StatusServices& status_;
 };
 
 } // namespace yb

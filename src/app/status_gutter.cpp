@@ -1,71 +1,83 @@
 #include "app/status_gutter.h"
 
-#include "app/main_window.h"
+#include "app/status_panels.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
 
+#include <QAbstractButton>
+
 namespace yb {
 
-StatusGutter::StatusGutter(TF_MAIN& main) : m(main) {}
+StatusGutter::StatusGutter(TUndouRichEd* editor, StatusPanels* panels, GutterWidget* gutter,
+                           QAbstractButton* undoButton)
+    : ed_(editor), panels_(panels), gutter_(gutter), undoButton_(undoButton)
+{
+}
 
 void StatusGutter::RichEdit1SelectionChange()
 {
-    TUndouRichEd* ed = m.editor();
-    const QPoint xy = ed->caretPos();
-    m.w.StatusBar1->setPanelText(3, QString::asprintf("行: %3d 桁: %3d", xy.y() + 1, xy.x() + 1));
-    m.w.StatusBar1->setPanelText(1, QString::number(ed->selLength()));
+    const QPoint xy = ed_->caretPos();
+    panels_->setPanelText(3, QString::asprintf("行: %3d 桁: %3d", xy.y() + 1, xy.x() + 1));
+    panels_->setPanelText(1, QString::number(ed_->selLength()));
 
-    GutterWidget* gutter = m.w.Image1;
-    if (gutter->isHidden())
+    if (gutter_->isHidden())
         return;
-    m.w.TOOL_UNDO->setEnabled(ed->CanUndoEdit());
+    undoButton_->setEnabled(ed_->CanUndoEdit());
     // The top of the selection end's row in the gutter's coordinates: the
     // numbers count from the line of that end (the caret of an upward
     // selection is at its other end). Editor and gutter sit side by side, so
     // only the vertical offset between the editor's viewport and the gutter counts.
-    const QPoint end = ed->pixelPosOf(ed->selStart() + ed->selLength());
-    const QPoint caret = ed->viewport()->mapTo(&m, end);
-    const int cy = gutter->mapFrom(&m, caret).y();
-    gutter->updateGutter(ed->firstVisibleLine(), xy.y(), cy);
+    QWidget* window = ed_->window();
+    const QPoint end = ed_->pixelPosOf(ed_->selStart() + ed_->selLength());
+    const QPoint caret = ed_->viewport()->mapTo(window, end);
+    const int cy = gutter_->mapFrom(window, caret).y();
+    gutter_->updateGutter(ed_->firstVisibleLine(), xy.y(), cy);
 }
 
 void StatusGutter::RichEdit1Change()
 {
     if (attached_)
-        ShowModifiedMark(m.editor()->isModified());
+        ShowModifiedMark(ed_->isModified());
 }
 
 void StatusGutter::ShowModifiedMark(bool modified)
 {
-    m.w.StatusBar1->setPanelText(4, QString());
-    m.w.StatusBar1->setPanelText(0, modified ? QStringLiteral("変更中") : QString());
+    panels_->setPanelText(4, QString());
+    panels_->setPanelText(0, modified ? QStringLiteral("変更中") : QString());
+}
+
+void StatusGutter::showMessage(const QString& text)
+{
+    panels_->setPanelText(4, text);
+    // Shown at once: a long command that follows ("処理中") paints nothing
+    // until it ends.
+    panels_->repaint();
 }
 
 void StatusGutter::ScrollToCaretLine()
 {
-    TUndouRichEd* ed = m.editor();
-    ed->beginUpdate();
-    ed->lineScroll(ed->caretPos().y() - ed->firstVisibleLine() - 1);
-    ed->endUpdate();
+    ed_->beginUpdate();
+    ed_->lineScroll(ed_->caretPos().y() - ed_->firstVisibleLine() - 1);
+    ed_->endUpdate();
 }
 
 void StatusGutter::BTN_KETAClick()
 {
-    m.w.Image1->setVisible(m.w.Image1->isHidden());
-    m.editor()->setFocus();
+    gutter_->setVisible(gutter_->isHidden());
+    ed_->setFocus();
 }
 
 void StatusGutter::FormResize()
 {
-    if (m.w.Image1->hasBitmap())
-        m.w.Image1->setBitmapHeight(m.editor()->height());
-    if (m.isVisible()) {
+    if (gutter_->hasBitmap())
+        gutter_->setBitmapHeight(ed_->height());
+    if (ed_->window()->isVisible()) {
         forceFullRedraw();
         RichEdit1SelectionChange();
     }
 }
 
-void StatusGutter::forceFullRedraw() { m.w.Image1->forceFullRedraw(); }
-void StatusGutter::forceCaretRedraw() { m.w.Image1->forceCaretRedraw(); }
+void StatusGutter::forceFullRedraw() { gutter_->forceFullRedraw(); }
+void StatusGutter::forceCaretRedraw() { gutter_->forceCaretRedraw(); }
 
 } // namespace yb

@@ -1,35 +1,41 @@
 // The status panels, the modified marker, the caret-line scroll and the
-// line-number gutter beside the editor.
+// line-number gutter beside the editor: the window's StatusServices.
 #pragma once
+
+#include "platform/status_services.h"
+
+class QAbstractButton;
 
 namespace yb {
 
-class TF_MAIN;
+class TUndouRichEd;
+class StatusPanels;
+class GutterWidget;
 
-class StatusGutter {
+class StatusGutter : public StatusServices {
 public:
-    explicit StatusGutter(TF_MAIN& main);
+    StatusGutter(TUndouRichEd* editor, StatusPanels* panels, GutterWidget* gutter, QAbstractButton* undoButton);
 
-    // After every move of caret or selection: panels 1 and 3, and while the
-    // gutter is shown, the undo button and the gutter.
-    void RichEdit1SelectionChange();
+    void RichEdit1SelectionChange() override;
     // After every change of the text.
     void RichEdit1Change();
-    // Empties panel 4; panel 0 shows "変更中" while modified.
-    void ShowModifiedMark(bool modified);
-    // The caret's line becomes the second visible line.
-    void ScrollToCaretLine();
+    void ShowModifiedMark(bool modified) override;
+    void ScrollToCaretLine() override;
+    void forceFullRedraw() override;
+    void forceCaretRedraw() override;
+    void showMessage(const QString& text) override;
+
     void BTN_KETAClick();
     void FormResize();
 
     // While detached, a change of the text shows no modified marker (loading).
     void setChangeHandlerAttached(bool on) { attached_ = on; }
 
-    void forceFullRedraw();
-    void forceCaretRedraw();
-
 private:
-    TF_MAIN& m;
+    TUndouRichEd* ed_;
+    StatusPanels* panels_;
+    GutterWidget* gutter_;
+    QAbstractButton* undoButton_;
     bool attached_ = true;
 };
 

@@ -31,6 +31,10 @@ bool isShowable(char16_t u)
     return true;
 }
 
+constexpr qreal kNoWrapWidth = 1e6;
+
+} // namespace
+
 QFont placeholderFontFor(const QFont& font)
 {
     QFont f = font;
@@ -41,14 +45,33 @@ QFont placeholderFontFor(const QFont& font)
     return f;
 }
 
-constexpr char16_t kPlaceholderPad = 0x202F; // narrow no-break space: no wrap inside a box
-constexpr qreal kNoWrapWidth = 1e6;
-
-} // namespace
-
-qreal tabStopFor(const QFont& font)
+ShownChar shownCharAt(std::string_view line, size_t i)
 {
-    const QFontMetricsF fm(font);
+    const auto b = static_cast<unsigned char>(line[i]);
+    const size_t len = (sjis::isLeadValue(b) && i + 1 < line.size()) ? 2 : 1;
+    const char16_t u = len == 2 ? sjis::decodePair(b, static_cast<unsigned char>(line[i + 1]))
+                                : (b == '\t' ? u'\t' : sjis::decodeSingle(b));
+    return {len, (u != 0 && isShowable(u)) ? u : char16_t(0)};
+}
+
+qreal tabScaleFor(const QFont& font, QPaintDevice* device)
+{
+    if (!device)
+        return 1;
+    QTextLayout probe(QStringLiteral("\t"), QFont(font, device));
+    QTextOption option;
+    option.setTabStopDistance(64);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(kNoWrapWidth);
+    probe.endLayout();
+    return line.cursorToX(1) / 64;
+}
+
+qreal tabStopFor(const QFont& font, QPaintDevice* device)
+{
+    const QFontMetricsF fm(font, device);
     qreal cell = fm.horizontalAdvance(QChar(0x3000)) / 2;
     if (cell < fm.horizontalAdvance(QLatin1Char(' ')))
         cell = fm.averageCharWidth();
@@ -143,14 +166,9 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
     size_t i = 0;
     while (i < n) {
         putPreedit(i);
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        // Stepping from the line's start, a lead value here is never a trail
-        // byte; a lead byte at the end of the line stands alone.
-        const size_t len = (sjis::isLeadValue(b) && i + 1 < n) ? 2 : 1;
-        const char16_t u = len == 2 ? sjis::decodePair(b, static_cast<unsigned char>(bytes[i + 1]))
-                                    : (b == '\t' ? u'\t' : sjis::decodeSingle(b));
+        const auto [len, u] = shownCharAt(bytes, i);
         const int start = static_cast<int>(text_.size());
-        if (u != 0 && isShowable(u)) {
+        if (u != 0) {
             text_ += QChar(u);
         } else {
             text_ += QChar(kPlaceholderPad);
@@ -171,15 +189,18 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
     u16OfByte_[n] = static_cast<int>(text_.size());
     byteOfU16_.push_back(static_cast<int>(n));
 
-    font_ = style.font;
+    // Sized for the device: points become that device's pixels.
+    font_ = style.device ? QFont(style.font, style.device) : style.font;
+    pitch_ = style.pitch;
     tabStop_ = style.tabStop;
+    tabScale_ = style.tabScale;
     wrapped_ = style.wrapWidth > 0;
     layout_.setText(text_);
-    layout_.setFont(style.font);
+    layout_.setFont(font_);
     QTextOption option;
     option.setWrapMode(style.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                            : QTextOption::NoWrap);
-    option.setTabStopDistance(style.tabStop);
+    option.setTabStopDistance(style.tabStop / style.tabScale);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (!placeholders_.empty()) {
@@ -187,12 +208,18 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
         // need a position look-up per box, which costs time in proportion to
         // the row's length.
         QTextCharFormat fmt;
-        fmt.setFont(placeholderFontFor(style.font));
+        fmt.setFont(placeholderFontFor(font_));
         fmt.setForeground(QColor(64, 64, 64));
         fmt.setBackground(QColor(214, 214, 214));
+        // Tags side by side (a run of NUL bytes) share one range: the
+        // layout resolves the font of every range apart, which is slow.
         QList<QTextLayout::FormatRange> formats;
-        for (const Span& s : placeholders_)
-            formats.append({s.from, s.to - s.from, fmt});
+        for (const Span& s : placeholders_) {
+            if (!formats.isEmpty() && formats.back().start + formats.back().length == s.from)
+                formats.back().length = s.to - formats.back().start;
+            else
+                formats.append({s.from, s.to - s.from, fmt});
+        }
         layout_.setFormats(formats);
     }
     layout_.setCacheEnabled(true);
@@ -259,7 +286,7 @@ void LineLayout::draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatR
             QList<QTextOption::Tab> tabs;
             const int stops = (b - a) + 2;
             for (int k = static_cast<int>(std::floor(slice_.x / tabStop_)) + 1, i = 0; i < stops; ++k, ++i)
-                tabs.append(QTextOption::Tab(k * tabStop_ - slice_.x, QTextOption::LeftTab));
+                tabs.append(QTextOption::Tab((k * tabStop_ - slice_.x) / tabScale_, QTextOption::LeftTab));
             option.setTabs(tabs);
             slice.setTextOption(option);
             QList<QTextLayout::FormatRange> formats;
@@ -298,6 +325,16 @@ void LineLayout::draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatR
     if (shifted.isEmpty() && !ranges.isEmpty())
         shifted.append({b - a - 1, 1, QTextCharFormat()});
     slice_.layout->draw(p, pos + QPointF(slice_.x, 0), shifted);
+}
+
+void LineLayout::drawRows(QPainter* p, QPointF pos, const QList<QTextLayout::FormatRange>& ranges, int first,
+                          int last, qreal width) const
+{
+    // Rows around them are clipped off, not skipped: QTextLayout draws whole.
+    p->save();
+    p->setClipRect(QRectF(pos.x(), pos.y(), width, (last - first + 1) * pitch_), Qt::IntersectClip);
+    draw(p, pos - QPointF(0, first * pitch_), ranges, 0, width);
+    p->restore();
 }
 
 int LineLayout::rowOf(int u16, bool atRowEnd) const

@@ -1,6 +1,6 @@
 // One line of Shift-JIS text prepared for drawing: decoded to UTF-16 with a
 // map between byte offsets and UTF-16 indices, laid out with QTextLayout in
-// rows of a fixed pitch.
+// rows of a fixed pitch. The screen and printing both draw through it.
 //
 // Bytes that do not decode (no table entry, control characters other than
 // Tab) are shown as a small grey tag holding their hex code; the bytes
@@ -19,18 +19,45 @@
 #include <string_view>
 #include <vector>
 
+class QPaintDevice;
+
 namespace yb {
 
 struct LineStyle {
     QFont font;
-    int wrapWidth = 0;   // > 0: wrap rows at this width; otherwise one row
-    int pitch = 16;      // row height in pixels
-    int baseline = 12;   // from a row's top to the text's baseline
-    qreal tabStop = 64;  // distance between tab stops
+    int wrapWidth = 0;     // > 0: wrap rows at this width; otherwise one row
+    qreal pitch = 16;      // row height in pixels
+    qreal baseline = 12;   // from a row's top to the text's baseline
+    qreal tabStop = 64;    // distance between tab stops
+    // The device whose resolution sizes the font (null: the screen's).
+    QPaintDevice* device = nullptr;
+    // What QTextLayout multiplies tab positions by for a font sized for a
+    // device (see tabScaleFor).
+    qreal tabScale = 1;
 };
 
-// Tab stop distance for `font`.
-qreal tabStopFor(const QFont& font);
+// Tab stop distance for `font` on `device` (null: the screen).
+qreal tabStopFor(const QFont& font, QPaintDevice* device = nullptr);
+// QTextLayout takes tab positions as if for the screen and multiplies them
+// by the ratio of the font's resolution to the screen's; measured, not
+// assumed. 1 without a device.
+qreal tabScaleFor(const QFont& font, QPaintDevice* device);
+
+// The smaller font of the placeholder tags.
+QFont placeholderFontFor(const QFont& font);
+// Drawn around a placeholder's hex digits: a narrow no-break space, so a
+// tag never wraps inside.
+inline constexpr char16_t kPlaceholderPad = 0x202F;
+
+// The character starting at byte i of a line as it is drawn: its length in
+// bytes and its UTF-16 unit, or unit 0 where the bytes show as a
+// placeholder tag. Stepping from the line's start, a lead value is never a
+// trail byte; a lead byte at the line's end stands alone.
+struct ShownChar {
+    size_t length;
+    char16_t unit;
+};
+ShownChar shownCharAt(std::string_view line, size_t i);
 
 // Very long lines are laid out in parts of at most kPartMaxBytes, each part
 // starting a new row; Qt's layout of one line grows faster than linearly with
@@ -105,6 +132,10 @@ public:
     // at the same places and on the same baseline.
     void draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatRange>& ranges, qreal left,
               qreal right) const;
+    // Draws rows first..last only (inclusive), row `first` with its top at
+    // pos.y(); a wrapped part of a line on a printed page.
+    void drawRows(QPainter* p, QPointF pos, const QList<QTextLayout::FormatRange>& ranges, int first,
+                  int last, qreal width) const;
 
 private:
     void appendByteMap(int bytes, int u16Start);
@@ -126,7 +157,9 @@ private:
     };
     mutable Slice slice_;
     QFont font_;
+    qreal pitch_ = 16;
     qreal tabStop_ = 64;
+    qreal tabScale_ = 1;
     bool wrapped_ = false;
     int rows_ = 1;
     qreal width_ = 0;

@@ -228,6 +228,12 @@ void SjisEdit::clearTextColors()
     d->repaint();
 }
 
+void SjisEdit::setTextColors(const std::vector<TextColorRange>& ranges)
+{
+    d->colors.assign(d->buf.length(), ranges);
+    d->repaint();
+}
+
 bool SjisEdit::isReadOnly() const { return d->readOnly; }
 
 void SjisEdit::setReadOnly(bool on)

@@ -11,10 +11,13 @@
 #pragma once
 
 #include "core/text_snapshot.h"
+#include "editor/view_color_runs.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +26,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
 
 namespace yb {
 
@@ -152,6 +159,10 @@ public:
     void setTextColor(int64_t from, int64_t to, const QColor& color);
     QColor textColorAt(int64_t pos) const;
     void clearTextColors();                        // all text black
+    // All text black, then each range in its colour, in one step; for
+    // commands that colour many ranges (sorted, not overlapping; see
+    // ColorRuns::assign).
+    void setTextColors(const std::vector<TextColorRange>& ranges);
     // Read-only stops the user's edits (typing, Enter, Backspace, Delete, cut,
     // paste, input methods); the key handlers still run and programs may
     // still change the text (setSelText, setText).
@@ -189,6 +200,29 @@ public:
     // same offset here so text and numbers line up.
     void setTextTopOffset(int pixels);
     int textTopOffset() const;
+
+    // ---- printing ------------------------------------------------------
+    // Lays the text out from position `from` into `rect` (in the pixels of
+    // the painter's device) and draws it there as the view shows it: the
+    // font, sized in points for the device's resolution, the text colours,
+    // tab stops and the tags of undecodable bytes, in rows wrapped at the
+    // rectangle's width and placed at the font's line spacing, as many whole
+    // rows as fit. A line longer than 8 KB starts a new row at each of its
+    // parts, as with word wrap on screen. Returns the first position not
+    // drawn: the start of the next row, never inside a character or between
+    // CR and LF; textLength() at the end of the text. Drawing starts with the
+    // row that holds `from`, and every call takes at least one row, so pages
+    // started at the returned positions cover the text once, in order. The
+    // same rectangle holds the same text on any device (a printer, a PDF
+    // writer, a screen image). The view (scroll, caret, its layouts) is left
+    // as it was.
+    int64_t drawText(QPainter& painter, const QRectF& rect, int64_t from) const;
+    // Where drawText would stop for a rectangle of `size` device pixels on a
+    // device of `dpi` dots per inch (across, down), without drawing;
+    // measuring a whole document lays out only lines wider than the
+    // rectangle.
+    int64_t measureText(QSizeF dpi, QSizeF size, int64_t from) const;
+    int64_t measureText(const QPaintDevice& device, QSizeF size, int64_t from) const;
 
     // ---- editing commands (journalled by a derived control) ------------
     // The clipboard gets a snapshot of the text, converted to Unicode only

@@ -193,6 +193,35 @@ void ColorRuns::setColor(int64_t from, int64_t to, Color color)
     mergeAt(i);
 }
 
+void ColorRuns::assign(int64_t length, const std::vector<TextColorRange>& ranges)
+{
+    length = std::max<int64_t>(length, 0);
+    starts_.clear();
+    colors_.clear();
+    auto append = [this](int64_t from, Color color) {
+        if (!colors_.empty() && colors_.back() == color)
+            return;
+        starts_.push_back(from);
+        colors_.push_back(color);
+    };
+    int64_t pos = 0;
+    for (const TextColorRange& r : ranges) {
+        const int64_t from = std::clamp<int64_t>(r.from, pos, length);
+        const int64_t to = std::clamp<int64_t>(r.to, 0, length);
+        if (from >= to)
+            continue;
+        if (from > pos)
+            append(pos, Default);
+        append(from, r.color);
+        pos = to;
+    }
+    if (pos < length || colors_.empty())
+        append(pos, Default);
+    starts_.push_back(length);
+    step_ = starts_.size() - 1;
+    stepDelta_ = 0;
+}
+
 ColorRuns::Color ColorRuns::colorAt(int64_t pos) const
 {
     if (pos >= length())

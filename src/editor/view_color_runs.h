@@ -14,6 +14,13 @@
 
 namespace yb {
 
+// One coloured range [from, to) for ColorRuns::assign; colour as 0xAARRGGBB.
+struct TextColorRange {
+    int64_t from;
+    int64_t to;
+    uint32_t color;
+};
+
 class ColorRuns {
 public:
     using Color = uint32_t;                      // 0xAARRGGBB
@@ -30,6 +37,12 @@ public:
     void insert(int64_t pos, int64_t n, Color color);
     void erase(int64_t pos, int64_t n);
     void setColor(int64_t from, int64_t to, Color color);
+    // All of a text of `length` bytes in the default colour, then each range
+    // in its colour, at once: time linear in the number of ranges. The
+    // ranges are sorted and do not overlap; a range reaching back over an
+    // earlier one is cut to begin where that one ends, and ranges are
+    // clamped to the text.
+    void assign(int64_t length, const std::vector<TextColorRange>& ranges);
 
     // Colour of the byte at pos; at the end of the text, that of the last byte.
     Color colorAt(int64_t pos) const;

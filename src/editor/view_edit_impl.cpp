@@ -39,7 +39,7 @@ QString withCrLf(const QString& in)
 int SjisEdit::Impl::rowPitch()
 {
     ensureStyle();
-    return style.pitch;
+    return static_cast<int>(style.pitch);
 }
 
 void SjisEdit::Impl::ensureStyle()
@@ -50,10 +50,11 @@ void SjisEdit::Impl::ensureStyle()
     const QFontMetricsF fm(font);
     const int natural = static_cast<int>(std::ceil(fm.lineSpacing()));
     style.font = font;
-    style.pitch = pitch > 0 ? pitch : std::max(1, natural);
+    const int rowHeight = pitch > 0 ? pitch : std::max(1, natural);
+    style.pitch = rowHeight;
     const int ascent = static_cast<int>(std::ceil(fm.ascent()));
     const int descent = static_cast<int>(std::ceil(fm.descent()));
-    const int top = textTop >= 0 ? textTop : (style.pitch - ascent - descent) / 2;
+    const int top = textTop >= 0 ? textTop : (rowHeight - ascent - descent) / 2;
     style.baseline = top + ascent;
     style.tabStop = tabStopFor(font);
     style.wrapWidth = wrapWidth;
@@ -405,6 +406,7 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, const TextSnapshot& byt
     // Asked of the line index and the blocks, so a huge edit reads no bytes.
     const bool lineEndsTouched = bytes.hasLineEnd() || buf.hasLineEnd(pos, len);
 
+    pageFlow.reset(); // its parts of long lines are of the old text
     const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
     if (len > 0) {
         buf.erase(pos, len);
@@ -504,6 +506,7 @@ void SjisEdit::Impl::contentReplaced()
     modified = false;
     cache.clear();
     parts.clear();
+    pageFlow.reset();
     preeditLayout.reset();
     maxWidth = 0;
     updateScrollBars();

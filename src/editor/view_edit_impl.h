@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/line_layout.h"
+#include "editor/page_flow.h"
 #include "editor/sjis_edit.h"
 #include "core/text_buffer.h"
 #include "editor/view_color_runs.h"
@@ -81,6 +82,11 @@ struct SjisEdit::Impl {
     bool styleValid = false;
     qreal maxWidth = 0;
     bool scrollBarsQueued = false;
+
+    // Printing's layout, kept between pages; made anew after an edit or a
+    // change of font.
+    std::unique_ptr<PageFlow> pageFlow;
+    PageFlow& flowForPrinting();
 
     QTimer blink;
     bool caretOn = true;

@@ -2,6 +2,8 @@
 // composition and the caret.
 #include "editor/view_edit_impl.h"
 
+#include "editor/color_formats.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPalette>
@@ -96,15 +98,7 @@ void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const
     auto u16 = [&](int64_t pos) { return lay.u16Of(static_cast<int>(pos - from)); };
 
     QList<QTextLayout::FormatRange> ranges;
-    colors.forEach(from, to, [&](int64_t s, int64_t e, ColorRuns::Color c) {
-        if (c == ColorRuns::Default)
-            return;
-        QTextLayout::FormatRange r;
-        r.start = u16(s);
-        r.length = u16(e) - r.start;
-        r.format.setForeground(QColor::fromRgba(c));
-        ranges.append(r);
-    });
+    appendColorFormats(colors, from, to, lay, ranges);
     const LineLayout::Span pre = lay.preedit();
     std::vector<PreeditClause> clauses;
     if (pre.from >= 0) {

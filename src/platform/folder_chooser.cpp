@@ -1,34 +1,22 @@
 #include "platform/folder_chooser.h"
 
+#include "common/folder_path.h"
 #include "platform/ui_services.h"
-
-#include <QDir>
 
 namespace yb {
 
-QString withOneTrailingSeparator(const QString& path)
+bool FolderChooser::BrowseFolder(const QString& title, const QString& initial)
 {
-    QString p = QDir::toNativeSeparators(path);
-    const QChar sep = QDir::separator();
-    while (p.endsWith(sep))
-        p.chop(1);
-    return p + sep;
-}
-
-bool BrowseFolder(UiServices& ui, QWidget* owner, const QString& title, const QString& initial,
-                  QString& chosenFolder)
-{
-    const std::optional<QString> chosen = ui.browseFolder(owner, title, initial);
+    const std::optional<QString> chosen = ui_.browseFolder(owner_, title, initial);
     if (!chosen || chosen->isEmpty())
         return false;
-    chosenFolder = withOneTrailingSeparator(*chosen);
+    ChosenFolder = withOneTrailingSeparator(*chosen);
     return true;
 }
 
-bool BrowseBackupFolder(UiServices& ui, QWidget* owner, const QString& initial, QString& chosenFolder)
+bool FolderChooser::BrowseBackupFolder(const QString& initial)
 {
-    return BrowseFolder(ui, owner, QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial,
-                        chosenFolder);
+    return BrowseFolder(QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial);
 }
 
 } // namespace yb

@@ -1,6 +1,7 @@
-// The folder chooser: a modal folder tree through the UI seam. On success the
-// chosen folder, with exactly one trailing separator, goes to `chosenFolder`;
-// a cancel leaves it unchanged.
+// The folder chooser: a modal folder tree through the UI seam, shared by the
+// commands that ask for a folder. A successful choice is kept in
+// ChosenFolder, with exactly one trailing separator, whichever command made
+// it; a cancel leaves it unchanged.
 #pragma once
 
 #include <QString>
@@ -11,11 +12,19 @@ namespace yb {
 
 class UiServices;
 
-// `path` without trailing separators, then exactly one native separator.
-QString withOneTrailingSeparator(const QString& path);
+class FolderChooser {
+public:
+    FolderChooser(UiServices& ui, QWidget* owner) : ui_(ui), owner_(owner) {}
 
-bool BrowseFolder(UiServices& ui, QWidget* owner, const QString& title, const QString& initial,
-                  QString& chosenFolder);
-bool BrowseBackupFolder(UiServices& ui, QWidget* owner, const QString& initial, QString& chosenFolder);
+    bool BrowseFolder(const QString& title, const QString& initial);
+    // With the title "バックアップ先のフォルダを選択して下さい。".
+    bool BrowseBackupFolder(const QString& initial);
+
+    QString ChosenFolder;
+
+private:
+    UiServices& ui_;
+    QWidget* owner_;
+};
 
 } // namespace yb

@@ -1,7 +1,9 @@
 #include "platform/real_ui_services.h"
 
 #include "platform/file_dialogs.h"
+#include "platform/input_query.h"
 #include "platform/message_boxes.h"
+#include "platform/print_dialogs.h"
 #include "platform/shell_open.h"
 
 #include <QDialog>
@@ -91,9 +93,36 @@ std::optional<QString> RealUiServices::browseFolder(QWidget* owner, const QStrin
     return QDir::toNativeSeparators(folders.first());
 }
 
+bool RealUiServices::inputQuery(QWidget* owner, const QString& caption, const QString& prompt, QString& value)
+{
+    return showInputQuery(owner, caption, prompt, value);
+}
+
+std::optional<PrintChoice> RealUiServices::printDialog(QWidget* owner, QPrinter& printer, int minPage, int maxPage)
+{
+    return showPrintDialog(owner, printer, minPage, maxPage);
+}
+
+bool RealUiServices::printerSetup(QWidget* owner, QPrinter& printer)
+{
+    return showPrinterSetupDialog(owner, printer);
+}
+
 int RealUiServices::exec(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+void RealUiServices::showModeless(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+LibraryLoad RealUiServices::loadLibrary(const QString& path)
+{
+    return loadSharedLibrary(path);
 }
 
 bool RealUiServices::openExternally(const QString& target, QString* error)

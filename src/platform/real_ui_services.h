@@ -15,7 +15,16 @@ public:
     // minSize..maxSize is brought to the nearest end of the range.
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial, int minSize, int maxSize) override;
     std::optional<QString> browseFolder(QWidget* owner, const QString& title, const QString& initial) override;
+    bool inputQuery(QWidget* owner, const QString& caption, const QString& prompt, QString& value) override;
+    // The platform's print dialog (QPrintDialog), with a page range and copies.
+    std::optional<PrintChoice> printDialog(QWidget* owner, QPrinter& printer, int minPage, int maxPage) override;
+    // QPrintDialog without a page range: it chooses the printer, and its
+    // printer properties paper and orientation (QPageSetupDialog has no
+    // printer choice).
+    bool printerSetup(QWidget* owner, QPrinter& printer) override;
     int exec(QDialog* dialog) override;
+    void showModeless(QWidget* window) override;
+    LibraryLoad loadLibrary(const QString& path) override;
     bool openExternally(const QString& target, QString* error) override;
     QDateTime now() override;
 };

@@ -71,7 +71,7 @@ TEST_F(BigDocumentTest, CopyPasteDeleteUndoAndSaveKeepEveryByte)
     const int64_t size = documentBytes();
     writeDocument(path("big.txt"), size);
     start();
-    win->WorkFolSw = 1; // no backup copies: the saved files are compared instead
+    win->settings().WorkFolSw = 1; // no backup copies: the saved files are compared instead
     ed()->setFocus();
     ui.answerOpenFile(path("big.txt"));
     win->w.ACT_OPEN->trigger();

@@ -47,8 +47,8 @@ protected:
 
     void setBackups(const QString& folder)
     {
-        win->WorkFolSw = 0;
-        win->WorkFol = folder;
+        win->settings().WorkFolSw = 0;
+        win->settings().WorkFol = folder;
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
     EXPECT_EQ(ed()->text(), u8sj("こんにちは\r\nworld\r\n"));
     EXPECT_EQ(win->windowTitle(), path("memo.txt"));
     EXPECT_EQ(win->taskBarCaption(), QStringLiteral("memo.txt"));
-    EXPECT_EQ(win->SaveDialog1.fileName, path("memo.txt"));
+    EXPECT_EQ(win->document().SaveDialog1.fileName, path("memo.txt"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 2) << "the character after the caret is selected, whole";
@@ -83,7 +83,7 @@ TEST_F(DocumentsTest, CancelledOpenChangesNothing)
     win->w.ACT_OPEN->trigger();
     EXPECT_EQ(ui.asked("openFile")[1].file.initialFolder, QDir::toNativeSeparators(dir.path()) + QDir::separator());
     EXPECT_EQ(win->windowTitle(), path("memo.txt"));
-    EXPECT_EQ(win->OpenDialog1.fileName, path("memo.txt"));
+    EXPECT_EQ(win->document().OpenDialog1.fileName, path("memo.txt"));
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(ed()->text().size(), 4u);
 }
@@ -101,7 +101,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
-    EXPECT_EQ(win->OpenDialog1.fileName, path("new.txt"));
+    EXPECT_EQ(win->document().OpenDialog1.fileName, path("new.txt"));
     EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("new.txt"));
     EXPECT_TRUE(ui.asked("message").empty()) << "no backup warning for an untitled document";
 
@@ -135,7 +135,7 @@ TEST_F(DocumentsTest, NewAsksAboutChangesAndHonoursEveryAnswer)
     EXPECT_EQ(readBytes("a.txt"), "Xold");
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("(無題)"));
-    EXPECT_EQ(win->SaveDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(win->document().SaveDialog1.fileName, QStringLiteral("*.txt"));
 
     type(QStringLiteral("Y"));
     ui.answerMessage(MsgAnswer::No);
@@ -266,7 +266,7 @@ TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
     EXPECT_EQ(ed()->selStart(), pos);
     EXPECT_EQ(ed()->selLength(), 2) << "the double-byte character after the caret";
     EXPECT_EQ(ed()->defaultFont().pointSize(), 16);
-    EXPECT_EQ(win->FontSizeNow, 16);
+    EXPECT_EQ(win->fonts().FontSizeNow, 16);
     EXPECT_EQ(win->w.UD_FS->position(), 16);
     EXPECT_EQ(ed()->firstVisibleLine(), 39) << "the caret's line is the second visible line";
     EXPECT_FALSE(ed()->isModified());
@@ -291,7 +291,7 @@ TEST_F(DocumentsTest, AMissingFileWarnsAndKeepsTheDocument)
     EXPECT_EQ(ed()->text(), "xA");
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->OpenDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().OpenDialog1.fileName, path("a.txt"));
 }
 
 TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
@@ -310,8 +310,8 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" は開けません")));
     EXPECT_EQ(ed()->text(), "+previous");
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->SaveDialog1.fileName, path("a.txt"));
-    EXPECT_EQ(win->OpenDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().SaveDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().OpenDialog1.fileName, path("a.txt"));
     // The text on screen is still changed: flag, marker and caret as they
     // were, so closing would still ask.
     EXPECT_TRUE(ed()->isModified());
@@ -357,7 +357,7 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
 {
     writeBytes("a.txt", "A");
     start();
-    win->WorkFolSw = 1;
+    win->settings().WorkFolSw = 1;
     openFile(path("a.txt"));
     ed()->setSelStart(1);
     type(QStringLiteral("b"));
@@ -372,7 +372,7 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
     EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" を作成できません")));
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->SaveDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().SaveDialog1.fileName, path("a.txt"));
     EXPECT_EQ(readSlot(ini(), 0), before);
     EXPECT_TRUE(QFileInfo(path("taken")).isDir());
     EXPECT_EQ(readBytes("a.txt"), "A");
@@ -390,7 +390,7 @@ TEST_F(DocumentsTest, ArbitraryBytesOpenAndSaveBackIdentical)
     bytes += "\x81";  // a lead byte at the very end
     writeBytes("raw.bin", bytes);
     start();
-    win->WorkFolSw = 1;
+    win->settings().WorkFolSw = 1;
     openFile(path("raw.bin"));
     EXPECT_EQ(ed()->text(), bytes);
     win->w.ACT_SAVE->trigger();
@@ -402,7 +402,7 @@ TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
     writeBytes("a.txt", "aaaa");
     writeBytes("b.txt", "bbbb");
     start();
-    win->WorkFolSw = 1;
+    win->settings().WorkFolSw = 1;
     openFile(path("a.txt"));
     openFile(path("b.txt"));
     // Another copy of the program put a.txt on top; b.txt is in slot 1.
@@ -435,7 +435,7 @@ TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
     ui.answerOpenFile(path("docs/d.txt"));
     win->w.MN_FOL_OPEN->trigger();
     const QString chosen = QDir::toNativeSeparators(path("docs")) + QDir::separator();
-    EXPECT_EQ(win->ChosenFolder, chosen);
+    EXPECT_EQ(win->folders().ChosenFolder, chosen);
     EXPECT_EQ(ui.asked("openFile")[0].file.initialFolder, chosen);
     EXPECT_EQ(ed()->text(), "D");
     EXPECT_EQ(toQString(ini().readString("SETTEI", "SEL_FOL", "")), chosen);
@@ -445,7 +445,7 @@ TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
     win->w.MN_FOL_OPEN->trigger();
     EXPECT_EQ(ui.asked("browseFolder")[1].initial, chosen);
     EXPECT_EQ(ui.asked("browseFolder")[1].title, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"));
-    EXPECT_EQ(win->ChosenFolder, chosen);
+    EXPECT_EQ(win->folders().ChosenFolder, chosen);
     EXPECT_EQ(ui.asked("openFile").size(), 1u);
 }
 
@@ -453,7 +453,7 @@ TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
 {
     writeBytes("日記.txt", u8sj("今日は晴れ。\r\n明日は雨。\r\n"));
     start();
-    win->WorkFolSw = 1;
+    win->settings().WorkFolSw = 1;
     openFile(path("日記.txt"));
     ed()->setSelStart(ed()->lineIndex(1));
     type(QStringLiteral("たぶん"));

@@ -82,18 +82,18 @@ TEST_F(EditingTest, GutterRedrawsNumbersOnlyWhenTheTopLineChanges)
     ed()->lineScroll(1);
     key(Qt::Key_Down);
     EXPECT_EQ(g->gutterTopLine(), 2);
-    EXPECT_EQ(ed()->linePitch(), rowGeometry(win->FontSizeNow).height);
+    EXPECT_EQ(ed()->linePitch(), rowGeometry(win->fonts().FontSizeNow).height);
 }
 
 TEST_F(EditingTest, TabTypesSpaces)
 {
-    win->TabSel = 0;
-    win->TabCnt = 4;
+    win->settings().TabSel = 0;
+    win->settings().TabCnt = 4;
     type(QStringLiteral("word"));
     ed()->selectAll();
     key(Qt::Key_Tab);
     EXPECT_EQ(ed()->text(), "    ");
-    win->TabSel = 1;
+    win->settings().TabSel = 1;
     key(Qt::Key_Tab);
     EXPECT_EQ(ed()->text(), "    \t");
 }
@@ -117,7 +117,7 @@ TEST_F(EditingTest, AutoIndentCopiesThePreviousLinesIndent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         win->w.MN_BYTESP_INS->setChecked(c.byteMode);
-        win->ByteIns = c.byteIns;
+        win->settings().ByteIns = c.byteIns;
         setText(c.line);
         ed()->setSelStart(c.enterCol < 0 ? ed()->textLength() : c.enterCol);
         key(Qt::Key_Return);
@@ -188,7 +188,7 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     ed()->setSelStart(0);
     key(Qt::Key_Insert);
     EXPECT_EQ(panel(2), QStringLiteral("上書"));
-    EXPECT_FALSE(win->InsertMode);
+    EXPECT_FALSE(win->keyboardState().InsertMode);
     type(QStringLiteral("X"));
     EXPECT_EQ(ed()->text(), "Xbc");
     key(Qt::Key_Insert);
@@ -203,7 +203,7 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(ed()->text(), "XYbcX");
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
-    EXPECT_TRUE(win->InsertMode);
+    EXPECT_TRUE(win->keyboardState().InsertMode);
     EXPECT_TRUE(ed()->insertMode());
 }
 
@@ -211,7 +211,7 @@ TEST_F(EditingTest, AnEnterReleaseWithoutItsPressDoesNotIndent)
 {
     // A dialog that took Enter's press hands the release to the editor.
     win->w.MN_BYTESP_INS->setChecked(true);
-    win->ByteIns = 2;
+    win->settings().ByteIns = 2;
     setText("  abc\r\n");
     key(Qt::Key_Return);
     ed()->setText(u8sj("x\r\n"));
@@ -239,9 +239,9 @@ TEST_F(EditingTest, PanelsFollowTheCaretWhenAKeyFirstMovesItToACharactersStart)
 
 TEST_F(EditingTest, EscIsRemembered)
 {
-    EXPECT_FALSE(win->EscPressed);
+    EXPECT_FALSE(win->keyboardState().EscPressed);
     key(Qt::Key_Escape);
-    EXPECT_TRUE(win->EscPressed);
+    EXPECT_TRUE(win->keyboardState().EscPressed);
 }
 
 TEST_F(EditingTest, PasteUndoAndRedoCommands)

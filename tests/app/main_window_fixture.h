@@ -3,7 +3,9 @@
 // answered by a ScriptedUi.
 #pragma once
 
+#include "app/font_commands.h"
 #include "app/main_window.h"
+#include "platform/folder_chooser.h"
 #include "common/qt_sjis.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/fonts.h"

@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 
 #include <QFontInfo>
+#include <QScreen>
 
 using namespace yb;
 using namespace yb::testing;
@@ -24,7 +25,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_EQ(ed()->defaultFont().pointSize(), 11);
     EXPECT_EQ(QFontInfo(ed()->defaultFont()).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(w.w.UD_FS->position(), 11);
-    EXPECT_EQ(w.FontSizeNow, 11);
+    EXPECT_EQ(w.fonts().FontSizeNow, 11);
     EXPECT_TRUE(w.w.MN_AT_INDE->isChecked());
     EXPECT_FALSE(w.w.MN_BYTESP_INS->isChecked());
     EXPECT_FALSE(w.w.MN_WORDWRAP->isChecked());
@@ -32,9 +33,9 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
     EXPECT_EQ(w.taskBarCaption(), QStringLiteral("Yamabuki"));
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
-    EXPECT_EQ(w.OpenDialog1.fileName, QStringLiteral("*.txt"));
-    EXPECT_EQ(w.SaveDialog1.fileName, QStringLiteral("*.txt"));
-    EXPECT_EQ(w.AppDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    EXPECT_EQ(w.document().OpenDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.document().SaveDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.paths().AppDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
     EXPECT_TRUE(ui.unexpected().empty());
     EXPECT_FALSE(QFile::exists(path("yamabk.ini")));
 
@@ -62,9 +63,9 @@ TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
 {
     writeBytes("yamabk.ini", u8sj("; written by hand\r\n"
                                   "[form]\r\n"
-                                  "  left =  100  \r\n"
+                                  "  left =  10  \r\n"
                                   "Top=$20\r\n"
-                                  "width = 0x300\r\n"
+                                  "width = 0x200\r\n"
                                   "HEIGHT=tall\r\n"
                                   "\r\n"
                                   "[Settei]\r\n"
@@ -77,14 +78,14 @@ TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
                                   "NAME=ＭＳ ゴシック\r\n"
                                   "size=14\r\n"));
     TF_MAIN& w = start();
-    EXPECT_EQ(w.frameGeometry(), QRect(100, 32, 768, 470));
+    EXPECT_EQ(w.frameGeometry(), QRect(10, 32, 512, 470));
     EXPECT_FALSE(w.w.Image1->isHidden()) << "a word reads as the default, shown";
     EXPECT_TRUE(w.w.MN_WORDWRAP->isChecked());
     EXPECT_TRUE(ed()->wordWrap());
     EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
     EXPECT_TRUE(w.w.MN_BYTESP_INS->isEnabled()) << "only the auto-indent command greys it";
-    EXPECT_EQ(w.TabCnt, 4) << "an empty value reads as the default integer";
-    EXPECT_EQ(w.ByteIns, 3);
+    EXPECT_EQ(w.settings().TabCnt, 4) << "an empty value reads as the default integer";
+    EXPECT_EQ(w.settings().ByteIns, 3);
     EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 14);
     EXPECT_EQ(w.w.UD_FS->position(), 14);
@@ -141,7 +142,7 @@ TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
     EXPECT_EQ(ui.asked("error")[0].title, QStringLiteral("Yamabuki"));
     // The command-line file opened, and events flow again.
     EXPECT_EQ(w.windowTitle(), path("doc.txt"));
-    EXPECT_EQ(w.FileFilters.size(), 4);
+    EXPECT_EQ(w.document().FileFilters.size(), 4);
     type(QStringLiteral("x"));
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   2"));
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, NumbersOutOfRangeReadAsDefaultsAndFontSizesKeepToTheSizeS
     TF_MAIN& w = start();
     EXPECT_EQ(w.frameGeometry().size(), QSize(692, 470));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 22);
-    EXPECT_EQ(w.FontSizeNow, 22);
+    EXPECT_EQ(w.fonts().FontSizeNow, 22);
 }
 
 TEST_F(MainWindowTest, AnUnwritableSearchHistoryStillLetsTheSettingsBeWritten)
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
     ui.answerOpenExternally(true);
     w.w.MN_README->trigger();
     ASSERT_EQ(ui.asked("openExternally").size(), 1u);
-    EXPECT_EQ(ui.asked("openExternally")[0].text, w.AppDir + QStringLiteral("readme09.txt"));
+    EXPECT_EQ(ui.asked("openExternally")[0].text, w.paths().AppDir + QStringLiteral("readme09.txt"));
 
     ui.answerOpenExternally(false, QStringLiteral("no program"));
     w.w.MN_README->trigger();
@@ -327,3 +328,49 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommandsBeforeTheEditor)
     EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the insertion and the deletion";
 }
 
+
+TEST_F(MainWindowTest, AWindowSavedOffTheScreenOpensOnItAndClosesWithItsRealGeometry)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    writeBytes("yamabk.ini", "[Form]\r\nLEFT=30000\r\nTOP=-4000\r\nWIDTH=0x7fffffff\r\nHEIGHT=300\r\n");
+    TF_MAIN& w = start();
+    const QRect frame = w.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "opened where the user can reach it";
+    EXPECT_EQ(frame.width(), screen.width()) << "never larger than the screen";
+    EXPECT_EQ(frame.height(), 300);
+
+    ASSERT_TRUE(closeWindow());
+    const IniFile ini = readIni(path("yamabk.ini"));
+    EXPECT_EQ(ini.readInteger("Form", "LEFT", -1), frame.x());
+    EXPECT_EQ(ini.readInteger("Form", "TOP", -1), frame.y());
+    EXPECT_EQ(ini.readInteger("Form", "WIDTH", -1), frame.width());
+    EXPECT_EQ(ini.readInteger("Form", "HEIGHT", -1), frame.height());
+}
+
+TEST_F(MainWindowTest, TheEditorHasTheKeyboardFromTheStartAndAfterOpenNewAndBoxes)
+{
+    writeBytes("doc.txt", "abc");
+    TF_MAIN& w = start({path("doc.txt")});
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(QApplication::focusWidget(), ed()) << "first keys go to the document, not the search box";
+
+    // The search box took the focus; New gives it back to the document.
+    w.w.CBO_SEEK->setFocus();
+    w.w.ACT_NEW->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), ed());
+
+    w.w.CBO_SEEK->setFocus();
+    ui.answerOpenFile(path("doc.txt"));
+    w.w.ACT_OPEN->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), ed());
+
+    // A toolbar button pressed with the mouse leaves the focus where it was.
+    QTest::mouseClick(w.w.BTN_KETA, Qt::LeftButton);
+    QTest::mouseClick(w.w.BTN_SEEK_DOWN, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), ed());
+    ui.answerMessage(MsgAnswer::Ok);
+    w.w.MN_POP_GUIDE->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), ed());
+    type(QStringLiteral("x"));
+    EXPECT_EQ(ed()->selStart(), 1) << "typed into the document";
+}

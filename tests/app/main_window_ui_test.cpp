@@ -1,7 +1,7 @@
 #include "app/main_window_ui.h"
 
 #include "app/image_list.h"
-#include "app/page_scroller.h"
+#include "platform/page_scroller.h"
 #include "app/status_panels.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"

@@ -142,7 +142,7 @@ TEST_F(NavigationTest, FontCommandAppliesFaceAndSizeAndKeepsColoursAndTheFlag)
     win->w.MN_FONT->trigger();
     EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 18);
-    EXPECT_EQ(win->FontSizeNow, 18);
+    EXPECT_EQ(win->fonts().FontSizeNow, 18);
     EXPECT_EQ(win->w.UD_FS->position(), 18);
     EXPECT_EQ(win->w.Image1->fontSize(), 18);
     EXPECT_EQ(ed()->textColorAt(5), QColor(255, 0, 0)) << "the font command keeps hits red";

@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, GutterNumbersNameTheirLinesWhenTheCaretIsOutOfViewOrAtAnU
     ASSERT_LT(ed()->firstVisibleLine(), 20) << "the selection scrolled the view up";
     const int64_t first = ed()->firstVisibleLine();
     EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, first)), 0);
-    const int pitch = rowGeometry(w.FontSizeNow).height;
+    const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
     const int endTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, int(22 - first) * pitch))).y();
     EXPECT_EQ(redBarRows(g->image()).first, endTop + 2);
 }

@@ -123,4 +123,33 @@ TEST(ColorRunsTest, RandomEditsMatchAByteModel)
     });
 }
 
+// Assigning many ranges at once gives what colouring them one by one over a
+// black text gives, merges touching ranges of one colour, and leaves runs
+// that later edits shift like any others.
+TEST(ColorRunsTest, AssignMatchesColouringOneByOne)
+{
+    const std::vector<yb::TextColorRange> ranges = {
+        {0, 2, Red}, {2, 4, Red}, {4, 5, Blue}, {7, 9, Black}, {9, 12, Blue}, {15, 40, Red}};
+    ColorRuns one(30);
+    for (const yb::TextColorRange& r : ranges)
+        one.setColor(r.from, r.to, r.color);
+    ColorRuns all(5);
+    all.setColor(1, 3, Blue); // replaced whole
+    all.assign(30, ranges);
+    EXPECT_EQ(all.length(), 30);
+    EXPECT_EQ(expand(all), expand(one));
+    EXPECT_EQ(all.runCount(), one.runCount());
+    all.insert(3, 2, Red);
+    all.erase(10, 4);
+    one.insert(3, 2, Red);
+    one.erase(10, 4);
+    EXPECT_EQ(expand(all), expand(one));
+
+    all.assign(6, {{2, 4, Red}, {3, 5, Blue}}); // the overlap is cut off the later range
+    EXPECT_EQ(expand(all), (std::vector<ColorRuns::Color>{Black, Black, Red, Red, Blue, Black}));
+    all.assign(0, {{0, 3, Red}});
+    EXPECT_EQ(all.length(), 0);
+    EXPECT_EQ(all.colorAt(0), Black);
+}
+
 } // namespace

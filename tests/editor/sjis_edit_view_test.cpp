@@ -379,6 +379,33 @@ TEST_F(SjisEditPaint, DrawsTextColoursAndSelectionInTheirRows)
     EXPECT_GT(count(img, QRect(0, 48, w, 24), Qt::black), 20) << "row 2 plain text";
 }
 
+// Runs that touch (a tag, its quoted value, the rest of the tag) are each
+// drawn in their own colour, also where their edges fall between pixels (a
+// proportional font) and under a selection that covers them.
+TEST_F(SjisEditPaint, TouchingColourRunsAreEachDrawnInTheirColour)
+{
+    edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 14));
+    edit.setLinePitch(24);
+    const std::string tag = "<html lang=\"jajaja\">";  // value at 11..19, ">" at 19
+    edit.setText(tag + "\r\n" + tag);
+    const auto n = static_cast<int64_t>(tag.size()) + 2;
+    std::vector<TextColorRange> runs;
+    for (int64_t line : {int64_t(0), n})
+        runs.insert(runs.end(), {{line, line + 11, 0xFF0000FF}, {line + 11, line + 19, 0xFFFF0000},
+                                 {line + 19, line + 20, 0xFF0000FF}});
+    edit.setTextColors(runs);
+    edit.setSelection(n, n + 20);
+    const QImage img = shot();
+    const int x11 = edit.pixelPosOf(11).x();
+    const int x19 = edit.pixelPosOf(19).x();
+    const int x20 = edit.pixelPosOf(20).x();
+    EXPECT_GT(count(img, QRect(0, 0, x11, 24), Qt::blue), 30);
+    EXPECT_GT(count(img, QRect(x11 + 1, 0, x19 - x11 - 2, 24), Qt::red), 30) << "the run after the first";
+    EXPECT_GT(count(img, QRect(x19 + 1, 0, x20 - x19 - 1, 24), Qt::blue), 5) << "the run after the second";
+    const QColor hi = edit.palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_GT(count(img, QRect(0, 24, x20, 24), hi), 200) << "row 1 selected";
+}
+
 TEST_F(SjisEditPaint, ScrolledViewDrawsTheFirstVisibleLineAtTheTop)
 {
     std::string text;

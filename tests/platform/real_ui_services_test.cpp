@@ -6,10 +6,25 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
+
+#include "platform/input_query.h"
+#include "platform/print_dialogs.h"
 
 using namespace yb;
 
@@ -42,14 +57,15 @@ TEST(RealUiServices, OpenExternallyReportsAMissingFile)
 
 namespace {
 
-// Answers the first modal dialog that comes up, as a user pressing OK or
-// Cancel. Should that dialog raise another one (a complaint), both are
-// cancelled, so a test fails instead of hanging.
-class DialogAnswerer {
+// Works the first modal dialog that comes up, as a user would, with the
+// given function (which accepts or rejects it). Should that dialog raise
+// another one (a complaint), both are cancelled, so a test fails instead of
+// hanging.
+class ModalDriver {
 public:
-    explicit DialogAnswerer(bool accept)
+    explicit ModalDriver(std::function<void(QDialog*)> work)
     {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, accept] {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, work] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d)
                 return;
@@ -57,7 +73,7 @@ public:
                 first_ = d;
                 // Queued: a complaint raised by accept() runs its own event
                 // loop, and this timer must be free to answer it.
-                QMetaObject::invokeMethod(d, accept ? "accept" : "reject", Qt::QueuedConnection);
+                QTimer::singleShot(0, d, [d, work] { work(d); });
             } else if (d != first_) {
                 d->reject();
                 first_->reject();
@@ -69,6 +85,15 @@ public:
 private:
     QTimer timer_;
     QPointer<QDialog> first_;
+};
+
+// Answers the first modal dialog as a user pressing OK or Cancel.
+class DialogAnswerer : public ModalDriver {
+public:
+    explicit DialogAnswerer(bool accept)
+        : ModalDriver([accept](QDialog* d) { accept ? d->accept() : d->reject(); })
+    {
+    }
 };
 
 } // namespace
@@ -105,4 +130,201 @@ TEST(RealUiServices, OpenDialogHandsBackATypedNameThatDoesNotExist)
     const std::optional<QString> chosen = ui.openFile(nullptr, req);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, QDir::toNativeSeparators(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+TEST(RealUiServices, InputQueryIsInJapaneseWithTheValueSelected)
+{
+    QWidget owner;
+    InputQueryDialog dialog(&owner, QStringLiteral("先頭から最後まで一括検索"),
+                            QStringLiteral("検索する文字列　※大/小文字の区別なし"), QStringLiteral("<b>&amp;</b>"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("先頭から最後まで一括検索"));
+    EXPECT_EQ(dialog.parentWidget(), &owner);
+    const auto* label = dialog.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("検索する文字列　※大/小文字の区別なし"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("<b>&amp;</b>"));
+    EXPECT_EQ(dialog.edit()->selectedText(), dialog.edit()->text()) << "typing replaces the proposal";
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok)->isDefault()) << "Enter answers OK";
+}
+
+TEST(RealUiServices, InputQueryHandsBackTheTypedTextOnOkOnly)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 900, 600);
+    owner.show();
+    RealUiServices ui;
+    QString value = QStringLiteral("旧");
+    QPoint dialogCentre;
+    QString selectedWhenShown;
+    {
+        ModalDriver typeAndOk([&](QDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>();
+            selectedWhenShown = edit->selectedText();
+            dialogCentre = d->frameGeometry().center();
+            edit->insert(QStringLiteral("新しい語"));  // as typed: replaces the selection
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_TRUE(ui.inputQuery(&owner, QStringLiteral("題"), QStringLiteral("問い"), value));
+    }
+    EXPECT_EQ(selectedWhenShown, QStringLiteral("旧"));
+    EXPECT_EQ(value, QStringLiteral("新しい語")) << "the typed text replaced the selected proposal";
+    EXPECT_LE((dialogCentre - owner.frameGeometry().center()).manhattanLength(), 40) << "centred over its owner";
+    {
+        ModalDriver typeAndEscape([](QDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>();
+            edit->insert(QStringLiteral("捨てる"));
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(ui.inputQuery(&owner, QStringLiteral("題"), QStringLiteral("問い"), value));
+    }
+    EXPECT_EQ(value, QStringLiteral("新しい語")) << "Cancel keeps the value";
+}
+
+namespace {
+
+int pdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("%PDF-"))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(data).count(page));
+}
+
+void printPages(QPrinter& printer, int pages)
+{
+    QPainter painter(&printer);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            printer.newPage();
+        painter.drawText(100, 100, QStringLiteral("P. %1").arg(i));
+    }
+}
+
+// A printer writing to a PDF file in a folder of its own.
+struct PdfPrinter {
+    explicit PdfPrinter(const char* name) : path(dir.filePath(QString::fromLatin1(name)))
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+    QPrinter printer;
+};
+
+std::string describe(const std::optional<PrintChoice>& c)
+{
+    if (!c)
+        return "cancelled";
+    return QStringLiteral("%1 %2-%3 x%4")
+        .arg(c->allPages ? QStringLiteral("all") : QStringLiteral("pages"))
+        .arg(c->fromPage)
+        .arg(c->toPage)
+        .arg(c->copies)
+        .toStdString();
+}
+
+} // namespace
+
+TEST(RealUiServices, PrintDialogOkPrintsToThePdfFileSetUpOnAMachineWithoutPrinters)
+{
+    PdfPrinter pdf("report.pdf");
+    RealUiServices ui;
+    std::optional<PrintChoice> choice;
+    {
+        DialogAnswerer ok(true);
+        choice = ui.printDialog(nullptr, pdf.printer, 1, 3);
+    }
+    EXPECT_EQ(describe(choice), "all 1-3 x1");
+    EXPECT_EQ(pdf.printer.outputFileName(), pdf.path);
+    printPages(pdf.printer, 2);
+    EXPECT_EQ(pdfPages(pdf.path), 2);
+
+    DialogAnswerer cancel(false);
+    EXPECT_EQ(describe(ui.printDialog(nullptr, pdf.printer, 1, 3)), "cancelled");
+}
+
+TEST(RealUiServices, PrintDialogRangeAndCopiesComeBackInTheChoice)
+{
+    PdfPrinter pdf("range.pdf");
+    RealUiServices ui;
+    bool driven = false;
+    int highestOffered = 0;
+    ModalDriver chooseRange([&](QDialog* d) {
+        auto* range = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = d->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = d->findChild<QSpinBox*>(QStringLiteral("to"));
+        auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (!range || !from || !to || !copies) {
+            d->reject();
+            return;
+        }
+        driven = true;
+        highestOffered = to->maximum();
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        copies->setValue(3);
+        d->accept();
+    });
+    const std::optional<PrintChoice> choice = ui.printDialog(nullptr, pdf.printer, 1, 4);
+    if (!driven)
+        GTEST_SKIP() << "this platform's print dialog has other widgets";
+    EXPECT_EQ(highestOffered, 4);
+    EXPECT_EQ(describe(choice), "pages 2-3 x3");
+    EXPECT_EQ(pdf.printer.copyCount(), 1) << "each copy is a run of its own";
+}
+
+TEST(RealUiServices, PrinterSetupOffersNoPageRangeAndKeepsWhatWasSet)
+{
+    PdfPrinter pdf("plain.pdf");
+    QPrinter& printer = pdf.printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    RealUiServices ui;
+    bool offeredRange = true;
+    {
+        ModalDriver ok([&](QDialog* d) {
+            offeredRange = static_cast<QPrintDialog*>(d)->testOption(QAbstractPrintDialog::PrintPageRange);
+            d->accept();
+        });
+        EXPECT_TRUE(ui.printerSetup(nullptr, printer));
+    }
+    EXPECT_FALSE(offeredRange);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.outputFileName(), pdf.path);
+    printPages(printer, 1);
+    EXPECT_EQ(pdfPages(pdf.path), 1);
+
+    DialogAnswerer cancel(false);
+    EXPECT_FALSE(ui.printerSetup(nullptr, printer));
+}
+
+TEST(RealUiServices, ModelessWindowIsShownAndReturnsAtOnce)
+{
+    QWidget owner;
+    owner.show();
+    QWidget window(&owner, Qt::Window);
+    RealUiServices ui;
+    ui.showModeless(&window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "brought to the front and activated";
+}
+
+TEST(RealUiServices, LibrariesAreLoadedByFullPathOnly)
+{
+    RealUiServices ui;
+    const LibraryLoad load = ui.loadLibrary(QStringLiteral("ymweb10.so"));
+    EXPECT_FALSE(load.library);
+    EXPECT_EQ(load.path, QStringLiteral("ymweb10.so"));
+    EXPECT_TRUE(load.error.contains(QStringLiteral("full path")));
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace yb;
@@ -243,4 +247,264 @@ TEST(ScriptedUi, PendingAnswersAndClearRecords)
     ui.clearRecords();
     EXPECT_TRUE(ui.asked().empty());
     EXPECT_EQ(ui.pendingAnswers(), 2u) << "scripted answers stay";
+}
+
+namespace {
+
+// A non-modal window of the kind the program shows: a status text and a
+// close button.
+class ToolWindow : public QWidget {
+public:
+    explicit ToolWindow(QWidget* parent = nullptr) : QWidget(parent, Qt::Window)
+    {
+        setWindowTitle(QStringLiteral("プレビュー"));
+        auto* layout = new QVBoxLayout(this);
+        status = new QLabel(QStringLiteral("0%"), this);
+        layout->addWidget(status);
+        close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+        layout->addWidget(close);
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+    }
+    QLabel* status;
+    QPushButton* close;
+};
+
+int formViewCalls = 0;
+extern "C" void fakeFormView(void*, quint32, const char*, const char*, const char*, const char*)
+{
+    ++formViewCalls;
+}
+
+bool sameChoice(const PrintChoice& a, const PrintChoice& b)
+{
+    return a.allPages == b.allPages && a.fromPage == b.fromPage && a.toPage == b.toPage && a.copies == b.copies;
+}
+
+} // namespace
+
+TEST(ScriptedUi, NewKindsAreAnsweredInOrderPerKindAndRecordedInOrderAcrossKinds)
+{
+    ScriptedUi ui;
+    QWidget owner;
+    ui.answerInputQuery(QStringLiteral("検索語"));
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerInputQuery(std::nullopt);
+    ui.answerPrinterSetup(true);
+    ui.answerPrintDialog(PrintChoice{});
+    ui.answerLibraryMissing();
+    ui.answerPrinterSetup(false);
+
+    QString value = QStringLiteral("選択中");
+    EXPECT_TRUE(ui.inputQuery(&owner, QStringLiteral("先頭から最後まで一括検索"), QStringLiteral("検索する文字列"), value));
+    EXPECT_EQ(value, QStringLiteral("検索語"));
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("(無題)"));
+    EXPECT_TRUE(ui.printerSetup(&owner, printer));
+    EXPECT_EQ(ui.message(&owner, msg("間に")), MsgAnswer::Yes);
+    EXPECT_TRUE(ui.printDialog(&owner, printer, 1, 4));
+    value = QStringLiteral("そのまま");
+    EXPECT_FALSE(ui.inputQuery(nullptr, QStringLiteral("二度目"), {}, value)) << "Cancel";
+    EXPECT_EQ(value, QStringLiteral("そのまま")) << "Cancel keeps the value";
+    EXPECT_FALSE(ui.loadLibrary(QStringLiteral("/opt/yb/ymweb10.so")).library);
+    EXPECT_FALSE(ui.printerSetup(nullptr, printer));
+
+    const QStringList kinds = {QStringLiteral("inputQuery"), QStringLiteral("printerSetup"), QStringLiteral("message"),
+                               QStringLiteral("printDialog"), QStringLiteral("inputQuery"),
+                               QStringLiteral("loadLibrary"), QStringLiteral("printerSetup")};
+    const auto& asked = ui.asked();
+    ASSERT_EQ(asked.size(), size_t(kinds.size()));
+    for (size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(asked[i].kind, kinds[int(i)]) << i;
+    EXPECT_EQ(asked[0].owner, &owner);
+    EXPECT_EQ(asked[0].title, QStringLiteral("先頭から最後まで一括検索"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("検索する文字列"));
+    EXPECT_EQ(asked[0].initial, QStringLiteral("選択中")) << "the proposed value, as asked";
+    EXPECT_EQ(asked[1].title, QStringLiteral("(無題)")) << "the job title";
+    EXPECT_EQ(asked[3].minPage, 1);
+    EXPECT_EQ(asked[3].maxPage, 4);
+    EXPECT_EQ(asked[5].text, QStringLiteral("/opt/yb/ymweb10.so"));
+    EXPECT_TRUE(ui.unexpected().empty());
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+}
+
+TEST(ScriptedUi, UnscriptedNewKindsAreRecordedAndAnsweredWithTheFallback)
+{
+    QPrinter printer;
+    QString value = QStringLiteral("元の値");
+    const struct {
+        const char* kind;
+        std::function<bool(ScriptedUi&)> answeredWithFallback;
+    } cases[] = {
+        {"inputQuery",
+         [&](ScriptedUi& ui) { return !ui.inputQuery(nullptr, {}, {}, value) && value == QStringLiteral("元の値"); }},
+        {"printDialog",
+         [&](ScriptedUi& ui) {
+             return !ui.printDialog(nullptr, printer, 1, 3) && printer.copyCount() == 1
+                 && printer.printRange() == QPrinter::AllPages;
+         }},
+        {"printerSetup", [&](ScriptedUi& ui) { return !ui.printerSetup(nullptr, printer); }},
+        {"loadLibrary",
+         [&](ScriptedUi& ui) {
+             const LibraryLoad load = ui.loadLibrary(QStringLiteral("/opt/yb/ymfol1.so"));
+             return !load.library && load.path == QStringLiteral("/opt/yb/ymfol1.so")
+                 && load.error.contains(load.path);
+         }},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi ui;
+        // An answer of another kind is not taken for this one.
+        ui.answerMessage(MsgAnswer::Ok);
+        EXPECT_TRUE(c.answeredWithFallback(ui)) << c.kind;
+        ASSERT_EQ(ui.unexpected().size(), 1u) << c.kind;
+        EXPECT_EQ(ui.unexpected()[0].kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(ui.asked().size(), 1u) << c.kind;
+        EXPECT_EQ(ui.pendingAnswers(), 1u) << c.kind;
+    }
+}
+
+TEST(ScriptedUi, PrintDialogChoiceIsReadBackFromThePrinterAndTakenOutOfIt)
+{
+    const struct {
+        PrintChoice answer;
+        int minPage, maxPage;
+        PrintChoice expected;
+    } cases[] = {
+        {{true, 0, 0, 1}, 1, 5, {true, 1, 5, 1}},
+        {{false, 2, 3, 3}, 1, 5, {false, 2, 3, 3}},
+        {{false, 4, 9, 1}, 1, 5, {false, 4, 5, 1}},   // beyond the last page
+        {{false, 1, 1, 0}, 1, 1, {false, 1, 1, 1}},   // no copies still prints once
+        {{true, 0, 0, 2}, 1, 1, {true, 1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi ui;
+        ui.answerPrintDialog(c.answer);
+        QPrinter printer;
+        const std::optional<PrintChoice> choice = ui.printDialog(nullptr, printer, c.minPage, c.maxPage);
+        ASSERT_TRUE(choice);
+        EXPECT_TRUE(sameChoice(*choice, c.expected))
+            << c.answer.fromPage << "-" << c.answer.toPage << " got " << choice->allPages << " " << choice->fromPage
+            << "-" << choice->toPage << " x" << choice->copies;
+        EXPECT_EQ(printer.copyCount(), 1) << "each copy is a run of its own";
+        EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    }
+}
+
+TEST(ScriptedUi, PrintAnswersWorkTheCallersPrinter)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    QPrinter printer;
+    ScriptedUi ui;
+    QPrinter* seen = nullptr;
+    int copiesWhenShown = 0;
+    ui.answerPrinterSetup([&](QPrinter& p) {
+        seen = &p;
+        p.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    ui.answerPrintDialog([&](QPrinter& p) {
+        copiesWhenShown = p.copyCount();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 2);
+        p.setCopyCount(2);
+        return true;
+    });
+    ui.answerPrintDialog([](QPrinter& p) {
+        p.setCopyCount(9);
+        return false;
+    });
+
+    printer.setCopyCount(4);  // left over from before
+    ASSERT_TRUE(ui.printerSetup(nullptr, printer));
+    EXPECT_EQ(seen, &printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    const auto choice = ui.printDialog(nullptr, printer, 1, 3);
+    EXPECT_EQ(copiesWhenShown, 1) << "the dialog opens with one copy";
+    ASSERT_TRUE(choice);
+    EXPECT_TRUE(sameChoice(*choice, {false, 2, 2, 2}));
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    EXPECT_FALSE(ui.printDialog(nullptr, printer, 1, 3)) << "the function said Cancel";
+}
+
+TEST(ScriptedUi, ModelessWindowIsShownAndHandedToTheScript)
+{
+    ScriptedUi ui;
+    QWidget owner;
+    QString statusSeen;
+    bool visibleWhenRun = false;
+    ui.answerModeless([&](QWidget* w) {
+        auto* window = static_cast<ToolWindow*>(w);
+        visibleWhenRun = window->isVisible();
+        statusSeen = window->status->text();
+        window->close->click();
+    });
+    ToolWindow preview(&owner);
+    ui.showModeless(&preview);
+    EXPECT_TRUE(visibleWhenRun);
+    EXPECT_EQ(statusSeen, QStringLiteral("0%"));
+    EXPECT_FALSE(preview.isVisible()) << "closed by its own button";
+
+    ToolWindow replace;
+    ui.showModeless(&replace);
+    EXPECT_TRUE(replace.isVisible()) << "unscripted, it is left shown";
+    EXPECT_FALSE(replace.isModal());
+    EXPECT_TRUE(ui.unexpected().empty()) << "a non-modal window needs no answer";
+
+    const auto asked = ui.asked(QStringLiteral("showModeless"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].owner, &owner);
+    EXPECT_EQ(asked[0].title, QStringLiteral("プレビュー"));
+    EXPECT_EQ(asked[0].widget, &preview);
+    EXPECT_EQ(asked[1].widget, &replace);
+}
+
+TEST(ScriptedUi, ModelessWindowThatDeletesItselfOnClosing)
+{
+    ScriptedUi ui;
+    ui.answerModeless([](QWidget* w) { w->close(); });
+    auto* window = new ToolWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    ui.showModeless(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ui.asked().size(), 1u);
+    EXPECT_TRUE(ui.asked()[0].widget.isNull()) << "the record does not dangle";
+}
+
+TEST(ScriptedUi, LibraryAnswersStandInMissingOrReal)
+{
+    ScriptedUi ui;
+    ui.answerLibrary({{"FormView", exportOf(&fakeFormView)}});
+    ui.answerLibrary({});
+    ui.answerLibraryMissing();
+    ui.answerRealLibrary();
+    using FormViewFn = void(void*, quint32, const char*, const char*, const char*, const char*);
+    formViewCalls = 0;
+    {
+        LibraryLoad load = ui.loadLibrary(QStringLiteral("/opt/yb/ymabt20.so"));
+        ASSERT_TRUE(load.library);
+        EXPECT_EQ(ui.librariesLoaded(), 1);
+        auto* formView = load.library->function<FormViewFn>("FormView");
+        ASSERT_NE(formView, nullptr);
+        formView(nullptr, 0, "", "", "", "");
+        EXPECT_EQ(formViewCalls, 1);
+        EXPECT_EQ(load.library->find("HTMLView"), nullptr);
+    }
+    EXPECT_EQ(ui.librariesLoaded(), 0) << "unloaded with its handle";
+    {
+        LibraryLoad load = ui.loadLibrary(QStringLiteral("/opt/yb/ymweb10.so"));
+        ASSERT_TRUE(load.library) << "loads";
+        EXPECT_EQ(load.library->find("HTMLView"), nullptr) << "but lacks the export";
+    }
+    const LibraryLoad missing = ui.loadLibrary(QStringLiteral("/opt/yb/ymfol1.so"));
+    EXPECT_FALSE(missing.library);
+    EXPECT_EQ(missing.path, QStringLiteral("/opt/yb/ymfol1.so"));
+    EXPECT_TRUE(missing.error.contains(missing.path));
+    EXPECT_EQ(ui.librariesLoaded(), 0);
+
+    const LibraryLoad real = ui.loadLibrary(QString::fromUtf8(YB_TEST_PLUGIN));
+    ASSERT_TRUE(real.library) << real.error.toStdString();
+    EXPECT_EQ(real.library->function<int()>("yb_test_count")(), 1);
+    EXPECT_TRUE(ui.unexpected().empty());
 }

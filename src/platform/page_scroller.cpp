@@ -1,4 +1,4 @@
-#include "app/page_scroller.h"
+#include "platform/page_scroller.h"
 
 #include <QEvent>
 #include <QToolButton>

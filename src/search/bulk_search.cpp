@@ -1,0 +1,173 @@
+#include "search/bulk_search.h"
+
+#include "common/qt_sjis.h"
+#include "editor/undo_rich_edit.h"
+#include "platform/busy_cursor.h"
+#include "platform/command_ui.h"
+#include "platform/page_scroller.h"
+#include "platform/status_services.h"
+#include "search/bulk_search_hits.h"
+#include "search/bulk_search_item.h"
+#include "search/result_list.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <vector>
+
+namespace yb {
+
+namespace {
+
+// The editor's notifications and screen updates off for a whole-text job,
+// restored on every way out.
+class QuietEditor {
+public:
+    explicit QuietEditor(TUndouRichEd* ed) : ed_(ed), mask_(ed->eventMask())
+    {
+        ed_->beginUpdate();
+        ed_->setEventMask(0);
+    }
+    ~QuietEditor()
+    {
+        restoreEvents();
+        ed_->endUpdate();
+    }
+    QuietEditor(const QuietEditor&) = delete;
+    QuietEditor& operator=(const QuietEditor&) = delete;
+
+    void restoreEvents() { ed_->setEventMask(mask_); }
+
+private:
+    TUndouRichEd* ed_;
+    unsigned mask_;
+};
+
+} // namespace
+
+BulkSearch::BulkSearch(TUndouRichEd* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui)
+    : ed_(editor), strip_(strip), status_(status), ui_(ui)
+{
+}
+
+ResultList* BulkSearch::resultList() const { return qobject_cast<ResultList*>(strip_->stripChild()); }
+
+void BulkSearch::MN_IKKATSU_KEN2Click()
+{
+    command(QStringLiteral("検索する文字列　※大/小文字の区別なし"), false);
+}
+
+void BulkSearch::MN_IKKATSU_KENSAKUClick()
+{
+    command(QStringLiteral("検索する文字列　※大/小文字の区別あり"), true);
+}
+
+std::optional<QString> BulkSearch::askSearchText(const QString& prompt, const QString& proposed)
+{
+    QString value = proposed;
+    if (!ui_.services().inputQuery(ui_.owner(), QStringLiteral("先頭から最後まで一括検索"), prompt, value))
+        return std::nullopt;
+    return value;
+}
+
+void BulkSearch::command(const QString& prompt, bool matchCase)
+{
+    const std::optional<QString> text = askSearchText(prompt, toQString(ed_->selText()));
+    if (!text || text->isEmpty())
+        return;
+    const bool modified = ed_->isModified();
+    const int64_t n = run(*text, matchCase, QColor(255, 0, 0));
+    const QString report =
+        QStringLiteral("ｷｰﾜｰﾄﾞ： ") + *text + QStringLiteral(" の検索結果は ") + QString::number(n) + QStringLiteral(" 件");
+    ed_->setModified(modified);
+    // The caret's line in view, the gutter's caret marker redrawn; the caret
+    // stays where the search put it.
+    ed_->setSelLength(1);
+    status_.ScrollToCaretLine();
+    status_.forceCaretRedraw();
+    ed_->setSelLength(0);
+    status_.showMessage(report);
+}
+
+std::optional<std::string> BulkSearch::searchBytes(const QString& text)
+{
+    // A character without a Shift-JIS code comes out as "?"; it must not be
+    // searched for as one.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        if (ch != QStringLiteral("?") && toSjis(ch) == "?")
+            return std::nullopt;
+        i += n;
+    }
+    return toSjis(text);
+}
+
+ResultList* BulkSearch::showEmptyList()
+{
+    strip_->removeStripChild();
+    auto* list = new ResultList(ed_);
+    list->setObjectName(QStringLiteral("ResultList"));
+    QObject::connect(list, &ResultList::doubleClicked, list, [this] { ResultListDblClick(); });
+    strip_->setStripChild(list);
+    return list;
+}
+
+int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitColor)
+{
+    int64_t caret = ed_->selStart();
+    status_.showMessage(QStringLiteral("処理中"));
+    BusyCursor busy;
+    if (QWidget* window = ui_.owner())
+        window->repaint();
+    QuietEditor quiet(ed_);
+    ed_->clearTextColors();
+    ResultList* list = showEmptyList();
+    bulkSearchText_ = text;
+    list->setSearchText(text);
+    ed_->ensureCaretVisible();
+
+    const std::optional<std::string> key = searchBytes(text);
+    BulkHits hits = key ? findAllOccurrences(ed_->buffer(), *key, matchCase) : BulkHits();
+    const auto length = static_cast<int64_t>(key ? key->size() : 0);
+    std::vector<TextColorRange> red;
+    red.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        red.push_back({hits.position(i), hits.position(i) + length, static_cast<uint32_t>(hitColor.rgba())});
+    ed_->setTextColors(red);
+    if (!hits.empty())
+        caret = hits.position(0);
+    const auto count = static_cast<int64_t>(hits.size());
+    list->results()->setResults(std::move(hits), resultKindMark(key ? *key : std::string()), size_t(length));
+
+    quiet.restoreEvents();
+    ed_->setFocus();
+    ed_->setSelStart(caret);
+    return count;
+}
+
+void BulkSearch::ResultListDblClick()
+{
+    ResultList* list = resultList();
+    const std::optional<int> row = list ? list->selectedRow() : std::nullopt;
+    if (!row)
+        return;
+    const std::optional<ResultItemFields> item = parseResultItem(list->results()->itemPrefix(*row));
+    if (!item)
+        return;
+    const unsigned mask = ed_->eventMask();
+    ed_->setEventMask(0);
+    ed_->setFocus();
+    ed_->setSelStart(item->position + item->length);
+    // One character back, as a Left key press does; the editor brings the
+    // caret into view on its way.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed_, &left);
+    ed_->setEventMask(mask);
+    status_.ScrollToCaretLine();
+    ed_->setSelStart(item->position);
+    ed_->setSelLength(item->length);
+}
+
+} // namespace yb

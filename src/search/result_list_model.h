@@ -1,0 +1,39 @@
+// The items of the bulk search's result list, one per occurrence, made on
+// demand from the hits (positions, lines and line texts) rather than stored
+// as strings, so a million occurrences cost only what they hold.
+#pragma once
+
+#include "search/bulk_search_hits.h"
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <string_view>
+
+namespace yb {
+
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit ResultListModel(QObject* parent = nullptr);
+
+    // kind: the kind mark of the search text; keyLength: its byte length.
+    void setResults(BulkHits hits, char kind, size_t keyLength);
+    const BulkHits& hits() const { return hits_; }
+
+    // The item's string (Shift-JIS), its prefix up to "#", its line text.
+    std::string itemString(int row) const;
+    std::string itemPrefix(int row) const;
+    std::string_view itemLineText(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // DisplayRole: the item's string.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    BulkHits hits_;
+    char kind_ = 'H';
+    size_t keyLength_ = 0;
+};
+
+} // namespace yb

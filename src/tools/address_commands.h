@@ -1,0 +1,43 @@
+// The address items of the editor's pop-up menu and the view menu's command
+// that opens the saved document with the desktop's program for its type.
+// The address on the caret's line is selected and then copied (tag 100) or
+// opened (tag 200); a mail address is opened as "mailto:" + the address,
+// with every character that would start a query escaped, so a document can
+// add no fields to the mail. Opening goes through the modal seam's open
+// operation only: no command line is built from document text.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace yb {
+
+class TUndouRichEd;
+class CommandUi;
+class StatusServices;
+struct DocumentState;
+
+// What the desktop is asked to open for an address found in a document.
+QString mailTarget(const QString& address);
+
+class AddressCommands {
+public:
+    AddressCommands(TUndouRichEd* editor, CommandUi& ui, StatusServices& status, const DocumentState& document);
+
+    static constexpr int CopyTag = 100;
+    static constexpr int OpenTag = 200;
+
+    void POP_AD_COPYClick(int tag);
+    void MN_WWWClick();
+
+private:
+    void openAddress(const std::string& address, bool mail);
+
+    TUndouRichEd* ed_;
+    CommandUi& ui_;
+    StatusServices& status_;
+    const DocumentState& doc_;
+};
+
+} // namespace yb

@@ -1,0 +1,60 @@
+#include "tools/address_finder.h"
+
+#include "sjis/sjis.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace yb {
+
+namespace {
+
+size_t scanBack(std::string_view line, size_t marker)
+{
+    size_t start = marker;
+    while (start > 0) {
+        const size_t prev = sjis::prevChar(line, start);
+        if (start - prev != 1 || !isAddressByte(static_cast<unsigned char>(line[prev])))
+            break;
+        start = prev;
+    }
+    return start;
+}
+
+size_t scanForward(std::string_view line, size_t marker)
+{
+    size_t end = line.size();
+    for (std::string_view stop : {" ", "\"", ">"}) {
+        const int64_t at = sjis::find(line, stop, marker, line.size());
+        if (at >= 0)
+            end = std::min(end, static_cast<size_t>(at));
+    }
+    return end;
+}
+
+} // namespace
+
+std::optional<FoundAddress> findAddress(std::string_view line)
+{
+    bool mail = false;
+    int64_t marker = sjis::find(line, "://", 0, line.size());
+    if (marker < 0) {
+        marker = sjis::find(line, "@", 0, line.size());
+        mail = true;
+    }
+    if (marker < 0)
+        return std::nullopt;
+    const auto at = static_cast<size_t>(marker);
+    return FoundAddress{scanBack(line, at), scanForward(line, at), mail};
+}
+
+bool isOpenableWebAddress(std::string_view address)
+{
+    std::string lower(address.substr(0, address.find("://")));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return address.find("://") != std::string_view::npos && (lower == "http" || lower == "https" || lower == "ftp");
+}
+
+} // namespace yb

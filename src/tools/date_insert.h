@@ -1,0 +1,35 @@
+// The Insert menu: the date in the Western or the Japanese-era calendar, the
+// time, and the one-shot insertion of the first registered word (the first
+// line of "ymbktang.txt"). Each replaces the editor's selection through the
+// journalled replace, so undo takes the text out and brings the selection
+// back. The clock is read through the modal seam, so tests fix the time.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yb {
+
+class TUndouRichEd;
+class CommandUi;
+struct AppPaths;
+
+// The first line of a file's bytes: up to the first CR or LF, or all of it.
+std::string firstLineOf(std::string_view bytes);
+
+class DateInsert {
+public:
+    DateInsert(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths);
+
+    // tag 0: Western date, 1: era date, 2: time (the items' tags).
+    void MN_YMD_HMClick(int tag);
+    // A missing or unreadable word file is reported and nothing is inserted.
+    void MN_IPPATUClick();
+
+private:
+    TUndouRichEd* ed_;
+    CommandUi& ui_;
+    const AppPaths& paths_;
+};
+
+} // namespace yb

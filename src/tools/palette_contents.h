@@ -1,0 +1,52 @@
+// What each character palette holds: the buttons' captions, hints and texts,
+// where its rows break and its font size. Palettes 1 to 4 come from fixed
+// Shift-JIS code ranges, 6 to 9 from list files beside the program. Plain
+// C++, no Qt.
+#pragma once
+
+#include "common/list_file.h"
+
+#include <string>
+#include <vector>
+
+namespace yb {
+
+struct PaletteItem {
+    std::string caption;   // Shift-JIS, shown on the button
+    std::string text;      // Shift-JIS, inserted or copied
+    std::string hint;      // Shift-JIS; empty: the strip's own hint shows
+};
+
+struct PaletteContents {
+    std::vector<PaletteItem> items;
+    // 0: the bar wraps its buttons by itself; otherwise row one ends after
+    // this many buttons (only when there are more).
+    int rowBreakAfter = 0;
+    int fontPoints = 12;
+};
+
+inline constexpr int PaletteDefaultPoints = 12;
+inline constexpr int PaletteWordPoints = 10;   // palette 7
+inline constexpr int PaletteWordCaptionBytes = 8;
+
+// True for the palettes built from a code range (1 to 4).
+bool isCodePalette(int tag);
+// The list file a palette reads ("ymbkkao.txt" for 6...), or empty for the
+// code-range palettes and for numbers that name no palette.
+std::string paletteListFile(int tag);
+// The font size of the palette's bar.
+int paletteFontPoints(int tag);
+// The forced row break of a list palette (0 for the others).
+int paletteRowBreakAfter(int tag);
+
+// Palettes 1 to 4; any other number gives no buttons.
+PaletteContents codePalette(int tag);
+// Palettes 6 to 9 from the lines of their list file; lines beyond the
+// palette's maximum are ignored.
+PaletteContents listPalette(int tag, const StringList& lines);
+
+// The caption of a registered word: its first 8 bytes, less a lead byte whose
+// trail byte the cut left off.
+std::string wordCaption(const std::string& word);
+
+} // namespace yb

@@ -1,0 +1,65 @@
+#include "tools/palettes.h"
+
+#include "common/app_paths.h"
+#include "common/list_file.h"
+#include "common/qt_sjis.h"
+#include "editor/undo_rich_edit.h"
+#include "platform/command_ui.h"
+#include "platform/page_scroller.h"
+#include "tools/palette_bar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace yb {
+
+Palettes::Palettes(TUndouRichEd* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui)
+    : ed_(editor), strip_(strip), paths_(paths), ui_(ui)
+{
+}
+
+PaletteBar* Palettes::bar() const { return qobject_cast<PaletteBar*>(strip_->stripChild()); }
+
+void Palettes::ACT_TOOL_BARExecute(int tag)
+{
+    strip_->removeStripChild();
+    auto* bar = new PaletteBar;
+    bar->setObjectName(QStringLiteral("PaletteBar"));
+    QObject::connect(bar, &PaletteBar::pressedFor, bar,
+                     [this](PalettePress action, const std::string& text) { buttonPressed(action, text); });
+    strip_->setStripChild(bar);
+
+    if (isCodePalette(tag)) {
+        const PaletteContents c = codePalette(tag);
+        bar->addButtons(c.items);
+    } else if (!paletteListFile(tag).empty()) {
+        bool read = false;
+        ui_.guarded([&] {
+            fillFromList(bar, tag);
+            read = true;
+        });
+        if (!read)
+            return;
+    }
+    ed_->setFocus();
+}
+
+void Palettes::fillFromList(PaletteBar* bar, int tag)
+{
+    bar->setPointSize(paletteFontPoints(tag));
+    bar->setRowBreakAfter(paletteRowBreakAfter(tag));
+    const QString file = paths_.file(QString::fromStdString(paletteListFile(tag)));
+    const PaletteContents c = listPalette(tag, loadList(toFsPath(file)));
+    bar->addButtons(c.items);
+}
+
+void Palettes::buttonPressed(PalettePress action, const std::string& text)
+{
+    if (action == PalettePress::Copy) {
+        QGuiApplication::clipboard()->setText(toQString(text));
+        return;
+    }
+    ed_->setSelText(text);
+}
+
+} // namespace yb

@@ -1,0 +1,43 @@
+// The character palettes: ACT_TOOL_BARExecute builds the palette a control's
+// tag names and shows it in the palette strip, replacing whatever the strip
+// held; a press on one of its buttons puts the button's text into the
+// document (through the journalled replace, so it can be undone) or on the
+// clipboard. The list files are read afresh each time a palette is built.
+#pragma once
+
+#include "tools/palette_button.h"
+
+#include <string>
+
+namespace yb {
+
+class TUndouRichEd;
+class PageScroller;
+class PaletteBar;
+class CommandUi;
+struct AppPaths;
+
+class Palettes {
+public:
+    Palettes(TUndouRichEd* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
+
+    // tag 1 to 4 and 6 to 9 name a palette; any other number leaves an empty
+    // bar. A list file that cannot be read is reported and leaves the empty
+    // bar too.
+    void ACT_TOOL_BARExecute(int tag);
+
+    // The palette now in the strip, or nullptr.
+    PaletteBar* bar() const;
+
+    void buttonPressed(PalettePress action, const std::string& text);
+
+private:
+    void fillFromList(PaletteBar* bar, int tag);
+
+    TUndouRichEd* ed_;
+    PageScroller* strip_;
+    const AppPaths& paths_;
+    const CommandUi& ui_;
+};
+
+} // namespace yb

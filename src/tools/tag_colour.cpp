@@ -1,0 +1,46 @@
+#include "tools/tag_colour.h"
+
+#include "editor/undo_rich_edit.h"
+#include "platform/busy_cursor.h"
+#include "platform/status_services.h"
+#include "tools/tag_colour_ranges.h"
+
+namespace yb {
+
+TagColour::TagColour(TUndouRichEd* editor, StatusServices& status) : ed_(editor), status_(status) {}
+
+template <class Paint> void TagColour::keepingView(Paint&& paint)
+{
+    const int64_t firstVisible = ed_->firstVisibleLine();
+    const unsigned mask = ed_->eventMask();
+    ed_->setEventMask(0);
+    ed_->beginUpdate();
+    const int64_t selStart = ed_->selStart();
+    const bool modified = ed_->isModified();
+    try {
+        paint();
+    } catch (...) {
+        ed_->setEventMask(mask);
+        ed_->endUpdate();
+        throw;
+    }
+    ed_->setModified(modified);
+    ed_->setEventMask(mask);
+    ed_->setSelStart(selStart);
+    ed_->lineScroll(firstVisible - ed_->firstVisibleLine());
+    ed_->endUpdate();
+}
+
+void TagColour::MN_TAGClick()
+{
+    status_.showMessage(QStringLiteral("処理中"));
+    BusyCursor busy;
+    keepingView([this] { ed_->setTextColors(tagColourRanges(ed_->buffer())); });
+}
+
+void TagColour::MN_COLOR_CLClick()
+{
+    keepingView([this] { ed_->clearTextColors(); });
+}
+
+} // namespace yb

@@ -1,0 +1,30 @@
+// Tag colouring and colour clear of the Edit menu. Both change only the
+// colours on screen: the text, the modified flag (and so the marker), the
+// caret (put at the former selection's start) and the first visible line
+// stay as they were. Editor notifications and screen updates are off while
+// they work; tag colouring shows "処理中" in status panel 4 and leaves it
+// there until the next change of the text.
+#pragma once
+
+namespace yb {
+
+class TUndouRichEd;
+class StatusServices;
+
+class TagColour {
+public:
+    TagColour(TUndouRichEd* editor, StatusServices& status);
+
+    void MN_TAGClick();
+    void MN_COLOR_CLClick();
+
+private:
+    // Runs paint with notifications and screen updates off, then puts the
+    // caret, the view and the modified flag back.
+    template <class Paint> void keepingView(Paint&& paint);
+
+    TUndouRichEd* ed_;
+    StatusServices& status_;
+};
+
+} // namespace yb

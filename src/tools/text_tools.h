@@ -1,0 +1,28 @@
+// The insertion and text tools of the main window, one object per command
+// group: the date, time and one-shot insertion, tag colouring, string
+// comparison, and the address and browser commands. Each group gets only
+// what it uses.
+#pragma once
+
+#include "tools/address_commands.h"
+#include "tools/date_insert.h"
+#include "tools/string_compare.h"
+#include "tools/tag_colour.h"
+
+namespace yb {
+
+struct TextTools {
+    TextTools(TUndouRichEd* editor, CommandUi& ui, StatusServices& status, const AppPaths& paths,
+              const DocumentState& document)
+        : dates(editor, ui, paths), tags(editor, status), compare(editor, ui, status),
+          addresses(editor, ui, status, document)
+    {
+    }
+
+    DateInsert dates;
+    TagColour tags;
+    StringCompare compare;
+    AddressCommands addresses;
+};
+
+} // namespace yb

@@ -1,0 +1,113 @@
+#include "common/settings.h"
+
+#include "common/ini_file.h"
+#include "sjis/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace yb;
+
+namespace {
+
+IniFile parsed(std::string_view text)
+{
+    IniFile ini;
+    ini.parse(text);
+    return ini;
+}
+
+} // namespace
+
+TEST(Settings, EmptyFileGivesEveryDefault)
+{
+    const Settings s = readSettings(IniFile());
+    const Settings d;
+    EXPECT_EQ(s.LEFT, 24);
+    EXPECT_EQ(s.TOP, 24);
+    EXPECT_EQ(s.WIDTH, 692);
+    EXPECT_EQ(s.HEIGHT, 470);
+    EXPECT_EQ(s.TabSel, 0);
+    EXPECT_EQ(s.TabCnt, 4);
+    EXPECT_EQ(s.WorkFolSw, 0);
+    EXPECT_TRUE(s.WorkFol.isEmpty());
+    EXPECT_TRUE(s.MN_AT_INDE);
+    EXPECT_FALSE(s.WORDWRAP);
+    EXPECT_FALSE(s.MN_BYTESP_INS);
+    EXPECT_EQ(s.ByteIns, 1);
+    EXPECT_EQ(s.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(s.FontSize, 11);
+    EXPECT_TRUE(s.ImageVis);
+    EXPECT_EQ(d.FontName, s.FontName);
+}
+
+TEST(Settings, EveryKeyReadsFromItsSection)
+{
+    const Settings s = readSettings(parsed(sjis::fromUtf8("[Form]\r\nLEFT=1\r\nTOP=2\r\nWIDTH=3\r\nHEIGHT=4\r\n"
+                                                          "[SETTEI]\r\nTAB_SEL=1\r\nTAB_CNT=8\r\nWORK_FOL_SW=1\r\n"
+                                                          "WORK_FOL=C:\\バックアップ\\\r\nMN_AT_INDE=0\r\nWORDWRAP=1\r\n"
+                                                          "MN_BYTESP_INS=1\r\nBYTEINS=6\r\nImageVis=0\r\n"
+                                                          "[FONT]\r\nName=ＭＳ 明朝\r\nSize=20\r\n")));
+    EXPECT_EQ(s.LEFT, 1);
+    EXPECT_EQ(s.TOP, 2);
+    EXPECT_EQ(s.WIDTH, 3);
+    EXPECT_EQ(s.HEIGHT, 4);
+    EXPECT_EQ(s.TabSel, 1);
+    EXPECT_EQ(s.TabCnt, 8);
+    EXPECT_EQ(s.WorkFolSw, 1);
+    EXPECT_EQ(s.WorkFol, QStringLiteral("C:\\バックアップ\\"));
+    EXPECT_FALSE(s.MN_AT_INDE);
+    EXPECT_TRUE(s.WORDWRAP);
+    EXPECT_TRUE(s.MN_BYTESP_INS);
+    EXPECT_EQ(s.ByteIns, 6);
+    EXPECT_FALSE(s.ImageVis);
+    EXPECT_EQ(s.FontName, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(s.FontSize, 20);
+}
+
+TEST(Settings, ValuesThatCannotBeUsedGiveTheDefault)
+{
+    struct Case {
+        const char* ini;
+        int left;
+        int fontSize;
+    };
+    const Case cases[] = {
+        {"[Form]\r\nLEFT=abc\r\n", 24, 11},
+        {"[Form]\r\nLEFT=2147483648\r\n", 24, 11},     // beyond int: not wrapped round
+        {"[Form]\r\nLEFT=-2147483649\r\n", 24, 11},
+        {"[Form]\r\nLEFT=-2147483648\r\n", -2147483647 - 1, 11},
+        {"[FONT]\r\nSize=72\r\n", 24, 22},            // sizes keep to 8..22
+        {"[FONT]\r\nSize=-5\r\n", 24, 8},
+        {"[FONT]\r\nSize=99999999999\r\n", 24, 11},
+    };
+    for (const Case& c : cases) {
+        const Settings s = readSettings(parsed(c.ini));
+        EXPECT_EQ(s.LEFT, c.left) << c.ini;
+        EXPECT_EQ(s.FontSize, c.fontSize) << c.ini;
+    }
+}
+
+TEST(Settings, WritesTheNamedKeysInTheOrderGiven)
+{
+    Settings s;
+    s.LEFT = -3;
+    s.WORDWRAP = true;
+    s.FontName = QStringLiteral("ＭＳ ゴシック");
+    IniFile ini;
+    writeSettings(ini, s, {"WORDWRAP", "LEFT", "Name", "Size"});
+    EXPECT_EQ(ini.serialize(), sjis::fromUtf8("[SETTEI]\r\nWORDWRAP=1\r\n\r\n[Form]\r\nLEFT=-3\r\n\r\n"
+                                              "[FONT]\r\nName=ＭＳ ゴシック\r\nSize=11\r\n\r\n"));
+    const Settings back = readSettings(ini);
+    EXPECT_EQ(back.LEFT, -3);
+    EXPECT_TRUE(back.WORDWRAP);
+    EXPECT_EQ(back.FontName, s.FontName);
+}
+
+TEST(Settings, UnknownKeyIsRefusedBeforeAnythingIsWritten)
+{
+    IniFile ini;
+    EXPECT_THROW(writeSettings(ini, Settings(), {"NO_SUCH_KEY"}), std::invalid_argument);
+    EXPECT_FALSE(ini.isDirty());
+}

@@ -1,0 +1,170 @@
+// The buttons of each palette: code ranges in order, list lines within their
+// limits, captions, hints, texts, row breaks and fonts.
+#include "tools/palette_contents.h"
+
+#include "sjis/sjis.h"
+
+#include <gtest/gtest.h>
+
+using namespace yb;
+
+namespace {
+
+std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+
+std::string captions(const PaletteContents& c)
+{
+    std::string all;
+    for (const PaletteItem& i : c.items)
+        all += i.caption;
+    return sjis::toUtf8(all);
+}
+
+StringList lines(int n, const std::string& stem = "line")
+{
+    StringList out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back(stem + std::to_string(i));
+    return out;
+}
+
+} // namespace
+
+TEST(PaletteContents, CodePalettesHoldTheirRangesInOrder)
+{
+    struct Case {
+        int tag;
+        size_t count;
+        const char* all;
+    };
+    const Case cases[] = {
+        {1, 20, "①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳"},
+        {2, 32, "─│┌┐┘└├┬┤┴┼━┃┏┓┛┗┣┳┫┻╋┠┯┨┷┿┝┰┥┸╂"},
+        {3, 45, "ヽヾゝゞ〃仝々〆〇ー―‐／＼～∥｜…‥‘’“”（）〔〕［］｛｝〈〉《》「」『』【】＋－±×"},
+        {4, 44, "÷＝≠＜＞≦≧∞∴♂♀°′″℃￥＄￠￡％＃＆＊＠§☆★○●◎◇◆□■△▲▽▼※〒→←↑↓"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_TRUE(isCodePalette(c.tag));
+        const PaletteContents p = codePalette(c.tag);
+        ASSERT_EQ(p.items.size(), c.count);
+        EXPECT_EQ(captions(p), c.all);
+        EXPECT_EQ(p.rowBreakAfter, 0) << "the bar wraps by itself";
+        EXPECT_EQ(p.fontPoints, 12);
+        for (const PaletteItem& i : p.items) {
+            ASSERT_EQ(i.caption.size(), 2u);
+            EXPECT_EQ(i.text, i.caption);
+            EXPECT_TRUE(i.hint.empty());
+            EXPECT_NE(static_cast<unsigned char>(i.caption[1]), 0x7F);
+        }
+    }
+}
+
+TEST(PaletteContents, SymbolPalettesMeetAroundTrailByte7F)
+{
+    const PaletteContents s1 = codePalette(3);
+    const PaletteContents s2 = codePalette(4);
+    EXPECT_EQ(s1.items.back().caption, std::string("\x81\x7E"));
+    EXPECT_EQ(s2.items.front().caption, std::string("\x81\x80"));
+}
+
+TEST(PaletteContents, OtherNumbersNameNoPalette)
+{
+    for (int tag : {0, 5, 10, -1, 100}) {
+        SCOPED_TRACE(tag);
+        EXPECT_FALSE(isCodePalette(tag));
+        EXPECT_TRUE(paletteListFile(tag).empty());
+        EXPECT_TRUE(codePalette(tag).items.empty());
+        EXPECT_TRUE(listPalette(tag, lines(5)).items.empty());
+    }
+}
+
+TEST(PaletteContents, ListPalettesKeepTheirLimitsAndBreaks)
+{
+    struct Case {
+        int tag;
+        const char* file;
+        size_t max;
+        int rowBreak;
+        int points;
+    };
+    const Case cases[] = {
+        {6, "ymbkkao.txt", 20, 10, 12},
+        {7, "ymbktang.txt", 24, 12, 10},
+        {8, "ymbktomo1.txt", 50, 25, 12},
+        {9, "ymbktomo2.txt", 50, 25, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(paletteListFile(c.tag), c.file);
+        EXPECT_EQ(paletteRowBreakAfter(c.tag), c.rowBreak);
+        EXPECT_EQ(paletteFontPoints(c.tag), c.points);
+        const PaletteContents more = listPalette(c.tag, lines(int(c.max) + 5));
+        EXPECT_EQ(more.items.size(), c.max) << "lines beyond the maximum are ignored";
+        EXPECT_EQ(more.rowBreakAfter, c.rowBreak);
+        EXPECT_EQ(more.fontPoints, c.points);
+        EXPECT_EQ(listPalette(c.tag, lines(7)).items.size(), 7u);
+        EXPECT_TRUE(listPalette(c.tag, {}).items.empty());
+    }
+}
+
+TEST(PaletteContents, FaceMarksAreWholeLinesInFileOrder)
+{
+    const PaletteContents p = listPalette(6, {sj("(^_^)"), "", sj("ヽ(´ー｀)ノ long face mark")});
+    ASSERT_EQ(p.items.size(), 3u);
+    EXPECT_EQ(p.items[0].caption, sj("(^_^)"));
+    EXPECT_EQ(p.items[1].caption, "") << "an empty line gives an empty button";
+    EXPECT_EQ(p.items[2].caption, sj("ヽ(´ー｀)ノ long face mark"));
+    EXPECT_EQ(p.items[2].text, p.items[2].caption);
+    EXPECT_TRUE(p.items[2].hint.empty());
+}
+
+TEST(PaletteContents, WordsShowEightBytesAndKeepTheWholeWord)
+{
+    const std::string word = "abcdefghijkl";  // 12 bytes
+    const PaletteContents p = listPalette(7, {word, "short", ""});
+    ASSERT_EQ(p.items.size(), 3u);
+    EXPECT_EQ(p.items[0].caption, "abcdefgh");
+    EXPECT_EQ(p.items[0].text, word);
+    EXPECT_EQ(p.items[0].hint, word);
+    EXPECT_EQ(p.items[1].caption, "short");
+    EXPECT_EQ(p.items[1].hint, "short");
+}
+
+TEST(PaletteContents, WordCaptionDropsAHalfCharacter)
+{
+    struct Case {
+        const char* word;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"abcdefg日本", "abcdefg"},   // byte 8 would be the lead byte of 日
+        {"よろしくお願い", "よろしく"}, // the cut falls between characters
+        {"abc日本語です", "abc日本"},  // 3 + 2 + 2 = 7 bytes, then the lead of 語
+        {"ab日本語", "ab日本語"},      // exactly 8 bytes: nothing cut
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(sjis::toUtf8(wordCaption(sj(c.word))), c.caption);
+    }
+    const PaletteContents p = listPalette(7, {sj("abcdefg日本")});
+    EXPECT_EQ(p.items[0].caption, "abcdefg");
+    EXPECT_EQ(p.items[0].text, sj("abcdefg日本"));
+    EXPECT_EQ(p.items[0].hint, sj("abcdefg日本"));
+}
+
+TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
+{
+    for (int tag : {8, 9}) {
+        SCOPED_TRACE(tag);
+        const PaletteContents p = listPalette(tag, {sj("★"), sj("☆ and more"), "a", ""});
+        ASSERT_EQ(p.items.size(), 4u);
+        EXPECT_EQ(p.items[0].caption, sj("★"));
+        EXPECT_EQ(p.items[1].caption, sj("☆"));
+        EXPECT_EQ(p.items[1].text, sj("☆")) << "the longer line inserts only its first two bytes";
+        EXPECT_EQ(p.items[2].caption, "a") << "a short line gives what there is";
+        EXPECT_EQ(p.items[3].caption, "");
+        EXPECT_TRUE(p.items[1].hint.empty());
+    }
+}
