@@ -17,7 +17,9 @@
 // one byte, CR LF two); a selection a program left inside a character is
 // first moved to whole characters (snapSelection), as the control does. Undo and redo replay the journal through the
 // control's own selection operations; the journal is locked meanwhile so
-// replays record nothing.
+// replays record nothing. Removed and inserted text is recorded as snapshots
+// that share the document's blocks (text_snapshot.h): deleting a huge
+// selection and undoing it copy none of its bytes.
 #pragma once
 
 #include "editor/sjis_edit.h"
