@@ -7,6 +7,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -76,6 +77,11 @@ char redoControlRotation(char b)
     }
 }
 
+// ICU takes less than 2 GB of input or output per call, so long texts go
+// through it in steps; the converter carries a character split between two.
+constexpr size_t kIcuStep = size_t(1) << 28;
+constexpr size_t kIcuRoom = size_t(1) << 30; // bytes of output room per call
+
 std::u16string decodeWith(UConverter* conv, std::string_view bytes)
 {
     ucnv_resetToUnicode(conv);
@@ -83,20 +89,24 @@ std::u16string decodeWith(UConverter* conv, std::string_view bytes)
     // below still copes if it does.
     std::u16string out(bytes.size() + 16, u'\0');
     const char* src = bytes.data();
-    const char* srcEnd = src + bytes.size();
+    const char* const srcEnd = src + bytes.size();
     size_t used = 0;
     for (;;) {
+        const char* stepEnd = static_cast<size_t>(srcEnd - src) > kIcuStep ? src + kIcuStep : srcEnd;
         UChar* target = out.data() + used;
+        UChar* targetLimit = target + std::min(out.size() - used, kIcuRoom / sizeof(UChar));
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        ucnv_toUnicode(conv, &target, targetLimit, &src, stepEnd, nullptr, stepEnd == srcEnd, &err);
         used = static_cast<size_t>(target - out.data());
         if (err == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
+            if (out.size() - used < kIcuRoom / sizeof(UChar))
+                out.resize(out.size() + out.size() / 2 + 16);
             continue;
         }
         if (U_FAILURE(err))
             throw std::runtime_error(std::string("ICU decoding failed: ") + u_errorName(err));
-        break;
+        if (stepEnd == srcEnd)
+            break;
     }
     out.resize(used);
     return out;
@@ -107,20 +117,24 @@ std::string encodeWith(UConverter* conv, std::u16string_view text)
     ucnv_resetFromUnicode(conv);
     std::string out(text.size() * 2 + 16, '\0');
     const UChar* src = text.data();
-    const UChar* srcEnd = src + text.size();
+    const UChar* const srcEnd = src + text.size();
     size_t used = 0;
     for (;;) {
+        const UChar* stepEnd = static_cast<size_t>(srcEnd - src) > kIcuStep ? src + kIcuStep : srcEnd;
         char* target = out.data() + used;
+        char* targetLimit = target + std::min(out.size() - used, kIcuRoom);
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        ucnv_fromUnicode(conv, &target, targetLimit, &src, stepEnd, nullptr, stepEnd == srcEnd, &err);
         used = static_cast<size_t>(target - out.data());
         if (err == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
+            if (out.size() - used < kIcuRoom)
+                out.resize(out.size() + out.size() / 2 + 16);
             continue;
         }
         if (U_FAILURE(err))
             throw std::runtime_error(std::string("ICU encoding failed: ") + u_errorName(err));
-        break;
+        if (stepEnd == srcEnd)
+            break;
     }
     out.resize(used);
     return out;
