@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -30,6 +31,9 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class SearchBox;
+class ReplaceCommands;
+class Printing;
 class Palettes;
 class BulkSearch;
 struct TextTools;
@@ -54,7 +58,6 @@ public:
     DocumentState& document() { return doc_; }
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
-    bool SearchHistoryDirty = false;
 
     TUndouRichEd* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
@@ -65,6 +68,9 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    SearchBox& searchBox() { return *searchBox_; }
+    ReplaceCommands& replace() { return *replace_; }
+    Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
@@ -80,6 +86,9 @@ public:
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
+    // The Help menu's library commands (wiring_help.cpp).
+    void MN_HELPClick();
+    void MN_ABORTClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -90,10 +99,8 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void readStartupSettings();
-    void loadSearchHistory();
     void placeWindow();
     bool FormCloseQuery();
-    void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
@@ -107,6 +114,9 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireSearch();
+    void wireHelp();
+    void wirePrint();
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
@@ -125,6 +135,9 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<SearchBox> searchBox_;
+    std::unique_ptr<ReplaceCommands> replace_;
+    std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
