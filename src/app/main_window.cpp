@@ -55,6 +55,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
+    progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
+        [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
 
     wireWindow();
     wireDocuments();

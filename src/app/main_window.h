@@ -9,6 +9,7 @@
 #include "common/app_paths.h"
 #include "common/document_state.h"
 #include "common/settings.h"
+#include "platform/progress_scope.h"
 #include "editor/keyboard_state.h"
 
 #include <QMainWindow>
@@ -140,6 +141,8 @@ private:
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
+    // Long commands show their progress in the command-message panel.
+    std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "common/qt_sjis.h"
+#include "editor/snapshot_mime_data.h"
 #include "editor/view_edit_impl.h"
 #include "editor/view_positions.h"
 
@@ -84,13 +85,16 @@ const TextBuffer& SjisEdit::buffer() const { return d->buf; }
 
 void SjisEdit::clear() { d->resetContent({}); }
 
-void SjisEdit::loadFromFile(const QString& path)
+void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
-    d->buf.loadFromFile(toFsPath(path)); // a failed load leaves the text as it was
+    d->buf.loadFromFile(toFsPath(path), progress); // a failed load leaves the text as it was
     d->contentReplaced();
 }
 
-void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toFsPath(path)); }
+void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+{
+    d->buf.saveToFile(toFsPath(path), progress);
+}
 
 void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
 
@@ -134,7 +138,9 @@ void SjisEdit::setSelLength(int64_t n)
 
 std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
 
-void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
+void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditOrigin::Program); }
+
+void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
 
 void SjisEdit::selectAll()
 {
@@ -329,9 +335,13 @@ void SjisEdit::cut()
 
 void SjisEdit::copy() const
 {
-    if (selLength() == 0)
-        return;
-    QGuiApplication::clipboard()->setText(toQString(selText()));
+    if (selLength() > 0)
+        copyRange(selStart(), selLength());
+}
+
+void SjisEdit::copyRange(int64_t from, int64_t length) const
+{
+    SnapshotMimeData::putOnClipboard(d->buf.snapshot(from, length));
 }
 
 void SjisEdit::paste() { d->pasteFromClipboard(); }
@@ -350,7 +360,7 @@ QString SjisEdit::preeditText() const { return d->preedit; }
 
 // ---- protected hooks -------------------------------------------------------
 
-void SjisEdit::replaceSelectionBytes(std::string_view bytes)
+void SjisEdit::replaceSelectionBytes(const TextSnapshot& bytes)
 {
     d->replaceRange(d->selStart(), selLength(), bytes, true, d->origin != EditOrigin::Program);
 }
@@ -397,8 +407,10 @@ void SjisEdit::compositionStarted() {}
 void SjisEdit::compositionCommitted(int64_t, std::string_view) {}
 void SjisEdit::compositionEnded() {}
 
-std::string SjisEdit::clipboardBytes() const
+TextSnapshot SjisEdit::clipboardBytes() const
 {
+    if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
+        return *own;
     const QClipboard* cb = QGuiApplication::clipboard();
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText())
@@ -408,7 +420,7 @@ std::string SjisEdit::clipboardBytes() const
     const qsizetype nul = t.indexOf(QChar(0));
     if (nul >= 0)
         t.truncate(nul);
-    return toSjis(withCrLf(t));
+    return TextSnapshot(toSjis(withCrLf(t)));
 }
 
 void SjisEdit::resizeEvent(QResizeEvent* ev)

@@ -571,14 +571,14 @@ void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
     select(extend ? anchor : p, p, true, rowEnd);
 }
 
-void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
+void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, const TextSnapshot& bytes)
 {
     // Where the edit falls among the lines, for the cuts of very long lines.
     const int64_t firstLine = lineOf(pos);
     const int64_t lastLine = lineOf(pos + len);
     const int64_t linesBefore = buf.lineCount();
-    const auto hasLineEnd = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-    const bool lineEndsTouched = hasLineEnd(bytes) || (len > 0 && hasLineEnd(buf.substr(pos, len)));
+    // Asked of the line index and the blocks, so a huge edit reads no bytes.
+    const bool lineEndsTouched = bytes.hasLineEnd() || buf.hasLineEnd(pos, len);
 
     pageFlow.reset(); // its parts of long lines are of the old text
     const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
@@ -588,7 +588,7 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
     }
     if (!bytes.empty()) {
         buf.insert(pos, bytes);
-        colors.insert(pos, static_cast<int64_t>(bytes.size()), color);
+        colors.insert(pos, bytes.size(), color);
     }
     const int64_t delta = buf.lineCount() - linesBefore;
     if (!lineEndsTouched && delta == 0 && firstLine == lastLine)
@@ -597,14 +597,14 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
         parts.linesReplaced(firstLine, lastLine, delta);
 }
 
-void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser)
+void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser)
 {
     pos = clampPos(pos);
     len = std::clamp<int64_t>(len, 0, buf.length() - pos);
     if (len == 0 && bytes.empty())
         return;
     applyEdit(pos, len, bytes);
-    const int64_t ins = static_cast<int64_t>(bytes.size());
+    const int64_t ins = bytes.size();
     if (composing) {
         if (imePos >= pos + len)
             imePos += ins - len;
@@ -633,7 +633,7 @@ void SjisEdit::Impl::deleteRange(std::pair<int64_t, int64_t> r)
         replaceRange(r.first, r.second - r.first, {}, true, true);
 }
 
-void SjisEdit::Impl::replaceSelection(std::string_view bytes, EditOrigin how)
+void SjisEdit::Impl::replaceSelection(const TextSnapshot& bytes, EditOrigin how)
 {
     const EditOrigin saved = origin;
     origin = how;
@@ -646,7 +646,7 @@ void SjisEdit::Impl::pasteFromClipboard()
     snapSelection();
     if (readOnly)
         return;
-    const std::string bytes = q->clipboardBytes();
+    const TextSnapshot bytes = q->clipboardBytes();
     if (!bytes.empty())
         replaceSelection(bytes, EditOrigin::Paste);
 }
@@ -661,7 +661,7 @@ void SjisEdit::Impl::typeBytes(const std::string& bytes)
         anchor = caret;
         caret += over;
     }
-    replaceSelection(bytes, EditOrigin::Typing);
+    replaceSelection(TextSnapshot(bytes), EditOrigin::Typing);
 }
 
 void SjisEdit::Impl::resetContent(std::string_view bytes)

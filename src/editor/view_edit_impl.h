@@ -210,7 +210,7 @@ struct SjisEdit::Impl {
     // Rows of a line; above `limit` some value above it.
     int rowsOf(int64_t line, int limit = INT_MAX);
     // Buffer, colours and caches after replacing [pos, pos + len) by `ins`.
-    void applyEdit(int64_t pos, int64_t len, std::string_view ins);
+    void applyEdit(int64_t pos, int64_t len, const TextSnapshot& ins);
 
     void noteWidth(qreal w);
     void queueScrollBars();
@@ -276,11 +276,11 @@ struct SjisEdit::Impl {
     // character or a CR LF. Inserted text takes the colour of the first
     // replaced byte or, with nothing replaced, of the byte in front: typing
     // next to coloured text continues its colour.
-    void replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser);
+    void replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser);
     void deleteRange(std::pair<int64_t, int64_t> r); // by the user
     void deleteSelection() { deleteRange({selStart(), selEnd()}); }
 
-    void replaceSelection(std::string_view bytes, EditOrigin how);
+    void replaceSelection(const TextSnapshot& bytes, EditOrigin how);
     void pasteFromClipboard();
     void typeBytes(const std::string& bytes);
     // A new text (set, loaded or cleared): caret at 0, not modified, no
