@@ -9,6 +9,7 @@
 #include "common/ini_file.h"
 #include "common/list_file.h"
 #include "common/qt_sjis.h"
+#include "dialogs/settings_dialogs.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/command_ui.h"
@@ -48,6 +49,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
+    dialogs_ = makeSettingsDialogs();
 
     wireWindow();
     wireDocuments();
@@ -57,6 +59,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wirePalettes();
     wireBulkSearch();
     wireTextTools();
+    wireDialogs();
     FormCreate(arguments);
 }
 

@@ -32,6 +32,7 @@ class FontCommands;
 class Palettes;
 class BulkSearch;
 struct TextTools;
+class SettingsDialogs;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -67,6 +68,7 @@ public:
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
+    SettingsDialogs& settingsDialogs() { return *dialogs_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -109,6 +111,8 @@ private:
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
+    void wireDialogs();
+    std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
+    std::unique_ptr<SettingsDialogs> dialogs_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

@@ -1,0 +1,61 @@
+#include "dialogs/radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+namespace yb {
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+{
+    for (const QString& text : items) {
+        auto* b = new QRadioButton(text, this);
+        group_->addButton(b, static_cast<int>(buttons_.size()));
+        buttons_.push_back(b);
+    }
+    // idClicked comes from the user only; a change by setItemIndex is silent.
+    connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
+    arrange();
+}
+
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index >= 0 && index < count()) {
+        button(index)->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; let go of it for "none".
+    group_->setExclusive(false);
+    for (QRadioButton* b : buttons_)
+        b->setChecked(false);
+    group_->setExclusive(true);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* e)
+{
+    QGroupBox::resizeEvent(e);
+    arrange();
+}
+
+// Below the caption the items share the height evenly; each button is only
+// as wide as its text, so controls placed over the group's right part stay
+// reachable.
+void RadioGroup::arrange()
+{
+    if (buttons_.empty())
+        return;
+    const int textHeight = fontMetrics().height();
+    const int n = count();
+    const int room = height() - textHeight - 5;
+    const int itemHeight = std::max(1, room / n);
+    const int top = textHeight + 1 + (room % n) / 2;
+    for (int i = 0; i < n; ++i) {
+        QRadioButton* b = buttons_[static_cast<size_t>(i)];
+        const int w = std::min(b->sizeHint().width(), std::max(1, width() - 10));
+        b->setGeometry(8, top + i * itemHeight, w, itemHeight);
+    }
+}
+
+} // namespace yb
