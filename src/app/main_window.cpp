@@ -15,6 +15,8 @@
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "print/editor_report_text.h"
+#include "print/printing.h"
 #include "search/bulk_search.h"
 #include "tools/palettes.h"
 #include "tools/text_tools.h"
@@ -46,6 +48,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
+                                           doc_);
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
@@ -56,6 +60,8 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wireEditing();
     wireNavigation();
     wireEditorEvents();
+    wireHelp();
+    wirePrint();
     wirePalettes();
     wireBulkSearch();
     wireTextTools();
@@ -203,8 +209,11 @@ void TF_MAIN::resizeEvent(QResizeEvent* e)
 
 void TF_MAIN::closeEvent(QCloseEvent* e)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        // A preview open on the document goes first.
+        printing_->closePreview();
         e->accept();
+    }
     else
         e->ignore();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -29,6 +30,7 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class Printing;
 class Palettes;
 class BulkSearch;
 struct TextTools;
@@ -65,6 +67,7 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
@@ -81,6 +84,9 @@ public:
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
+    // The Help menu's library commands (wiring_help.cpp).
+    void MN_HELPClick();
+    void MN_ABORTClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -108,6 +114,8 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireHelp();
+    void wirePrint();
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
@@ -128,6 +136,7 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
