@@ -6,7 +6,7 @@
 #include "common/qt_sjis.h"
 #include "common/settings.h"
 #include "dialogs/path_fit.h"
-#include "dialogs/radio_group.h"
+#include "dialogs/option_group.h"
 #include "dialogs/sjis_input.h"
 #include "platform/folder_chooser.h"
 
@@ -128,7 +128,7 @@ TF_KANKYO::TF_KANKYO(UiServices& services, const QString& appTitle, const AppPat
 
 void TF_KANKYO::createSettingControls()
 {
-    RADIO_TAB = new RadioGroup(QStringLiteral("タブキー"), {QStringLiteral("半角空白"), QStringLiteral("タブ文字")}, this);
+    RADIO_TAB = new OptionGroup(QStringLiteral("タブキー"), {QStringLiteral("半角空白"), QStringLiteral("タブ文字")}, this);
     RADIO_TAB->setObjectName(QStringLiteral("RADIO_TAB"));
     RADIO_TAB->setGeometry(8, 8, 153, 65);
     RADIO_TAB->setItemIndex(0);
@@ -138,7 +138,7 @@ void TF_KANKYO::createSettingControls()
     UpDown1->setEnabled(false);
     TXT_HANKAKU = UpDown1->findChild<QLineEdit*>();
 
-    RADIO_BUNSYO = new RadioGroup(QStringLiteral("文書バックアップ"), {QStringLiteral("する"), QStringLiteral("しない")}, this);
+    RADIO_BUNSYO = new OptionGroup(QStringLiteral("文書バックアップ"), {QStringLiteral("する"), QStringLiteral("しない")}, this);
     RADIO_BUNSYO->setObjectName(QStringLiteral("RADIO_BUNSYO"));
     RADIO_BUNSYO->setGeometry(168, 8, 361, 65);
     RADIO_BUNSYO->setItemIndex(0);
@@ -161,7 +161,7 @@ void TF_KANKYO::createSettingControls()
 
 void TF_KANKYO::createListControls()
 {
-    RADIO_SYORI = new RadioGroup(QStringLiteral("処理の選択(最大)"),
+    RADIO_SYORI = new OptionGroup(QStringLiteral("処理の選択(最大)"),
                                  {QStringLiteral("顔文字(20ヶ)"), QStringLiteral("単語登録(24ヶ)"),
                                   QStringLiteral("ファイル拡張子(10ヶ)")},
                                  this);
@@ -216,9 +216,9 @@ void TF_KANKYO::createNotesAndButtons()
 
 void TF_KANKYO::wireControls()
 {
-    connect(RADIO_TAB, &RadioGroup::clicked, this, &TF_KANKYO::RADIO_TABClick);
-    connect(RADIO_BUNSYO, &RadioGroup::clicked, this, &TF_KANKYO::RADIO_BUNSYOClick);
-    connect(RADIO_SYORI, &RadioGroup::clicked, this, &TF_KANKYO::RADIO_SYORIClick);
+    connect(RADIO_TAB, &OptionGroup::clicked, this, &TF_KANKYO::RADIO_TABClick);
+    connect(RADIO_BUNSYO, &OptionGroup::clicked, this, &TF_KANKYO::RADIO_BUNSYOClick);
+    connect(RADIO_SYORI, &OptionGroup::clicked, this, &TF_KANKYO::RADIO_SYORIClick);
     // A click, or the keys that move the current item.
     connect(ListBox1, &QListWidget::clicked, this, &TF_KANKYO::ListBox1Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {

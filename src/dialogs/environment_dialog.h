@@ -26,7 +26,7 @@ class QToolButton;
 namespace yb {
 
 class FolderChooser;
-class RadioGroup;
+class OptionGroup;
 struct AppPaths;
 struct Settings;
 
@@ -45,15 +45,15 @@ public:
     // The settings as chosen; the rest of `s` is left alone.
     void collect(Settings& s) const;
 
-    RadioGroup* RADIO_TAB = nullptr;
+    OptionGroup* RADIO_TAB = nullptr;
     QSpinBox* UpDown1 = nullptr;          // with its edit TXT_HANKAKU
     QLineEdit* TXT_HANKAKU = nullptr;
-    RadioGroup* RADIO_BUNSYO = nullptr;
+    OptionGroup* RADIO_BUNSYO = nullptr;
     QLineEdit* EDT_PATH = nullptr;
     QPushButton* BTN_FOL_SANSYO = nullptr;
     QPushButton* BTN_DOC = nullptr;
     QLineEdit* SV_FOLDER = nullptr;
-    RadioGroup* RADIO_SYORI = nullptr;
+    OptionGroup* RADIO_SYORI = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LB_BANME = nullptr;
     QLineEdit* TXT_MOJI_EDIT = nullptr;

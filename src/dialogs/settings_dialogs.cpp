@@ -8,6 +8,7 @@
 #include "dialogs/environment_dialog.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
+#include "platform/plugin_calls.h"
 
 #include <memory>
 
@@ -21,8 +22,10 @@ SettingsDialogs::SettingsDialogs(CommandUi& ui, const AppPaths& paths, Settings&
 
 void SettingsDialogs::MN_KANKYOClick()
 {
-    auto dialog = std::make_unique<TF_KANKYO>(ui_.services(), ui_.AppTitle, paths_, folders_, hooks_.showHelp,
-                                              ui_.owner());
+    const auto showHelp = [this](QWidget* owner) {
+        ShowManualPage(ui_, paths_, owner, QStringLiteral("yamabk_etc2.html"));
+    };
+    auto dialog = std::make_unique<TF_KANKYO>(ui_.services(), ui_.AppTitle, paths_, folders_, showHelp, ui_.owner());
     // A list that cannot be read is reported and the dialog does not open.
     if (!ui_.guarded([&] { dialog->FormCreate(); }))
         return;
@@ -51,8 +54,11 @@ void SettingsDialogs::MN_MOJITOUClick()
     // The registered-character palettes read their files afresh afterwards.
     if (hooks_.stripShowsCharacterPalette && hooks_.stripShowsCharacterPalette())
         strip_->removeStripChild();
-    auto dialog = std::make_unique<TF_MOJIREGI>(ui_.services(), ui_.AppTitle, paths_, folders_,
-                                                hooks_.pickImportFolder, ui_.owner());
+    const auto pickImportFolder = [this](QWidget* owner, const QString& listFile) {
+        return PickImportFolder(ui_, paths_, owner, listFile);
+    };
+    auto dialog = std::make_unique<TF_MOJIREGI>(ui_.services(), ui_.AppTitle, paths_, folders_, pickImportFolder,
+                                                ui_.owner());
     if (!ui_.guarded([&] { dialog->FormCreate(); }))
         return;
     ui_.services().exec(dialog.get());

@@ -1,15 +1,14 @@
 // The two settings commands of the main window: "環境..." runs the
 // environment dialog and, on OK, applies and writes the five settings it
 // shows and rebuilds the file filters; "文字登録..." runs the character
-// registration dialog. Both clear the palette strip first, so the palettes
-// read the list files afresh afterwards.
+// registration dialog. The first empties the palette strip, the second
+// closes a character palette shown there, so the palettes read the list
+// files afresh afterwards. The environment dialog's help is
+// a page of the manual in the viewer library; the registration dialog
+// imports through the folder picker library.
 #pragma once
 
-#include <QString>
-
 #include <functional>
-
-class QWidget;
 
 namespace yb {
 
@@ -27,11 +26,6 @@ public:
         std::function<void()> BuildFileFilters;
         // True when the strip shows a character palette (not a result list).
         std::function<bool()> stripShowsCharacterPalette;
-        // The environment dialog's manual page, owned by `owner`.
-        std::function<void(QWidget* owner)> showHelp;
-        // The folder of an older installation or a backup holding
-        // `listFile`, picked by the user; empty when none was picked.
-        std::function<QString(QWidget* owner, const QString& listFile)> pickImportFolder;
     };
 
     SettingsDialogs(CommandUi& ui, const AppPaths& paths, Settings& settings, FolderChooser& folders,

@@ -6,6 +6,8 @@
 #include "settings_dialogs_fixture.h"
 
 #include "dialogs/char_catalogue.h"
+#include "platform/library_loader.h"
+#include "platform/plugin_interface.h"
 #include "search/result_list.h"
 
 #include <QInputMethodEvent>
@@ -14,6 +16,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace yb;
@@ -25,6 +28,26 @@ const QString kList1 = QStringLiteral("ymbktomo1.txt");
 const QString kList2 = QStringLiteral("ymbktomo2.txt");
 
 
+// A stand-in for the folder picker library's export: it records what it
+// was given and hands back the folder the test chose.
+struct PickerCall {
+    plugin::WindowHandle owner = 0;
+    plugin::Token token = 0;
+    std::string ownFolder, fileName, title;
+    int root = -1;
+    std::string initial;
+};
+std::vector<PickerCall> pickerCalls;
+std::string pickerAnswer;
+
+void fakeFolDlgDisp(char* result, plugin::WindowHandle owner, plugin::Token token, const char* ownFolder,
+                    const char* fileName, const char* title, std::int32_t root, const char* initial)
+{
+    pickerCalls.push_back({owner, token, ownFolder, fileName, title, root, initial ? initial : ""});
+    std::memset(result, 0, plugin::FolderBufferSize);
+    std::memcpy(result, pickerAnswer.data(), pickerAnswer.size());
+}
+
 class CharRegistrationTest : public SettingsDialogsTest {
 protected:
     void SetUp() override
@@ -32,6 +55,23 @@ protected:
         SettingsDialogsTest::SetUp();
         writeBytes(kList1, lines({"★", "☆", "◎"}));
         writeBytes(kList2, lines({"①", "②"}));
+        pickerCalls.clear();
+        pickerAnswer.clear();
+    }
+
+    // The folder picker will hand back `folder`.
+    void answerPicker(const QString& folder)
+    {
+        pickerAnswer = toSjis(folder);
+        ui.answerLibrary({{plugin::PickerExport, exportOf(&fakeFolDlgDisp)}});
+    }
+
+    static QString importQuestion(const char* digit, const char* file)
+    {
+        return QStringLiteral("旧バージョンもしくはバックアップした\r\n\r\n登録文字リストの　") + QString::fromUtf8(digit)
+               + QStringLiteral(" (") + QString::fromUtf8(file)
+               + QStringLiteral(")　を取込みますか？\r\n\r\nなお、取込むと現在のデータに上書きします\r\n\r\n\r\n"
+                                "※誤登録を防ぐ為、１と２とを個別に実施して下さい");
     }
 
     // The catalogue cell of a code now shown.
@@ -490,4 +530,102 @@ TEST_F(CharRegistrationTest, AnUnreadableOtherListKeepsTheListShown)
         EXPECT_TRUE(m.CharListDirty);
         EXPECT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
     });
+}
+
+TEST_F(CharRegistrationTest, ImportReplacesOnlyTheListShown)
+{
+    start();
+    const QString old = path(QStringLiteral("old"));
+    QDir().mkpath(old);
+    writeBytes(QStringLiteral("old/ymbktomo2.txt"), lines({"♪", "♭", "♯"}));
+    ui.answerMessage(MsgAnswer::Yes);
+    answerPicker(old + QDir::separator());
+    ui.answerMessage(MsgAnswer::Ok);
+    runMojiregi([&](TF_MOJIREGI& m) {
+        click(m.SPD_FILE2);
+        clickCode(m, 0x8742);   // unsaved: the import replaces it
+        click(m.BTN_IMPORT);
+        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("♪"), QStringLiteral("♭"), QStringLiteral("♯")}));
+        EXPECT_FALSE(m.CharListDirty);
+        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("2個"));
+        ASSERT_EQ(pickerCalls.size(), 1u);
+        EXPECT_EQ(pickerCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&m));
+        EXPECT_EQ(pickerCalls[0].token, plugin::PickerToken);
+        EXPECT_EQ(pickerCalls[0].ownFolder, toSjis(win->paths().AppDir));
+        EXPECT_EQ(pickerCalls[0].fileName, "ymbktomo2.txt");
+        EXPECT_EQ(pickerCalls[0].title, u8sj("データのあるフォルダを指定して下さい。OKで取込みます"));
+        EXPECT_EQ(pickerCalls[0].root, 0);
+        EXPECT_EQ(pickerCalls[0].initial, "");
+    });
+    const auto asked = ui.asked(QStringLiteral("message"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, importQuestion("２", "ymbktomo2.txt"));
+    EXPECT_EQ(asked[0].message.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(asked[0].message.focus, MsgAnswer::No);
+    EXPECT_EQ(asked[1].text, QStringLiteral("指定したデータ ymbktomo2.txt を取込みました"));
+    EXPECT_EQ(asked[1].message.kind, MsgKind::Information);
+    EXPECT_EQ(readBytes(kList2), lines({"♪", "♭", "♯"}));
+    EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎"}));
+    EXPECT_EQ(ui.librariesLoaded(), 0);
+    EXPECT_TRUE(ui.unexpected().empty());
+}
+
+TEST_F(CharRegistrationTest, ImportStopsOnNoOrWhenNothingIsPicked)
+{
+    start();
+    ui.answerMessage(MsgAnswer::No);
+    ui.answerMessage(MsgAnswer::Cancel);   // the close box: goes on
+    answerPicker(QString());
+    ui.answerMessage(MsgAnswer::Yes);
+    ui.answerLibraryMissing();
+    ui.answerMessage(MsgAnswer::Ok);
+    runMojiregi([&](TF_MOJIREGI& m) {
+        click(m.BTN_IMPORT);
+        EXPECT_TRUE(ui.asked(QStringLiteral("loadLibrary")).empty());
+        click(m.BTN_IMPORT);
+        EXPECT_EQ(pickerCalls.size(), 1u);
+        click(m.BTN_IMPORT);
+        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("★"), QStringLiteral("☆"), QStringLiteral("◎")}));
+    });
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], importQuestion("１", "ymbktomo1.txt"));
+    EXPECT_TRUE(shown[3].endsWith(QStringLiteral(" が見つかりません"))) << shown[3].toStdString();
+    EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎"}));
+    EXPECT_TRUE(ui.unexpected().empty());
+}
+
+// The program's folder cannot take the imported copy: the list file there
+// and the list shown stay as they were, and the error gives the reason.
+TEST_F(CharRegistrationTest, FailedImportLeavesTheListWhole)
+{
+    start();
+    const QString old = path(QStringLiteral("old"));
+    QDir().mkpath(old);
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += u8sj("♪") + "\r\n";
+    writeBytes(QStringLiteral("old/ymbktomo1.txt"), big);
+    ui.answerMessage(MsgAnswer::Yes);
+    answerPicker(old + QDir::separator());
+    runMojiregi([&](TF_MOJIREGI& m) {
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        click(m.BTN_IMPORT);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(m.ListBox1->count(), 3);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    const auto errors = ui.asked(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, QStringLiteral("ファイル \"") + QDir::toNativeSeparators(path(kList1)) + QStringLiteral("\". ")
+                                  + QString::fromLocal8Bit(std::strerror(EFBIG)) + QStringLiteral(" を作成できません"));
+    EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("ymbktomo1")).size(), 1);
+    EXPECT_EQ(messages().size(), 1);
 }

@@ -5,7 +5,9 @@
 #include "settings_dialogs_fixture.h"
 
 #include "common/settings.h"
-#include "dialogs/radio_group.h"
+#include "dialogs/option_group.h"
+#include "platform/library_loader.h"
+#include "platform/plugin_interface.h"
 #include "tools/palettes.h"
 
 #include <QDir>
@@ -24,6 +26,19 @@ namespace {
 const QString kFaces = QStringLiteral("ymbkkao.txt");
 const QString kWords = QStringLiteral("ymbktang.txt");
 const QString kExts = QStringLiteral("ymbkext.txt");
+
+// A stand-in for the viewer library's export.
+struct ViewCall {
+    plugin::WindowHandle owner = 0;
+    plugin::Token token = 0;
+    std::string caption, page;
+};
+std::vector<ViewCall> viewCalls;
+
+void fakeHTMLView(plugin::WindowHandle owner, plugin::Token token, const char* caption, const char* page)
+{
+    viewCalls.push_back({owner, token, caption, page});
+}
 
 class EnvironmentDialogTest : public SettingsDialogsTest {
 protected:
@@ -119,7 +134,7 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
     EXPECT_TRUE(ui.unexpected().empty());
 }
 
-TEST_F(EnvironmentDialogTest, RadioGroupsEnableTheirControlsAndSpinsStayInRange)
+TEST_F(EnvironmentDialogTest, OptionGroupsEnableTheirControlsAndSpinsStayInRange)
 {
     start();
     runKankyo([&](TF_KANKYO& k) {
@@ -478,4 +493,28 @@ TEST_F(EnvironmentDialogTest, AMissingWordListKeepsTheDialogClosed)
     EXPECT_TRUE(ui.asked(QStringLiteral("exec")).empty());
     ASSERT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
     EXPECT_NE(win->w.PageScroller1->stripChild(), nullptr);
+}
+
+TEST_F(EnvironmentDialogTest, HelpShowsItsManualPageOverTheDialog)
+{
+    start();
+    viewCalls.clear();
+    ui.answerLibrary({{plugin::ViewerExport, exportOf(&fakeHTMLView)}});
+    ui.answerLibraryMissing();
+    ui.answerMessage(MsgAnswer::Ok);
+    runKankyo([&](TF_KANKYO& k) {
+        click(k.BTN_HELP);
+        ASSERT_EQ(viewCalls.size(), 1u);
+        EXPECT_EQ(viewCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&k));
+        EXPECT_EQ(viewCalls[0].token, plugin::ViewerToken);
+        EXPECT_EQ(viewCalls[0].caption, u8sj("説明書：Yamabuki"));
+        EXPECT_EQ(viewCalls[0].page, toSjis(win->paths().file(QStringLiteral("yamabk_etc2.html"))));
+        click(k.BTN_HELP);
+        const auto asked = ui.asked(QStringLiteral("message"));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].owner, &k);
+        EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(" が見つかりません")));
+    });
+    EXPECT_EQ(ui.librariesLoaded(), 0);
+    EXPECT_TRUE(ui.unexpected().empty());
 }

@@ -1,11 +1,11 @@
-#include "dialogs/radio_group.h"
+#include "dialogs/option_group.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 
 namespace yb {
 
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+OptionGroup::OptionGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this))
 {
     for (const QString& text : items) {
@@ -18,9 +18,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     arrange();
 }
 
-int RadioGroup::itemIndex() const { return group_->checkedId(); }
+int OptionGroup::itemIndex() const { return group_->checkedId(); }
 
-void RadioGroup::setItemIndex(int index)
+void OptionGroup::setItemIndex(int index)
 {
     if (index >= 0 && index < count()) {
         button(index)->setChecked(true);
@@ -33,7 +33,7 @@ void RadioGroup::setItemIndex(int index)
     group_->setExclusive(true);
 }
 
-void RadioGroup::resizeEvent(QResizeEvent* e)
+void OptionGroup::resizeEvent(QResizeEvent* e)
 {
     QGroupBox::resizeEvent(e);
     arrange();
@@ -42,7 +42,7 @@ void RadioGroup::resizeEvent(QResizeEvent* e)
 // Below the caption the items share the height evenly; each button is only
 // as wide as its text, so controls placed over the group's right part stay
 // reachable.
-void RadioGroup::arrange()
+void OptionGroup::arrange()
 {
     if (buttons_.empty())
         return;

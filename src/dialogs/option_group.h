@@ -15,10 +15,10 @@ class QRadioButton;
 
 namespace yb {
 
-class RadioGroup : public QGroupBox {
+class OptionGroup : public QGroupBox {
     Q_OBJECT
 public:
-    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+    OptionGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
     int itemIndex() const;
     void setItemIndex(int index);
