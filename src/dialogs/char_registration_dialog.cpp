@@ -5,6 +5,7 @@
 #include "common/qt_sjis.h"
 #include "dialogs/char_catalogue.h"
 #include "dialogs/char_registration.h"
+#include "dialogs/list_cell_delegate.h"
 #include "dialogs/registered_list_files.h"
 #include "platform/busy_cursor.h"
 #include "platform/folder_chooser.h"
@@ -39,18 +40,21 @@ QFont faceOfPixels(const QString& face, int pixels)
     return f;
 }
 
-// A list in columns that fill top to bottom, then left to right, and scroll
-// sideways, each column a `columns`-th of the list's width.
+// A list whose items are cells of one size, in columns that fill top to
+// bottom, then left to right, and scroll sideways; each column a
+// `columns`-th of the list's width.
 void arrangeInColumns(QListWidget* list, int columns, int rowHeight)
 {
     list->setFlow(QListView::TopToBottom);
-    list->setWrapping(true);
+    list->setWrapping(columns > 1);
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
     list->setUniformItemSizes(true);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (columns > 1)
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int inner = list->width() - 2 * list->frameWidth();
     list->setGridSize(QSize(inner / columns, rowHeight));
+    list->setItemDelegate(new ListCellDelegate(list));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
@@ -131,7 +135,8 @@ void TF_MOJIREGI::createCatalogue()
     LST_SENTAKU->setObjectName(QStringLiteral("LST_SENTAKU"));
     LST_SENTAKU->setGeometry(16, 288, 185, 86);
     LST_SENTAKU->setFont(faceOfPixels(defaultFontFace(), 16));
-    LST_SENTAKU->setUniformItemSizes(true);
+    // Rows as tall as the type, so the five categories fit without scrolling.
+    arrangeInColumns(LST_SENTAKU, 1, 16);
     for (int i = 0; i < kCatalogueCategoryCount; ++i)
         LST_SENTAKU->addItem(QString::fromUtf8(catalogueCategory(i).name));
 }
@@ -159,7 +164,7 @@ void TF_MOJIREGI::createListControls()
     ListBox1->setGeometry(306, 312, 85, 155);
     ListBox1->setFont(faceOfPixels(QStringLiteral("ＭＳ Ｐ明朝"), 16));
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    arrangeInColumns(ListBox1, 3, 18);
+    arrangeInColumns(ListBox1, 3, 17);
 
     BTN_DEL = button(this, "BTN_DEL", QStringLiteral("削除"), QRect(400, 312, 43, 25));
     SPD_L_UP = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(400, 368, 23, 22));

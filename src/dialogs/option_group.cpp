@@ -41,20 +41,20 @@ void OptionGroup::resizeEvent(QResizeEvent* e)
 
 // Below the caption the items share the height evenly; each button is only
 // as wide as its text, so controls placed over the group's right part stay
-// reachable.
+// reachable. The items begin no higher than the style's frame allows.
 void OptionGroup::arrange()
 {
     if (buttons_.empty())
         return;
-    const int textHeight = fontMetrics().height();
     const int n = count();
-    const int room = height() - textHeight - 5;
-    const int itemHeight = std::max(1, room / n);
-    const int top = textHeight + 1 + (room % n) / 2;
+    const int top = std::max(fontMetrics().height() + 1, contentsRect().top());
+    const int room = std::max(n, height() - top - 4);
+    const int itemHeight = room / n;
+    const int first = top + (room % n) / 2;
     for (int i = 0; i < n; ++i) {
         QRadioButton* b = buttons_[static_cast<size_t>(i)];
         const int w = std::min(b->sizeHint().width(), std::max(1, width() - 10));
-        b->setGeometry(8, top + i * itemHeight, w, itemHeight);
+        b->setGeometry(8, first + i * itemHeight, w, itemHeight);
     }
 }
 

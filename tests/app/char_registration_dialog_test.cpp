@@ -157,6 +157,11 @@ TEST_F(CharRegistrationTest, OpensWithListOneAndTheFirstCategory)
         EXPECT_EQ(m.LST_MOJI->visualItemRect(m.LST_MOJI->item(rows)).top(), 0);
         EXPECT_LE(ninth.left() + m.LST_MOJI->gridSize().width(), m.LST_MOJI->viewport()->width());
         EXPECT_GE(tenth.left() + 4, m.LST_MOJI->viewport()->width());
+        // Each cell is one grid cell, so no glyph is drawn over by the next row.
+        EXPECT_EQ(m.LST_MOJI->visualItemRect(m.LST_MOJI->item(5)).size(), m.LST_MOJI->gridSize());
+        EXPECT_EQ(m.ListBox1->visualItemRect(m.ListBox1->item(1)).size(), m.ListBox1->gridSize());
+        // The five categories show without scrolling.
+        EXPECT_LE(m.LST_SENTAKU->visualItemRect(m.LST_SENTAKU->item(4)).bottom(), m.LST_SENTAKU->viewport()->height());
     });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ui.unexpected().empty());

@@ -127,6 +127,20 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
             EXPECT_EQ(spin->maximum(), 16);
         }
         EXPECT_TRUE(k.EDT_PATH->isReadOnly());
+        // The items of each group stand inside its frame, one under the other.
+        for (const OptionGroup* g : {k.RADIO_TAB, k.RADIO_BUNSYO, k.RADIO_SYORI}) {
+            for (int i = 0; i < g->count(); ++i) {
+                const QRect r = g->button(i)->geometry();
+                EXPECT_GE(r.top(), g->contentsRect().top()) << g->objectName().toStdString() << i;
+                EXPECT_LE(r.bottom(), g->contentsRect().bottom()) << g->objectName().toStdString() << i;
+                if (i > 0)
+                    EXPECT_GE(r.top(), g->button(i - 1)->geometry().bottom());
+            }
+        }
+        // The space count sits beside its item.
+        const int itemMiddle = k.RADIO_TAB->mapTo(&k, k.RADIO_TAB->button(0)->geometry().center()).y();
+        EXPECT_GT(itemMiddle, k.UpDown1->geometry().top());
+        EXPECT_LT(itemMiddle, k.UpDown1->geometry().bottom());
         EXPECT_EQ(k.font().pixelSize(), 12);
         EXPECT_EQ(k.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     });
