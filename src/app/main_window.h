@@ -30,6 +30,8 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class SearchBox;
+class ReplaceCommands;
 class Printing;
 class Palettes;
 class BulkSearch;
@@ -56,7 +58,6 @@ public:
     DocumentState& document() { return doc_; }
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
-    bool SearchHistoryDirty = false;
 
     TUndouRichEd* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
@@ -67,6 +68,8 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    SearchBox& searchBox() { return *searchBox_; }
+    ReplaceCommands& replace() { return *replace_; }
     Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
@@ -97,10 +100,8 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void readStartupSettings();
-    void loadSearchHistory();
     void placeWindow();
     bool FormCloseQuery();
-    void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
@@ -114,6 +115,7 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireSearch();
     void wireHelp();
     void wirePrint();
     void wirePalettes();
@@ -136,6 +138,8 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<SearchBox> searchBox_;
+    std::unique_ptr<ReplaceCommands> replace_;
     std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;

@@ -105,6 +105,7 @@ void SjisEdit::endUpdate()
     if (d->updateDepth == 0)
         return;
     if (--d->updateDepth == 0) {
+        d->flushCaretScroll();
         viewport()->setUpdatesEnabled(true);
         viewport()->update();
     }
@@ -180,12 +181,20 @@ int64_t SjisEdit::lineFromChar(int64_t p) const
     return d->lineOf(p);
 }
 
-int64_t SjisEdit::firstVisibleLine() const { return d->first(); }
+int64_t SjisEdit::firstVisibleLine() const
+{
+    d->flushCaretScroll();
+    return d->first();
+}
 
 // Scrolls by logical lines, also with word wrap.
-void SjisEdit::lineScroll(int64_t n) { d->setTop(d->first() + n, 0); }
+void SjisEdit::lineScroll(int64_t n)
+{
+    d->flushCaretScroll();
+    d->setTop(d->first() + n, 0);
+}
 
-void SjisEdit::ensureCaretVisible() { d->ensureCaretVisible(); }
+void SjisEdit::ensureCaretVisible() { d->scrollToCaret(); }
 
 // ---- events ----------------------------------------------------------------
 
@@ -294,10 +303,15 @@ int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t lengt
     return d->buf.find(needle, start, end);
 }
 
-QPoint SjisEdit::caretPixelPos() const { return d->caretPoint(); }
+QPoint SjisEdit::caretPixelPos() const
+{
+    d->flushCaretScroll();
+    return d->caretPoint();
+}
 
 QPoint SjisEdit::pixelPosOf(int64_t pos) const
 {
+    d->flushCaretScroll();
     // At the caret, the caret's own side of a wrap point.
     return d->pointOf(pos, pos == d->caret && d->caretAtRowEnd);
 }

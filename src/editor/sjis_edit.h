@@ -84,7 +84,9 @@ public:
     void saveToFile(const QString& path) const;   // crash-safe; throws FileError
     void setText(std::string_view bytes);         // like a load from memory
 
-    // No repaint between begin and end (nestable).
+    // No repaint between begin and end (nestable). Edits and selections
+    // made meanwhile bring the caret into view once, at the end (or when
+    // the view's position is asked for first), not each on its own.
     void beginUpdate();
     void endUpdate();
 

@@ -346,6 +346,22 @@ void SjisEdit::Impl::ensureCaretVisible()
     }
 }
 
+void SjisEdit::Impl::scrollToCaret()
+{
+    if (updateDepth > 0)
+        caretScrollPending = true;
+    else
+        ensureCaretVisible();
+}
+
+void SjisEdit::Impl::flushCaretScroll()
+{
+    if (!caretScrollPending)
+        return;
+    caretScrollPending = false;
+    ensureCaretVisible();
+}
+
 void SjisEdit::Impl::repaint()
 {
     if (updateDepth == 0)
@@ -355,6 +371,10 @@ void SjisEdit::Impl::repaint()
 void SjisEdit::Impl::restartBlink()
 {
     caretOn = true;
+    // Nothing is drawn while updates are off: a batch of edits keeps the
+    // running timer rather than restarting it for each.
+    if (updateDepth > 0 && blink.isActive())
+        return;
     if (q->hasFocus()) {
         const int period = QGuiApplication::styleHints()->cursorFlashTime();
         if (period > 0)
@@ -383,7 +403,7 @@ void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
     caret = c;
     caretAtRowEnd = rowEnd;
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     if (moved)
@@ -446,7 +466,7 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
     preeditLayout.reset();
     updateScrollBars();
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     emitChanged();

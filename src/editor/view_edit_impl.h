@@ -197,6 +197,12 @@ struct SjisEdit::Impl {
     // ---- scrolling ------------------------------------------------------
     void setTop(int64_t line, int row);
     void ensureCaretVisible();
+    // Brings the caret into view now or, while screen updates are off, once
+    // when they come on again (or when the view's position is asked for
+    // first): a batch of program edits then lays out no line per edit.
+    void scrollToCaret();
+    void flushCaretScroll();
+    bool caretScrollPending = false;
 
     // ---- repaint and notifications ---------------------------------------
     void repaint();

@@ -4,6 +4,8 @@
 // be read or written.
 #include "print_fixture.h"
 
+#include "platform/library_loader.h"
+#include "platform/plugin_interface.h"
 #include "print/print_settings_dialog.h"
 #include "print/radio_group.h"
 
@@ -275,19 +277,33 @@ TEST_F(PrintSettingsDialogTest, MarginFieldsTakeOnlyWholeNumbersWithinTheirRange
     EXPECT_EQ(s.YOHAKU_RIGHT, 10);
 }
 
+namespace {
+
+// The viewer library's export as the dialog's help calls it.
+std::string shownPage;
+yb::plugin::WindowHandle shownOver = 0;
+void fakeHTMLView(yb::plugin::WindowHandle owner, yb::plugin::Token, const char*, const char* page)
+{
+    shownOver = owner;
+    shownPage = page;
+}
+
+} // namespace
+
 TEST_F(PrintSettingsDialogTest, HelpOpensTheManualPageAndLeavesTheDialogOpen)
 {
-    writeBytes("yamabk_etc1.html", "<html></html>");
     start();
-    ui.answerOpenExternally(true);
+    shownPage.clear();
+    ui.answerLibrary({{"HTMLView", exportOf(&fakeHTMLView)}});
     runDialog([this](TF_PRN_SET& d) {
         EXPECT_EQ(d.BTN_HELP->focusPolicy(), Qt::ClickFocus) << "not a tab stop";
         d.BTN_HELP->click();
         EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(ui.asked("openExternally").size(), 1u);
-        EXPECT_EQ(ui.asked("openExternally")[0].text, path("yamabk_etc1.html"));
+        EXPECT_EQ(shownOver, reinterpret_cast<yb::plugin::WindowHandle>(static_cast<QWidget*>(&d)));
         d.BTN_CLOSE->click();
     });
+    EXPECT_EQ(shownPage, toSjis(path("yamabk_etc1.html")));
+    ASSERT_EQ(ui.asked("loadLibrary").size(), 1u);
     EXPECT_TRUE(ui.unexpected().empty());
 }
 

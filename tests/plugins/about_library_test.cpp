@@ -107,5 +107,6 @@ TEST(AboutLibrary, FiftyRoundsOfLoadCallAndUnload)
     }
     EXPECT_EQ(shown, 50);
     EXPECT_EQ(mappedWhileShown, 50) << "the check sees a loaded library";
-    EXPECT_LE(threadCount(), threadsAfterFirstRounds);
+    EXPECT_LE(settledThreadCount(threadsAfterFirstRounds), threadsAfterFirstRounds + 1)
+        << "no thread is left behind by a round";
 }

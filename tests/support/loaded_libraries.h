@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -21,6 +22,17 @@ inline bool isMapped(const QString& path)
 inline int threadCount()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The thread count once threads that are just ending have ended: waits up
+// to two seconds for it to come down to `expected`. One pooled thread kept
+// for a while is no leak, so callers allow it; one left behind by every
+// round of a loop would be many more.
+inline int settledThreadCount(int expected)
+{
+    for (int wait = 0; wait < 100 && threadCount() > expected; ++wait)
+        QTest::qWait(20);
+    return threadCount();
 }
 
 } // namespace yb::testing
