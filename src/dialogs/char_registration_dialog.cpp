@@ -5,33 +5,25 @@
 #include "common/qt_sjis.h"
 #include "dialogs/char_catalogue.h"
 #include "dialogs/char_registration.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/list_cell_delegate.h"
 #include "dialogs/registered_list_files.h"
 #include "platform/busy_cursor.h"
 #include "platform/folder_chooser.h"
 
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace yb {
 
 namespace {
 
-constexpr int kBytesRole = Qt::UserRole;
 constexpr int kCodeRole = Qt::UserRole + 1;
-
-std::string itemBytes(const QListWidgetItem* item)
-{
-    const QByteArray b = item->data(kBytesRole).toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 QFont faceOfPixels(const QString& face, int pixels)
 {
@@ -57,34 +49,6 @@ void arrangeInColumns(QListWidget* list, int columns, int rowHeight)
     list->setItemDelegate(new ListCellDelegate(list));
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(place);
-    return b;
-}
-
 QString countText(int n) { return QString::number(n) + QStringLiteral("個"); }
 QString positionText(int row) { return QString::number(row + 1) + QStringLiteral(" 番目"); }
 
@@ -94,8 +58,7 @@ QString listDigit(int list) { return list == 2 ? QStringLiteral("２") : QString
 
 TF_MOJIREGI::TF_MOJIREGI(UiServices& services, const QString& appTitle, const AppPaths& paths,
                          FolderChooser& folders, FolderPicker pickImportFolder, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::CustomizeWindowHint),
+    : QDialog(owner, fixedDialogFlags()),
       ui_(services, this, appTitle),
       paths_(paths),
       folders_(folders),
@@ -113,14 +76,12 @@ TF_MOJIREGI::TF_MOJIREGI(UiServices& services, const QString& appTitle, const Ap
     createBottomControls();
     wireControls();
 
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(this, owner);
 }
 
 void TF_MOJIREGI::createCatalogue()
 {
-    Label1 = label(this, "Label1",
+    Label1 = textLabel(this, "Label1",
                    QStringLiteral("文字一覧　　リストの１か２を選択→文字を選択、順番変更など→最後に[保存]ボタンです"),
                    QPoint(8, 5));
 
@@ -143,12 +104,12 @@ void TF_MOJIREGI::createCatalogue()
 
 void TF_MOJIREGI::createListControls()
 {
-    LBL_BANME = label(this, "LBL_BANME", QString(), QPoint(344, 288));
+    LBL_BANME = textLabel(this, "LBL_BANME", QString(), QPoint(344, 288));
     LBL_BANME->resize(120, LBL_BANME->height());
-    Label2 = label(this, "Label2", QStringLiteral("登録文字リスト"), QPoint(224, 312));
+    Label2 = textLabel(this, "Label2", QStringLiteral("登録文字リスト"), QPoint(224, 312));
 
-    SPD_FILE1 = speedButton(this, "SPD_FILE1", QStringLiteral("１"), QRect(248, 336, 23, 22));
-    SPD_FILE2 = speedButton(this, "SPD_FILE2", QStringLiteral("２"), QRect(248, 360, 23, 22));
+    SPD_FILE1 = speedButton(this, "SPD_FILE1", QStringLiteral("１"), QRect(248, 336, 23, 22), false);
+    SPD_FILE2 = speedButton(this, "SPD_FILE2", QStringLiteral("２"), QRect(248, 360, 23, 22), false);
     SPD_FILE1->setProperty("tag", 10);
     SPD_FILE2->setProperty("tag", 20);
     fileButtons_ = new QButtonGroup(this);
@@ -166,15 +127,15 @@ void TF_MOJIREGI::createListControls()
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     arrangeInColumns(ListBox1, 3, 17);
 
-    BTN_DEL = button(this, "BTN_DEL", QStringLiteral("削除"), QRect(400, 312, 43, 25));
-    SPD_L_UP = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(400, 368, 23, 22));
-    SPD_L_DOWN = speedButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(400, 390, 23, 22));
-    BTN_SAVE = button(this, "BTN_SAVE", QStringLiteral("保存"), QRect(472, 320, 43, 57));
+    BTN_DEL = pushButton(this, "BTN_DEL", QStringLiteral("削除"), QRect(400, 312, 43, 25));
+    SPD_L_UP = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(400, 368, 23, 22), false);
+    SPD_L_DOWN = speedButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(400, 390, 23, 22), false);
+    BTN_SAVE = pushButton(this, "BTN_SAVE", QStringLiteral("保存"), QRect(472, 320, 43, 57));
 }
 
 void TF_MOJIREGI::createBottomControls()
 {
-    Label3 = label(this, "Label3", QStringLiteral("一覧以外の漢字１文字登録"), QPoint(32, 384));
+    Label3 = textLabel(this, "Label3", QStringLiteral("一覧以外の漢字１文字登録"), QPoint(32, 384));
 
     EDT_KANJI = new QLineEdit(this);
     EDT_KANJI->setObjectName(QStringLiteral("EDT_KANJI"));
@@ -184,11 +145,11 @@ void TF_MOJIREGI::createBottomControls()
     EDT_KANJI->setAttribute(Qt::WA_InputMethodEnabled, true);
     EDT_KANJI->installEventFilter(this);
 
-    BTN_KANTOU = button(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
-    BTN_BACKUP = button(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
+    BTN_KANTOU = pushButton(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
+    BTN_BACKUP = pushButton(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
     BTN_BACKUP->setFocusPolicy(Qt::ClickFocus);
-    BTN_IMPORT = button(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
-    BTN_CLOSE = button(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
+    BTN_IMPORT = pushButton(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
+    BTN_CLOSE = pushButton(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
 }
 
 void TF_MOJIREGI::wireControls()
@@ -322,25 +283,15 @@ void TF_MOJIREGI::LST_MOJIClick(QListWidgetItem* item)
 
 QString TF_MOJIREGI::listPath(int list) const { return paths_.file(registeredListFile(list)); }
 
-StringList TF_MOJIREGI::entries() const
-{
-    StringList out;
-    out.reserve(static_cast<size_t>(ListBox1->count()));
-    for (int i = 0; i < ListBox1->count(); ++i)
-        out.push_back(itemBytes(ListBox1->item(i)));
-    return out;
-}
+StringList TF_MOJIREGI::entries() const { return listEntries(ListBox1); }
 
 void TF_MOJIREGI::showEntries(const StringList& entries)
 {
     settingRow_ = true;
     ListBox1->setUpdatesEnabled(false);
     ListBox1->clear();
-    for (const std::string& e : entries) {
-        auto* item = new QListWidgetItem(toQString(e));
-        item->setData(kBytesRole, QByteArray(e.data(), static_cast<qsizetype>(e.size())));
-        ListBox1->addItem(item);
-    }
+    for (const std::string& e : entries)
+        ListBox1->addItem(entryItem(e));
     ListBox1->setUpdatesEnabled(true);
     settingRow_ = false;
 }
@@ -348,8 +299,7 @@ void TF_MOJIREGI::showEntries(const StringList& entries)
 // The new entry becomes the list's current one without being selected.
 void TF_MOJIREGI::appendEntry(const std::string& bytes)
 {
-    auto* item = new QListWidgetItem(toQString(bytes));
-    item->setData(kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QListWidgetItem* item = entryItem(bytes);
     settingRow_ = true;
     ListBox1->addItem(item);
     ListBox1->setCurrentItem(item, QItemSelectionModel::NoUpdate);

@@ -5,18 +5,17 @@
 #include "common/font_names.h"
 #include "common/qt_sjis.h"
 #include "common/settings.h"
-#include "dialogs/path_fit.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/option_group.h"
+#include "dialogs/path_fit.h"
 #include "dialogs/sjis_input.h"
 #include "platform/folder_chooser.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -28,7 +27,6 @@ namespace yb {
 namespace {
 
 constexpr int kPathWidth = 220;
-constexpr int kBytesRole = Qt::UserRole;
 
 // The name each list has in the message about its limit.
 QString limitName(EnvList list)
@@ -39,21 +37,6 @@ QString limitName(EnvList list)
     case EnvList::Extensions: return QStringLiteral("拡張子は");
     }
     return {};
-}
-
-std::string itemBytes(const QListWidgetItem* item)
-{
-    const QByteArray b = item->data(kBytesRole).toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
-
-// The item shows the entry; its bytes are kept as read, so saving the list
-// writes back exactly what was in the file.
-QListWidgetItem* entryItem(const std::string& bytes)
-{
-    auto* item = new QListWidgetItem(toQString(bytes));
-    item->setData(kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return item;
 }
 
 QSpinBox* spinBox(QWidget* parent, const char* name, QRect place)
@@ -68,41 +51,11 @@ QSpinBox* spinBox(QWidget* parent, const char* name, QRect place)
     return spin;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QToolButton* flatButton(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(place);
-    return b;
-}
-
 } // namespace
 
 TF_KANKYO::TF_KANKYO(UiServices& services, const QString& appTitle, const AppPaths& paths, FolderChooser& folders,
                      std::function<void(QWidget*)> showHelp, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::CustomizeWindowHint),
+    : QDialog(owner, fixedDialogFlags()),
       ui_(services, this, appTitle),
       paths_(paths),
       folders_(folders),
@@ -120,10 +73,7 @@ TF_KANKYO::TF_KANKYO(UiServices& services, const QString& appTitle, const AppPat
     createNotesAndButtons();
     wireControls();
 
-    // Centred on the screen, whatever the owner's position.
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(this, owner);
 }
 
 void TF_KANKYO::createSettingControls()
@@ -149,8 +99,8 @@ void TF_KANKYO::createSettingControls()
     EDT_PATH->setReadOnly(true);
     EDT_PATH->setFocusPolicy(Qt::ClickFocus);
 
-    BTN_FOL_SANSYO = button(this, "BTN_FOL_SANSYO", QStringLiteral("参照..."), QRect(464, 23, 57, 21));
-    BTN_DOC = button(this, "BTN_DOC", QStringLiteral("ﾄﾞｷｭﾒﾝﾄ"), QRect(464, 45, 57, 21));
+    BTN_FOL_SANSYO = pushButton(this, "BTN_FOL_SANSYO", QStringLiteral("参照..."), QRect(464, 23, 57, 21));
+    BTN_DOC = pushButton(this, "BTN_DOC", QStringLiteral("ﾄﾞｷｭﾒﾝﾄ"), QRect(464, 45, 57, 21));
 
     SV_FOLDER = new QLineEdit(this);
     SV_FOLDER->setObjectName(QStringLiteral("SV_FOLDER"));
@@ -169,7 +119,7 @@ void TF_KANKYO::createListControls()
     RADIO_SYORI->setGeometry(8, 80, 153, 81);
     RADIO_SYORI->setItemIndex(static_cast<int>(EnvList::Words));
 
-    Label3 = label(this, "Label3", QStringLiteral("入力ボックス"), QPoint(168, 80));
+    Label3 = textLabel(this, "Label3", QStringLiteral("入力ボックス"), QPoint(168, 80));
 
     // Right-aligned: its right edge stays where the list's is as the text grows.
     LB_BANME = new QLabel(QStringLiteral("　　"), this);
@@ -188,30 +138,30 @@ void TF_KANKYO::createListControls()
     ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setUniformItemSizes(true);
 
-    BTN_KOUSIN = button(this, "BTN_KOUSIN", QStringLiteral("更新"), QRect(368, 96, 75, 25));
-    BTN_TSUIKA = button(this, "BTN_TSUIKA", QStringLiteral("追加"), QRect(368, 136, 75, 25));
-    SPD_L_UP = flatButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(448, 168, 23, 22));
-    SPD_L_DOWN = flatButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(448, 192, 23, 22));
-    BTN_SAKUJYO = button(this, "BTN_SAKUJYO", QStringLiteral("削除"), QRect(368, 227, 75, 25));
-    BTN_JYUNBAN = button(this, "BTN_JYUNBAN", QStringLiteral("順番保存"), QRect(368, 268, 75, 25));
+    BTN_KOUSIN = pushButton(this, "BTN_KOUSIN", QStringLiteral("更新"), QRect(368, 96, 75, 25));
+    BTN_TSUIKA = pushButton(this, "BTN_TSUIKA", QStringLiteral("追加"), QRect(368, 136, 75, 25));
+    SPD_L_UP = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(448, 168, 23, 22), true);
+    SPD_L_DOWN = speedButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(448, 192, 23, 22), true);
+    BTN_SAKUJYO = pushButton(this, "BTN_SAKUJYO", QStringLiteral("削除"), QRect(368, 227, 75, 25));
+    BTN_JYUNBAN = pushButton(this, "BTN_JYUNBAN", QStringLiteral("順番保存"), QRect(368, 268, 75, 25));
 }
 
 void TF_KANKYO::createNotesAndButtons()
 {
-    Label6 = label(this, "Label6",
+    Label6 = textLabel(this, "Label6",
                    QStringLiteral("※単語登録で１番目に保存した単語は挿入メニューの[一発挿入]でも使用できます"),
                    QPoint(8, 304));
-    Label1 = label(this, "Label1", QStringLiteral("※項目の順番を変更した後は[順番保存]を押して下さい"), QPoint(8, 320));
-    Label2 = label(this, "Label2", QStringLiteral("※ファイル拡張子は、ファイル開く/保存で使用します"), QPoint(8, 336));
-    Label4 = label(this, "Label4", QStringLiteral("ｵｰﾄｲﾝﾃﾞﾝﾄ時に挿入する半角の空白数"), QPoint(8, 368));
+    Label1 = textLabel(this, "Label1", QStringLiteral("※項目の順番を変更した後は[順番保存]を押して下さい"), QPoint(8, 320));
+    Label2 = textLabel(this, "Label2", QStringLiteral("※ファイル拡張子は、ファイル開く/保存で使用します"), QPoint(8, 336));
+    Label4 = textLabel(this, "Label4", QStringLiteral("ｵｰﾄｲﾝﾃﾞﾝﾄ時に挿入する半角の空白数"), QPoint(8, 368));
 
     UD_BYTESP = spinBox(this, "UD_BYTESP", QRect(224, 366, 25 + 16, 21));
     EDT_BYTESP = UD_BYTESP->findChild<QLineEdit*>();
 
-    BTN_HELP = button(this, "BTN_HELP", QStringLiteral("ヘルプ"), QRect(8, 415, 51, 25));
+    BTN_HELP = pushButton(this, "BTN_HELP", QStringLiteral("ヘルプ"), QRect(8, 415, 51, 25));
     BTN_HELP->setFocusPolicy(Qt::ClickFocus);
-    OKBtn = button(this, "OKBtn", QStringLiteral("OK"), QRect(224, 415, 75, 25));
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("キャンセル"), QRect(311, 415, 75, 25));
+    OKBtn = pushButton(this, "OKBtn", QStringLiteral("OK"), QRect(224, 415, 75, 25));
+    CancelBtn = pushButton(this, "CancelBtn", QStringLiteral("キャンセル"), QRect(311, 415, 75, 25));
 }
 
 void TF_KANKYO::wireControls()
@@ -312,14 +262,7 @@ QString TF_KANKYO::listPath(EnvList list) const
     return paths_.file(QString::fromLatin1(envListInfo(list).fileName));
 }
 
-StringList TF_KANKYO::entries() const
-{
-    StringList out;
-    out.reserve(static_cast<size_t>(ListBox1->count()));
-    for (int i = 0; i < ListBox1->count(); ++i)
-        out.push_back(itemBytes(ListBox1->item(i)));
-    return out;
-}
+StringList TF_KANKYO::entries() const { return listEntries(ListBox1); }
 
 void TF_KANKYO::showEntries(const StringList& entries)
 {
@@ -434,9 +377,7 @@ void TF_KANKYO::BTN_KOUSINClick()
     list[static_cast<size_t>(current)] = text.bytes;
     if (!saveShown(list))
         return;
-    QListWidgetItem* item = ListBox1->item(current);
-    item->setText(toQString(text.bytes));
-    item->setData(kBytesRole, QByteArray(text.bytes.data(), static_cast<qsizetype>(text.bytes.size())));
+    setEntryBytes(ListBox1->item(current), text.bytes);
     ListBox1->setFocus();
 }
 

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace yb {
 
 OptionGroup::OptionGroup(const QString& caption, const QStringList& items, QWidget* parent)
