@@ -8,6 +8,7 @@
 #include "app/window_geometry.h"
 #include "common/ini_file.h"
 #include "common/qt_sjis.h"
+#include "dialogs/settings_dialogs.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/command_ui.h"
@@ -57,6 +58,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
     progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
         [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
+    dialogs_ = makeSettingsDialogs();
 
     wireWindow();
     wireDocuments();
@@ -69,6 +71,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     wirePalettes();
     wireBulkSearch();
     wireTextTools();
+    wireDialogs();
     FormCreate(arguments);
 }
 

@@ -37,6 +37,7 @@ class Printing;
 class Palettes;
 class BulkSearch;
 struct TextTools;
+class SettingsDialogs;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -74,6 +75,7 @@ public:
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
+    SettingsDialogs& settingsDialogs() { return *dialogs_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -120,6 +122,8 @@ private:
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
+    void wireDialogs();
+    std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<TextTools> textTools_;
     // Long commands show their progress in the command-message panel.
     std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
+    std::unique_ptr<SettingsDialogs> dialogs_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;
