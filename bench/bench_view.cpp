@@ -178,6 +178,19 @@ std::string makeLongLine(size_t bytes)
     return line;
 }
 
+// The same kind of line, text to its very end. (makeLongLine's line ends in
+// some hundred kilobytes of NUL bytes, shown as tags, as its lines lose their
+// line ends before it is cut to size; the benchmarks above keep it so their
+// figures compare with earlier ones.)
+std::string makeTextLine(size_t bytes)
+{
+    std::string line = makeDocument(bytes / 10 * 11);
+    std::erase(line, '\r');
+    std::erase(line, '\n');
+    line.resize(bytes);
+    return line;
+}
+
 double peakRssMB()
 {
     rusage ru{};
@@ -237,6 +250,62 @@ void BM_HugeLineKeyAtEnd(benchmark::State& state)
     state.counters["peakMB"] = peakRssMB();
 }
 
+// Word wrap on, a 20 MB line of text: Ctrl+End from the top (the rows of the
+// line are counted only where they are shown) and drawn, then back.
+void BM_WrappedHugeLineCtrlEnd(benchmark::State& state)
+{
+    yb::SjisEdit edit;
+    edit.resize(800, 600);
+    edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+    edit.setWordWrap(true);
+    edit.setText(makeTextLine(static_cast<size_t>(state.range(0))));
+    edit.show();
+    QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    edit.viewport()->render(&image);
+    int size = 12;
+    for (auto _ : state) {
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&edit, &end);
+        edit.viewport()->render(&image);
+        state.PauseTiming();
+        // Back to the top with a new font size, so the next jump finds no
+        // row of the line counted.
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(&edit, &home);
+        size = size == 12 ? 13 : 12;
+        edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), size));
+        edit.viewport()->render(&image);
+        state.ResumeTiming();
+    }
+}
+
+// Word wrap on: a key typed at the end of the wrapped 20 MB line, drawn.
+void BM_WrappedHugeLineKeyAtEnd(benchmark::State& state)
+{
+    yb::SjisEdit edit;
+    edit.resize(800, 600);
+    edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
+    edit.setWordWrap(true);
+    edit.setText(makeTextLine(static_cast<size_t>(state.range(0))));
+    edit.show();
+    QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&edit, &end);
+    edit.viewport()->render(&image);
+    int i = 0;
+    for (auto _ : state) {
+        const int letter = i++ % 26;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + letter, Qt::NoModifier, QString(QChar('a' + letter)));
+        QApplication::sendEvent(&edit, &press);
+        edit.viewport()->render(&image);
+        state.PauseTiming();
+        const int64_t e = edit.textLength();
+        edit.setSelection(e - 1, e);
+        edit.setSelText({});
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_InsertAtEnd)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InsertAtStart)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JumpNearEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -244,6 +313,8 @@ BENCHMARK(BM_TopToEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repe
 BENCHMARK(BM_InsertInLongLine)->Arg(4096)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeLineOpenAndPaint)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HugeLineKeyAtEnd)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(26);
+BENCHMARK(BM_WrappedHugeLineCtrlEnd)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_WrappedHugeLineKeyAtEnd)->Arg(k20MB)->Unit(benchmark::kMillisecond)->Iterations(26);
 
 } // namespace
 

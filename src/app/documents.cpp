@@ -16,8 +16,8 @@
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
 #include "platform/command_ui.h"
+#include "platform/progress_scope.h"
 #include "platform/folder_chooser.h"
 #include "sjis/sjis.h"
 
@@ -155,8 +155,8 @@ int64_t Documents::LoadDocument()
     status_.setChangeHandlerAttached(false);
     ed_->beginUpdate();
     try {
-        BusyCursor busy;
-        ed_->loadFromFile(path);
+        ProgressScope progress(QStringLiteral("読込中"), QFileInfo(path).size());
+        ed_->loadFromFile(path, [&](int64_t done) { progress.step(done); });
     } catch (const FileError& e) {
         ed_->endUpdate();
         status_.setChangeHandlerAttached(true);
@@ -297,8 +297,8 @@ bool Documents::ACT_SAVEExecute()
     return ui_.guarded([&] {
         if (settings_.WorkFolSw == 0)
             BackupDocument();
-        BusyCursor busy;
-        ed_->saveToFile(path);
+        ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
+        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed_->setModified(false);
         panels_->setPanelText(0, QStringLiteral("保存完了"));
         setNamed(path);
@@ -330,8 +330,8 @@ bool Documents::MN_SAVEASClick()
     ui_.guarded([&] {
         if (!untitled && settings_.WorkFolSw == 0)
             BackupDocument();
-        BusyCursor busy;
-        ed_->saveToFile(path);
+        ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
+        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
         doc_.SaveDialog1.fileName = path;
         ed_->setModified(false);

@@ -90,6 +90,9 @@ void FontCommands::MN_WORDWRAPClick()
 {
     const bool on = wordWrap_->isChecked();
     ed_->setWordWrap(on);
+    // The rows moved without a scroll: the gutter follows them now.
+    status_.forceFullRedraw();
+    status_.RichEdit1SelectionChange();
     if (on) {
         TF_WORDWRAP notice(ui_.owner());
         ui_.services().exec(&notice);

@@ -7,14 +7,18 @@
 #include "app/status_gutter.h"
 #include "app/window_geometry.h"
 #include "common/ini_file.h"
-#include "common/list_file.h"
 #include "common/qt_sjis.h"
+#include "dialogs/settings_dialogs.h"
 #include "editor/gutter.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
+#include "print/editor_report_text.h"
+#include "print/printing.h"
 #include "search/bulk_search.h"
+#include "search/replace_commands.h"
+#include "search/search_box.h"
 #include "tools/palettes.h"
 #include "tools/text_tools.h"
 
@@ -45,18 +49,29 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    searchBox_ = std::make_unique<SearchBox>(w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
+    replace_ = std::make_unique<ReplaceCommands>(w.RichEdit1, keys_, *statusGutter_, *commandUi_);
+    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
+                                           doc_);
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
     bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
+    progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
+        [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
+    dialogs_ = makeSettingsDialogs();
 
     wireWindow();
     wireDocuments();
     wireEditing();
     wireNavigation();
     wireEditorEvents();
+    wireSearch();
+    wireHelp();
+    wirePrint();
     wirePalettes();
     wireBulkSearch();
     wireTextTools();
+    wireDialogs();
     FormCreate(arguments);
 }
 
@@ -76,7 +91,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     const unsigned mask = ed->eventMask();
     ed->setEventMask(0);
     keys_.InsertMode = true;
-    SearchHistoryDirty = false;
+    searchBox_->SearchHistoryDirty = false;
     setWindowIconText(commandUi_->AppTitle);
 
     readStartupSettings();
@@ -91,7 +106,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     doc_.FileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
                                    QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
     commandUi_->guarded([&] { documents_->BuildFileFilters(); });
-    loadSearchHistory();
+    commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
 
     w.assignIndentShortcuts();
     placeWindow();
@@ -128,17 +143,6 @@ void TF_MAIN::readStartupSettings()
     edFont.setPointSize(settings_.FontSize);
     ed->setDefaultFont(edFont);
     fonts_->setFontSizeNow(settings_.FontSize);
-}
-
-void TF_MAIN::loadSearchHistory()
-{
-    commandUi_->guarded([&] {
-        const StringList items = loadList(toFsPath(paths_.file(QStringLiteral("ymbkseek.txt"))));
-        w.CBO_SEEK->clear();
-        for (const std::string& item : items)
-            w.CBO_SEEK->addItem(toQString(item));
-        w.CBO_SEEK->setCurrentIndex(-1);
-    });
 }
 
 // The saved frame is fitted onto the screens there are now, so a window
@@ -200,20 +204,13 @@ void TF_MAIN::resizeEvent(QResizeEvent* e)
 
 void TF_MAIN::closeEvent(QCloseEvent* e)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        // A preview open on the document goes first.
+        printing_->closePreview();
         e->accept();
+    }
     else
         e->ignore();
-}
-
-void TF_MAIN::writeSearchHistory()
-{
-    if (!SearchHistoryDirty)
-        return;
-    StringList items;
-    for (int i = 0; i < w.CBO_SEEK->count(); ++i)
-        items.push_back(toSjis(w.CBO_SEEK->itemText(i)));
-    saveList(items, toFsPath(paths_.file(QStringLiteral("ymbkseek.txt"))));
 }
 
 void TF_MAIN::writeShutdownSettings()
@@ -266,7 +263,7 @@ bool TF_MAIN::commitSession(bool mayAsk)
     if (!mayAsk) {
         // No boxes may be shown now; what cannot be written stays unwritten.
         try {
-            writeSearchHistory();
+            searchBox_->writeSearchHistory();
         } catch (const std::exception&) {
         }
         try {
@@ -284,7 +281,7 @@ bool TF_MAIN::commitSession(bool mayAsk)
 bool TF_MAIN::writeClosingState()
 {
     // Each write is tried on its own, so one that fails loses only its part.
-    const bool historyWritten = commandUi_->guarded([&] { writeSearchHistory(); });
+    const bool historyWritten = commandUi_->guarded([&] { searchBox_->writeSearchHistory(); });
     const bool settingsWritten = commandUi_->guarded([&] { writeShutdownSettings(); });
     return historyWritten && settingsWritten;
 }

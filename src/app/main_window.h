@@ -9,12 +9,14 @@
 #include "common/app_paths.h"
 #include "common/document_state.h"
 #include "common/settings.h"
+#include "platform/progress_scope.h"
 #include "editor/keyboard_state.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -29,9 +31,13 @@ class StatusGutter;
 class KeyboardCommands;
 class Navigation;
 class FontCommands;
+class SearchBox;
+class ReplaceCommands;
+class Printing;
 class Palettes;
 class BulkSearch;
 struct TextTools;
+class SettingsDialogs;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -53,7 +59,6 @@ public:
     DocumentState& document() { return doc_; }
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
-    bool SearchHistoryDirty = false;
 
     TUndouRichEd* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
@@ -64,9 +69,13 @@ public:
     KeyboardCommands& keyboard() { return *keyboard_; }
     Navigation& navigation() { return *navigation_; }
     FontCommands& fonts() { return *fonts_; }
+    SearchBox& searchBox() { return *searchBox_; }
+    ReplaceCommands& replace() { return *replace_; }
+    Printing& printing() { return *printing_; }
     Palettes& palettes() { return *palettes_; }
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
+    SettingsDialogs& settingsDialogs() { return *dialogs_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -79,6 +88,9 @@ public:
     void MN_EXITClick();
     void MN_POP_GUIDEClick();
     void MN_READMEClick();
+    // The Help menu's library commands (wiring_help.cpp).
+    void MN_HELPClick();
+    void MN_ABORTClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
@@ -89,10 +101,8 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void readStartupSettings();
-    void loadSearchHistory();
     void placeWindow();
     bool FormCloseQuery();
-    void writeSearchHistory();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();
@@ -106,9 +116,14 @@ private:
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
+    void wireSearch();
+    void wireHelp();
+    void wirePrint();
     void wirePalettes();
     void wireBulkSearch();
     void wireTextTools();
+    void wireDialogs();
+    std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -124,9 +139,15 @@ private:
     std::unique_ptr<FontCommands> fonts_;
     std::unique_ptr<KeyboardCommands> keyboard_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<SearchBox> searchBox_;
+    std::unique_ptr<ReplaceCommands> replace_;
+    std::unique_ptr<Printing> printing_;
     std::unique_ptr<Palettes> palettes_;
     std::unique_ptr<BulkSearch> bulkSearch_;
     std::unique_ptr<TextTools> textTools_;
+    // Long commands show their progress in the command-message panel.
+    std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
+    std::unique_ptr<SettingsDialogs> dialogs_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

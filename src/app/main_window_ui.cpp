@@ -342,7 +342,6 @@ void MainWindowUi::setupAreas(QMainWindow* window)
 
     Image1 = new GutterWidget(EditArea);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedWidth(GutterWidget::DefaultWidth);
     row->addWidget(Image1);
 
     RichEdit1 = new TUndouRichEd(EditArea);

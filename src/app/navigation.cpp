@@ -6,8 +6,6 @@
 #include "sjis/sjis.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace yb {
 
@@ -106,7 +104,7 @@ void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
 void Navigation::POP_LINE_COPYClick()
 {
     selectCaretLine(true);
-    QGuiApplication::clipboard()->setText(toQString(ed_->selText()));
+    ed_->copyRange(ed_->selStart(), ed_->selLength());
 }
 
 void Navigation::POP_ALL_COPYClick()
@@ -116,7 +114,7 @@ void Navigation::POP_ALL_COPYClick()
     ed_->beginUpdate();
     const int64_t p = ed_->selStart();
     ed_->selectAll();
-    QGuiApplication::clipboard()->setText(toQString(ed_->selText()));
+    ed_->copyRange(ed_->selStart(), ed_->selLength());
     ed_->setSelStart(p);
     ed_->endUpdate();
     ed_->setEventMask(mask);

@@ -55,6 +55,11 @@ std::string DropFirstFolder(std::string_view s, char sep)
 
 std::string ShortenPath(std::string_view path, size_t limit, char sep)
 {
+    return ShortenPath(path, [limit](std::string_view s) { return s.size() <= limit; }, sep);
+}
+
+std::string ShortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits, char sep)
+{
     std::string result(path);
 
     size_t nameStart = 0;
@@ -75,7 +80,7 @@ std::string ShortenPath(std::string_view path, size_t limit, char sep)
 
     const std::string marker = ellipsis(sep);
     const std::string rootedMarker = sep + marker;
-    while ((!dir.empty() || !drive.empty()) && result.size() > limit) {
+    while ((!dir.empty() || !drive.empty()) && !fits(result)) {
         if (dir == rootedMarker) {
             drive.clear();
             dir = marker;

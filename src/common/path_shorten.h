@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ inline constexpr char kNativeSeparator = '/';
 // backslash) goes last. The result can still be longer than `limit`: the last
 // candidates are "..." + sep + name and the name alone.
 std::string ShortenPath(std::string_view path, size_t limit, char sep = kNativeSeparator);
+
+// The same steps, stopping at the first candidate that `fits` accepts (a
+// width in pixels, say); the last candidate when none does.
+std::string ShortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits,
+                        char sep = kNativeSeparator);
 
 // One step of ShortenPath on a folder part: replaces its first folder (after a
 // leading separator, and after a "..." marker left by an earlier step) by

@@ -35,41 +35,17 @@ namespace {
 
 constexpr size_t kDefaultMaxBlock = 4096;
 
-// Offsets in a block fit 16 bits; the largest block is maxBlock + 1 bytes
-// (a moved LF), which the clamp below keeps under 65536.
-using Offset = uint16_t;
+// Shorter runs are copied into a snapshot rather than shared: a deleted
+// character or a short selection should not keep a whole block from being
+// edited in place.
+constexpr int64_t kShareFrom = 4096;
 
-struct Block {
-    char* data = nullptr;
-    uint32_t size = 0;
-    uint32_t capacity = 0;
-    // Offset of the last byte of each line end: the LF of CR LF, a lone LF,
-    // a lone CR.
-    std::vector<Offset> ends;
-
-    Block() = default;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block() { std::free(data); }
-
-    std::string_view view() const { return {data, size}; }
-    char front() const { return data[0]; }
-    char back() const { return data[size - 1]; }
-
-    void reserve(uint32_t wanted)
-    {
-        if (wanted <= capacity)
-            return;
-        uint32_t grown = std::max<uint32_t>({wanted, capacity + capacity / 2, 32});
-        char* p = static_cast<char*>(std::realloc(data, grown));
-        if (!p)
-            throw std::bad_alloc();
-        data = p;
-        capacity = grown;
-    }
-};
-
-using BlockPtr = std::unique_ptr<Block>;
+using Block = TextBlock;
+using Offset = TextBlock::Offset;
+// The buffer's blocks are shared with snapshots; see writable() for how one
+// is changed.
+using BlockPtr = std::shared_ptr<const Block>;
+using Piece = TextSnapshot::Piece;
 
 // Whether the byte at q ends a line, given the bytes of its block.
 inline bool endsLine(const char* data, uint32_t size, uint32_t q)
@@ -108,13 +84,26 @@ void indexBlock(Block& b, std::vector<Offset>& scratch)
     b.ends.assign(scratch.begin(), scratch.end());
 }
 
-BlockPtr makeBlock(std::string_view bytes)
+std::shared_ptr<Block> makeBlock(std::string_view bytes, uint32_t capacity = 0)
 {
-    BlockPtr b = std::make_unique<Block>();
-    b->reserve(static_cast<uint32_t>(bytes.size()));
+    auto b = std::make_shared<Block>();
+    b->reserve(std::max(capacity, static_cast<uint32_t>(bytes.size())));
     std::memcpy(b->data, bytes.data(), bytes.size());
     b->size = static_cast<uint32_t>(bytes.size());
     return b;
+}
+
+// n empty blocks, their objects made one after the other before any of
+// their bytes, so that they lie side by side: a walk over many blocks (a
+// snapshot of a huge range, its deletion, its return) then reads memory in
+// order instead of one scattered place per block.
+std::vector<std::shared_ptr<Block>> newBlocks(size_t n)
+{
+    std::vector<std::shared_ptr<Block>> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(std::make_shared<Block>());
+    return out;
 }
 
 // Bytes, line ends and blocks of one block or of a run of blocks.
@@ -221,10 +210,24 @@ public:
     size_t size() const { return static_cast<size_t>(total_.blocks); }
     const Sums& total() const { return total_; }
 
-    Block& block(size_t k)
+    const BlockPtr& ptr(size_t k) const
     {
         const auto [p, l] = where(k);
-        return *pages_[p].blocks[l];
+        return pages_[p].blocks[l];
+    }
+    // Block k, for a change of its bytes: a block that a snapshot also holds
+    // is copied first, so the snapshot keeps what it was taken of.
+    Block& writable(size_t k)
+    {
+        const auto [p, l] = where(k);
+        BlockPtr& slot = pages_[p].blocks[l];
+        if (slot.use_count() > 1) {
+            std::shared_ptr<Block> copy = makeBlock(slot->view(), slot->size + 64);
+            copy->ends = slot->ends;
+            slot = std::move(copy);
+        }
+        // Only this buffer holds it now, and it was made mutable.
+        return const_cast<Block&>(*slot);
     }
     const Block& block(size_t k) const
     {
@@ -235,6 +238,16 @@ public:
     {
         const auto [p, l] = where(k);
         return pages_[p].values[l];
+    }
+
+    // fn(const BlockPtr&) for blocks first..last (inclusive), in order.
+    template <class Fn>
+    void forRange(size_t first, size_t last, Fn fn) const
+    {
+        auto [p, l] = where(first);
+        for (size_t n = last - first + 1; n > 0; ++p, l = 0)
+            for (; l < pages_[p].blocks.size() && n > 0; ++l, --n)
+                fn(pages_[p].blocks[l]);
     }
 
     template <class Fn>
@@ -264,6 +277,8 @@ public:
     {
         while (first < last) {
             const auto [p, l] = where(first);
+            if (l == 0 && eraseWholePages(p, last - first, last))
+                continue;
             Page& page = pages_[p];
             const size_t n = std::min(last - first, page.blocks.size() - l);
             Sums removed;
@@ -287,6 +302,28 @@ public:
                 joinSmallPage(p);
             }
         }
+    }
+
+    // Removes the pages from p on that lie wholly within the next `count`
+    // blocks, all in one step (a large deletion spans many); lowers `last`
+    // by the blocks removed. False when page p is not wholly within.
+    bool eraseWholePages(size_t p, size_t count, size_t& last)
+    {
+        size_t q = p, removedBlocks = 0;
+        Sums removed;
+        while (q < pages_.size() && removedBlocks + pages_[q].blocks.size() <= count) {
+            removedBlocks += pages_[q].blocks.size();
+            removed += pages_[q].total;
+            ++q;
+        }
+        if (q == p)
+            return false;
+        pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(p), pages_.begin() + static_cast<ptrdiff_t>(q));
+        total_ -= removed;
+        topStale_ = true;
+        memo_.valid = false;
+        last -= removedBlocks;
+        return true;
     }
 
     // Inserts fresh blocks before block `at` (at == size() appends).
@@ -324,6 +361,57 @@ public:
         memo_.valid = false;
         if (page.blocks.size() > 2 * kPageBlocks)
             splitPage(p);
+    }
+
+    // Inserts many blocks before block `at`, each page's worth as a page of
+    // its own, so that no list of them all is ever made: produce(out, n)
+    // appends about n blocks to out and returns false after the last.
+    template <class Produce>
+    void insertRun(size_t at, Produce produce)
+    {
+        if (pages_.empty())
+            pages_.emplace_back();
+        size_t p, l;
+        if (at >= size()) {
+            p = pages_.size() - 1;
+            l = pages_[p].blocks.size();
+        } else {
+            std::tie(p, l) = where(at);
+        }
+        // The page is cut at the insertion point; its tail follows the new pages.
+        std::vector<Page> added;
+        Page tail;
+        Page& head = pages_[p];
+        tail.blocks.assign(std::make_move_iterator(head.blocks.begin() + static_cast<ptrdiff_t>(l)),
+                           std::make_move_iterator(head.blocks.end()));
+        tail.values.assign(head.values.begin() + static_cast<ptrdiff_t>(l), head.values.end());
+        head.blocks.resize(l);
+        head.values.resize(l);
+        for (const Sums& v : tail.values)
+            tail.total += v;
+        head.total -= tail.total;
+        head.stale = true;
+        for (bool more = true; more;) {
+            Page page;
+            more = produce(page.blocks, kPageBlocks);
+            if (page.blocks.empty())
+                continue;
+            page.values.reserve(page.blocks.size());
+            for (const BlockPtr& b : page.blocks) {
+                page.values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
+                page.total += page.values.back();
+            }
+            total_ += page.total;
+            added.push_back(std::move(page));
+        }
+        if (!tail.blocks.empty())
+            added.push_back(std::move(tail));
+        pages_.insert(pages_.begin() + static_cast<ptrdiff_t>(p + 1), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        if (pages_[p].blocks.empty())
+            pages_.erase(pages_.begin() + static_cast<ptrdiff_t>(p));
+        topStale_ = true;
+        memo_.valid = false;
     }
 
     void clear()
@@ -545,14 +633,19 @@ struct TextBuffer::Impl {
         const size_t target = std::max<size_t>(maxBlock * 3 / 4, 2);
         const size_t count = (bytes.size() + target - 1) / target;
         const size_t chunk = (bytes.size() + count - 1) / count;
+        std::vector<std::shared_ptr<Block>> fresh = newBlocks(count);
+        out.reserve(count);
         size_t pos = 0;
-        while (pos < bytes.size()) {
+        for (size_t i = 0; pos < bytes.size(); ++i) {
             size_t cut = std::min(bytes.size(), pos + chunk);
             if (cut < bytes.size() && bytes[cut - 1] == '\r' && bytes[cut] == '\n')
                 ++cut;
-            BlockPtr b = makeBlock(bytes.substr(pos, cut - pos));
-            indexBlock(*b, scratch);
-            out.push_back(std::move(b));
+            Block& b = *fresh[i];
+            b.reserve(static_cast<uint32_t>(cut - pos));
+            std::memcpy(b.data, bytes.data() + pos, cut - pos);
+            b.size = static_cast<uint32_t>(cut - pos);
+            indexBlock(b, scratch);
+            out.push_back(std::move(fresh[i]));
             pos = cut;
         }
         return out;
@@ -614,10 +707,10 @@ struct TextBuffer::Impl {
     {
         if (k + 1 >= blocks.size())
             return false;
-        Block& left = blocks.block(k);
-        Block& right = blocks.block(k + 1);
-        if (left.back() != '\r' || right.front() != '\n')
+        if (blocks.block(k).back() != '\r' || blocks.block(k + 1).front() != '\n')
             return false;
+        Block& left = blocks.writable(k);
+        Block& right = blocks.writable(k + 1);
         blockChanged(k, 1, insertInBlock(left, left.size, "\n"));
         blockChanged(k + 1, -1, eraseInBlock(right, 0, 1));
         if (right.size == 0) {
@@ -641,6 +734,67 @@ struct TextBuffer::Impl {
             mendJoin(first - 1);
     }
 
+    // Puts shared pieces in at pos: a block the pos falls inside is cut in
+    // two, whole blocks of the pieces go in as they are (no copy of their
+    // bytes), the parts of blocks at the pieces' two ends are copied.
+    void insertShared(int64_t pos, const std::vector<Piece>& pieces)
+    {
+        size_t at = blocks.size();
+        if (pos < totalBytes()) {
+            Sums before;
+            at = locate(pos, false, before);
+            const auto local = static_cast<size_t>(pos - before.bytes);
+            if (local > 0) {
+                const std::string_view bytes = blocks.block(at).view();
+                std::vector<BlockPtr> halves = makeBlocks(bytes.substr(0, local));
+                const size_t head = halves.size();
+                for (BlockPtr& b : makeBlocks(bytes.substr(local)))
+                    halves.push_back(std::move(b));
+                eraseBlocks(at, at + 1);
+                insertBlocks(at, halves);
+                at += head; // in front of the second half
+            }
+        }
+        // Whole blocks go in shared; the parts of blocks at the two ends
+        // are copied into blocks of their own.
+        const auto add = [&](const Piece& p, std::vector<BlockPtr>& out) {
+            if (p.wholeBlock() && p.length <= maxBlock + 1)
+                out.push_back(p.block);
+            else
+                for (BlockPtr& b : makeBlocks(p.view()))
+                    out.push_back(std::move(b));
+        };
+        const size_t before = blocks.size();
+        if (pieces.size() <= BlockList::kPageBlocks) {
+            std::vector<BlockPtr> fresh;
+            fresh.reserve(pieces.size());
+            for (const Piece& p : pieces)
+                add(p, fresh);
+            insertBlocks(at, fresh);
+        } else {
+            size_t next = 0;
+            blocks.insertRun(at, [&](std::vector<BlockPtr>& out, size_t n) {
+                for (size_t end = std::min(pieces.size(), next + n); next < end; ++next)
+                    add(pieces[next], out);
+                return next < pieces.size();
+            });
+            hint.valid = false;
+        }
+        const size_t count = blocks.size() - before;
+        // Whole blocks meet as they met where they were taken from, so only
+        // the two outer joins can part a CR from its LF.
+        const size_t after = at + count;
+        if (after < blocks.size())
+            mendJoin(after - 1);
+        if (at > 0)
+            mendJoin(at - 1);
+        // Short pieces and the halves of the cut block join a neighbour;
+        // from the right, so the indices on the left stay valid.
+        for (size_t k : {after, after - 1, at, at - 1})
+            if (k < blocks.size())
+                mergeIfSmall(k);
+    }
+
     // A block that shrank below a quarter of the maximum joins a neighbour
     // when the two fit in three quarters.
     void mergeIfSmall(size_t k)
@@ -655,7 +809,7 @@ struct TextBuffer::Impl {
             first = k - 1;
         else
             return;
-        Block& into = blocks.block(first);
+        Block& into = blocks.writable(first);
         const Block& from = blocks.block(first + 1);
         const uint32_t base = into.size;
         into.reserve(into.size + from.size);
@@ -720,9 +874,10 @@ struct TextBuffer::Impl {
     }
 
     // Reads the whole file straight into new blocks.
-    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path)
+    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path, const TextBuffer::Progress& progress)
     {
-        std::vector<BlockPtr> out;
+        int64_t done = 0;
+        std::vector<std::shared_ptr<Block>> out;
         constexpr size_t kBatch = 256;
         std::vector<iovec> iov;
         std::vector<Block*> targets;
@@ -735,8 +890,7 @@ struct TextBuffer::Impl {
                 targets.push_back(b);
             }
             const size_t firstNew = out.size();
-            while (iov.size() < kBatch) {
-                BlockPtr b = std::make_unique<Block>();
+            for (std::shared_ptr<Block>& b : newBlocks(kBatch - iov.size())) {
                 b->reserve(maxBlock + 1); // + 1: room for an LF moved over
                 iov.push_back({b->data, maxBlock});
                 targets.push_back(b.get());
@@ -748,6 +902,9 @@ struct TextBuffer::Impl {
             while (n < 0 && errno == EINTR);
             if (n < 0)
                 throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+            done += n;
+            if (progress && n > 0)
+                progress(done);
             size_t left = static_cast<size_t>(n);
             for (size_t i = 0; i < iov.size() && left > 0; ++i) {
                 const size_t got = std::min(left, iov[i].iov_len);
@@ -772,10 +929,10 @@ struct TextBuffer::Impl {
                 std::memmove(right.data, right.data + 1, --right.size);
             }
         }
-        out.erase(std::remove_if(out.begin(), out.end(), [](const BlockPtr& b) { return b->size == 0; }), out.end());
-        for (BlockPtr& b : out)
+        out.erase(std::remove_if(out.begin(), out.end(), [](const auto& b) { return b->size == 0; }), out.end());
+        for (const auto& b : out)
             indexBlock(*b, scratch);
-        return out;
+        return {std::make_move_iterator(out.begin()), std::make_move_iterator(out.end())};
     }
 };
 
@@ -882,10 +1039,11 @@ void TextBuffer::insert(int64_t pos, std::string_view bytes)
     }
     Sums before;
     const size_t k = d->locate(pos, true, before);
-    Block& b = d->blocks.block(k);
+    const Block& b = d->blocks.block(k);
     const auto local = static_cast<uint32_t>(pos - before.bytes);
     if (b.size + bytes.size() <= d->maxBlock) {
-        d->blockChanged(k, static_cast<int64_t>(bytes.size()), d->insertInBlock(b, local, bytes));
+        Block& into = d->blocks.writable(k);
+        d->blockChanged(k, static_cast<int64_t>(bytes.size()), d->insertInBlock(into, local, bytes));
         // An inserted CR at the end of the block may meet an LF after it.
         d->mendJoin(k);
         return;
@@ -894,6 +1052,48 @@ void TextBuffer::insert(int64_t pos, std::string_view bytes)
     joined.reserve(b.size + bytes.size());
     joined.append(b.data, local).append(bytes).append(b.data + local, b.size - local);
     d->replaceBlocks(k, k + 1, joined);
+}
+
+void TextBuffer::insert(int64_t pos, const TextSnapshot& bytes)
+{
+    if (!bytes.isShared()) {
+        insert(pos, bytes.ownBytes());
+        return;
+    }
+    d->insertShared(std::clamp<int64_t>(pos, 0, d->totalBytes()), bytes.pieces());
+}
+
+TextSnapshot TextBuffer::snapshot(int64_t pos, int64_t len) const
+{
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    len = std::clamp<int64_t>(len, 0, d->totalBytes() - pos);
+    if (len < kShareFrom)
+        return TextSnapshot(substr(pos, len));
+    Sums first, last;
+    const size_t k1 = d->locate(pos, false, first);
+    const size_t k2 = d->locate(pos + len - 1, false, last);
+    std::vector<Piece> pieces;
+    pieces.reserve(k2 - k1 + 1);
+    auto local = static_cast<uint32_t>(pos - first.bytes);
+    d->blocks.forRange(k1, k2, [&](const BlockPtr& b) {
+        const auto take = static_cast<uint32_t>(std::min<int64_t>(b->size - local, len));
+        pieces.push_back({b, local, take});
+        len -= take;
+        local = 0;
+    });
+    return TextSnapshot(std::move(pieces));
+}
+
+bool TextBuffer::hasLineEnd(int64_t pos, int64_t len) const
+{
+    pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
+    len = std::clamp<int64_t>(len, 0, d->totalBytes() - pos);
+    if (len == 0)
+        return false;
+    // Line ends are listed by their last byte, so the lines of the two ends
+    // differ exactly when a listed byte lies in between; what is left is the
+    // CR of a CR LF whose LF lies just behind the range.
+    return lineFromPosition(pos + len) != lineFromPosition(pos) || at(pos + len - 1) == '\r';
 }
 
 void TextBuffer::erase(int64_t pos, int64_t len)
@@ -907,9 +1107,7 @@ void TextBuffer::erase(int64_t pos, int64_t len)
     const size_t k2 = d->locate(pos + len - 1, false, last);
     const auto local1 = static_cast<uint32_t>(pos - first.bytes);
     if (k1 == k2) {
-        Block& b = d->blocks.block(k1);
-        d->blockChanged(k1, -len, d->eraseInBlock(b, local1, static_cast<uint32_t>(len)));
-        if (b.size == 0) {
+        if (local1 == 0 && len == d->blocks.block(k1).size) {
             d->eraseBlocks(k1, k1 + 1);
             if (k1 > 0)
                 d->mendJoin(k1 - 1);
@@ -919,6 +1117,8 @@ void TextBuffer::erase(int64_t pos, int64_t len)
                     d->mergeIfSmall(k);
             return;
         }
+        Block& b = d->blocks.writable(k1);
+        d->blockChanged(k1, -len, d->eraseInBlock(b, local1, static_cast<uint32_t>(len)));
         // Erasing may bring a CR and an LF together across a join.
         d->mendJoin(k1);
         if (k1 > 0)
@@ -949,14 +1149,14 @@ void TextBuffer::clear()
     d->replaceAll(none);
 }
 
-void TextBuffer::loadFromFile(const std::filesystem::path& path)
+void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress& progress)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(FileError::Kind::Open, path, std::strerror(errno));
     std::vector<BlockPtr> fresh;
     try {
-        fresh = d->readBlocks(fd, path);
+        fresh = d->readBlocks(fd, path, progress);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         throw FileError(FileError::Kind::Open, path, std::strerror(ENOMEM));
@@ -968,18 +1168,22 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path)
     d->replaceAll(fresh);
 }
 
-void TextBuffer::saveToFile(const std::filesystem::path& path) const
+void TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& progress) const
 {
     AtomicFileWriter writer(path);
     // Blocks are small; gather them so the file is written in large pieces.
     std::string pending;
     constexpr size_t kChunk = 1 << 20;
     pending.reserve(kChunk + d->maxBlock + 1);
+    int64_t done = 0;
     d->blocks.forEach([&](const Block& b) {
         pending.append(b.data, b.size);
         if (pending.size() >= kChunk) {
             writer.write(pending);
+            done += static_cast<int64_t>(pending.size());
             pending.clear();
+            if (progress)
+                progress(done);
         }
     });
     writer.write(pending);

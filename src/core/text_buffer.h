@@ -1,13 +1,20 @@
 // The document's bytes, exactly as read, with an index of line starts.
 // Plain C++, no Qt. Positions are byte offsets; CR LF counts two.
 //
+// Ranges are handed out and taken back as snapshots (text_snapshot.h) that
+// share the buffer's blocks: taking, erasing and re-inserting a range costs
+// time and memory in proportion to the blocks it spans, not to its bytes.
+//
 // Lines: a line ends at CR LF, at a lone CR or at a lone LF. The text
 // "a\r\nb" has two lines, "a\r\n" has two (the second empty), "" has one.
 #pragma once
 
+#include "core/text_snapshot.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,13 +49,25 @@ public:
     std::string line(int64_t i) const; // without its line end
 
     void insert(int64_t pos, std::string_view bytes);
+    // Inserts the snapshot's bytes; the blocks it holds whole go in shared.
+    void insert(int64_t pos, const TextSnapshot& bytes);
     void erase(int64_t pos, int64_t len);
+    // The bytes [pos, pos + len) as they are now; later edits leave it as it is.
+    TextSnapshot snapshot(int64_t pos, int64_t len) const;
+    // Whether a CR or an LF lies in [pos, pos + len), found through the line
+    // index rather than by reading the bytes.
+    bool hasLineEnd(int64_t pos, int64_t len) const;
     void assign(std::string_view bytes);
     void clear();
 
-    // Throws FileError. Load replaces the content; save is crash-safe.
-    void loadFromFile(const std::filesystem::path& path);
-    void saveToFile(const std::filesystem::path& path) const;
+    // Told the number of bytes done so far, now and then during a long walk
+    // over the text.
+    using Progress = std::function<void(int64_t done)>;
+
+    // Throws FileError. Load replaces the content; save is crash-safe and
+    // writes the blocks as they are, without a copy of the whole text.
+    void loadFromFile(const std::filesystem::path& path, const Progress& progress = {});
+    void saveToFile(const std::filesystem::path& path, const Progress& progress = {}) const;
 
     // Double-byte-aware search (see sjis::find) over [start, end); -1 if none.
     int64_t find(std::string_view needle, int64_t start, int64_t end) const;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace yb {
@@ -64,13 +65,15 @@ std::vector<GutterNumber> gutterNumberRows(int64_t caretLine, int caretPixelY,
 
 GutterWidget::GutterWidget(QWidget* parent) : QWidget(parent)
 {
-    setFixedWidth(DefaultWidth);
+    // As wide as its size hint says, as high as the editor beside it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    resize(DefaultWidth, height());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize GutterWidget::sizeHint() const
 {
-    return {DefaultWidth, m_image.isNull() ? 100 : m_image.height()};
+    return {m_image.isNull() ? DefaultWidth : m_image.width(), m_image.isNull() ? 100 : m_image.height()};
 }
 
 void GutterWidget::setFontSize(int points)
@@ -79,8 +82,7 @@ void GutterWidget::setFontSize(int points)
     m_font = QFont(defaultFontFace());
     m_font.setPointSize(points > 0 ? points : 1);
     if (m_image.isNull()) {
-        m_image = QImage(width() > 0 ? width() : DefaultWidth, height() > 0 ? height() : 1,
-                         QImage::Format_RGB32);
+        m_image = QImage(DefaultWidth, height() > 0 ? height() : 1, QImage::Format_RGB32);
         // Draw at the widget's resolution so points match the editor's text.
         m_image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
         m_image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
@@ -132,18 +134,34 @@ GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretL
 
 void GutterWidget::drawNumbers(int64_t caretLine, int caretPixelY)
 {
+    const std::vector<GutterNumber> rows = gutterNumberRows(caretLine, caretPixelY, geometry(), m_image.height());
+    const QFontMetrics fm(m_font, &m_image);
+    int widest = 0;
+    for (const GutterNumber& row : rows)
+        widest = std::max(widest, fm.horizontalAdvance(QString::number(row.number)));
+    setBitmapWidth(std::max<int>(DefaultWidth, NumberLeftMargin + widest + NumberRightMargin));
     m_image.fill(Qt::white);
     QPainter p(&m_image);
     p.setFont(m_font);
     p.setPen(Qt::black);
-    const QFontMetrics fm = p.fontMetrics();
     const int w = m_image.width();
-    for (const GutterNumber& row :
-         gutterNumberRows(caretLine, caretPixelY, geometry(), m_image.height())) {
+    for (const GutterNumber& row : rows) {
         const QString s = QString::number(row.number);
         const int x = w - fm.horizontalAdvance(s) - NumberRightMargin;
         p.drawText(x, row.y + fm.ascent(), s);
     }
+}
+
+void GutterWidget::setBitmapWidth(int width)
+{
+    if (width == m_image.width())
+        return;
+    // Everything is drawn anew after this; the layout gives the new width.
+    QImage next(width, m_image.height(), m_image.format());
+    next.setDotsPerMeterX(m_image.dotsPerMeterX());
+    next.setDotsPerMeterY(m_image.dotsPerMeterY());
+    m_image = std::move(next);
+    updateGeometry();
 }
 
 void GutterWidget::drawCaretBar(int caretPixelY)

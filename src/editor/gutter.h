@@ -1,5 +1,7 @@
 // The line-number gutter beside the editor: a white bitmap with the numbers
-// of the visible lines and a red bar beside the caret's line.
+// of the visible lines and a red bar beside the caret's line. It is 31
+// pixels wide, wider while the numbers it draws need it (a large font, lines
+// from 10 000 on), and asks its layout for that width through its size hint.
 //
 // The numbers are laid out from the caret's pixel position with a fixed row
 // pitch per font size, so the editor must draw its lines at the same pitch
@@ -48,8 +50,9 @@ struct GutterRedraw {
 class GutterWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int DefaultWidth = 31;
+    static constexpr int DefaultWidth = 31;      // the narrowest it gets
     static constexpr int NumberRightMargin = 6;  // numbers end this far left of the right edge
+    static constexpr int NumberLeftMargin = 2;   // kept free left of the widest number
     static constexpr int BarWidth = 5;           // the red bar: x = W - 5 .. W
 
     explicit GutterWidget(QWidget* parent = nullptr);
@@ -84,7 +87,8 @@ public:
     // selection's end, `caretPixelY` the caret's top in the gutter's
     // coordinates. Numbers are redrawn only when the top line changed, the
     // bar when the caret line changed or the numbers were redrawn (which
-    // whitens the whole bitmap). Does nothing without a bitmap.
+    // whitens the whole bitmap); drawing the numbers sets the width to fit
+    // the widest of them. Does nothing without a bitmap.
     GutterRedraw updateGutter(int64_t firstVisibleLine, int64_t caretLine, int caretPixelY);
 
     QSize sizeHint() const override;
@@ -94,6 +98,7 @@ protected:
 
 private:
     void drawNumbers(int64_t caretLine, int caretPixelY);
+    void setBitmapWidth(int width);
     void drawCaretBar(int caretPixelY);
 
     QImage m_image;

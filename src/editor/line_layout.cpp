@@ -145,8 +145,25 @@ std::vector<size_t> splitIntoParts(std::string_view line)
     return cuts;
 }
 
+namespace {
+
+// Stops at k * tabStop - origin (in the layout's x) for a text that starts
+// at `origin` on its row's grid. Each character passes at most one stop (a
+// stop is eight half-width cells), so one per character is enough.
+QList<QTextOption::Tab> shiftedTabs(qreal origin, qreal tabStop, qreal scale, int characters)
+{
+    QList<QTextOption::Tab> tabs;
+    const int stops = characters + 2;
+    tabs.reserve(stops);
+    for (int k = static_cast<int>(std::floor(origin / tabStop)) + 1, i = 0; i < stops; ++k, ++i)
+        tabs.append(QTextOption::Tab((k * tabStop - origin) / scale, QTextOption::LeftTab));
+    return tabs;
+}
+
+} // namespace
+
 LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preeditAt,
-                       const QString& preedit)
+                       const QString& preedit, qreal tabOrigin)
 {
     const size_t n = bytes.size();
     u16OfByte_.resize(n + 1);
@@ -194,6 +211,7 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
     pitch_ = style.pitch;
     tabStop_ = style.tabStop;
     tabScale_ = style.tabScale;
+    tabOrigin_ = tabOrigin;
     wrapped_ = style.wrapWidth > 0;
     layout_.setText(text_);
     layout_.setFont(font_);
@@ -201,6 +219,8 @@ LineLayout::LineLayout(std::string_view bytes, const LineStyle& style, int preed
     option.setWrapMode(style.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                            : QTextOption::NoWrap);
     option.setTabStopDistance(style.tabStop / style.tabScale);
+    if (tabOrigin != 0 && text_.contains(QLatin1Char('\t')))
+        option.setTabs(shiftedTabs(tabOrigin, tabStop_, tabScale_, static_cast<int>(text_.size())));
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (!placeholders_.empty()) {
@@ -281,13 +301,8 @@ void LineLayout::draw(QPainter* p, QPointF pos, const QList<QTextLayout::FormatR
             slice_.layout = std::make_shared<QTextLayout>(text_.mid(a, b - a), font_);
             QTextLayout& slice = *slice_.layout;
             QTextOption option = layout_.textOption();
-            // Tab stops stay where the whole row has them. Each character
-            // (a Tab above all) passes at most one stop, so these are enough.
-            QList<QTextOption::Tab> tabs;
-            const int stops = (b - a) + 2;
-            for (int k = static_cast<int>(std::floor(slice_.x / tabStop_)) + 1, i = 0; i < stops; ++k, ++i)
-                tabs.append(QTextOption::Tab((k * tabStop_ - slice_.x) / tabScale_, QTextOption::LeftTab));
-            option.setTabs(tabs);
+            // Tab stops stay where the whole row has them.
+            option.setTabs(shiftedTabs(tabOrigin_ + slice_.x, tabStop_, tabScale_, b - a));
             slice.setTextOption(option);
             QList<QTextLayout::FormatRange> formats;
             for (const auto& r : layout_.formats()) {
@@ -335,6 +350,12 @@ void LineLayout::drawRows(QPainter* p, QPointF pos, const QList<QTextLayout::For
     p->setClipRect(QRectF(pos.x(), pos.y(), width, (last - first + 1) * pitch_), Qt::IntersectClip);
     draw(p, pos - QPointF(0, first * pitch_), ranges, 0, width);
     p->restore();
+}
+
+qreal LineLayout::endX() const
+{
+    const QTextLine last = layout_.lineAt(rows_ - 1);
+    return last.cursorToX(static_cast<int>(text_.size()));
 }
 
 int LineLayout::rowOf(int u16, bool atRowEnd) const

@@ -59,9 +59,10 @@ struct ShownChar {
 };
 ShownChar shownCharAt(std::string_view line, size_t i);
 
-// Very long lines are laid out in parts of at most kPartMaxBytes, each part
-// starting a new row; Qt's layout of one line grows faster than linearly with
-// its length. Where a part ends depends only on the bytes just before the
+// Very long lines are laid out in parts of at most kPartMaxBytes (with word
+// wrap each part starts a new row; without it the parts stand side by side
+// in the line's one row); Qt's layout of one line grows faster than linearly
+// with its length. Where a part ends depends only on the bytes just before the
 // cut (a rolling hash over them, checked at character boundaries, at least
 // kPartMinBytes into the part), so after an edit the later parts end at the
 // same text as before and their cached layouts still serve.
@@ -97,9 +98,11 @@ private:
 class LineLayout {
 public:
     // `preedit` (an input method's composition text) is shown in front of the
-    // byte at `preeditAt`; it has no byte positions of its own.
+    // byte at `preeditAt`; it has no byte positions of its own. `tabOrigin`
+    // is where the text starts on its row's tab grid (0 .. tabStop): a piece
+    // of a long row that starts between two stops.
     LineLayout(std::string_view bytes, const LineStyle& style, int preeditAt = -1,
-               const QString& preedit = {});
+               const QString& preedit = {}, qreal tabOrigin = 0);
 
     const QString& text() const { return text_; }
     int byteCount() const { return static_cast<int>(u16OfByte_.size()) - 1; }
@@ -125,6 +128,10 @@ public:
     };
     const std::vector<Span>& placeholders() const { return placeholders_; }
     Span preedit() const { return preedit_; }
+
+    // x where the text ends (its natural width may differ by a pixel
+    // behind Tabs).
+    qreal endX() const;
 
     // Draws the layout as QTextLayout::draw does. Only [left, right) (in the
     // layout's x) needs to be shown: a long unwrapped row, of which a view
@@ -160,6 +167,7 @@ private:
     qreal pitch_ = 16;
     qreal tabStop_ = 64;
     qreal tabScale_ = 1;
+    qreal tabOrigin_ = 0;
     bool wrapped_ = false;
     int rows_ = 1;
     qreal width_ = 0;

@@ -31,6 +31,17 @@ AdvanceTable::AdvanceTable(const LineStyle& style)
     pad_ = toFixed(tag.horizontalAdvance(QChar(kPlaceholderPad)));
 }
 
+PieceWidth widthOfLayout(const LineLayout& lay)
+{
+    const QTextLine row = lay.layout().lineAt(0);
+    const int64_t end = AdvanceTable::toFixed(lay.endX());
+    const qsizetype tab = lay.text().indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {end, 0, false};
+    const int64_t stop = AdvanceTable::toFixed(row.cursorToX(static_cast<int>(tab + 1)));
+    return {AdvanceTable::toFixed(row.cursorToX(static_cast<int>(tab))), end - stop, true};
+}
+
 int64_t AdvanceTable::toFixed(qreal px)
 {
     return std::llround(px * 64);

@@ -43,6 +43,11 @@ struct PieceWidth {
     bool operator==(const PieceWidth&) const = default;
 };
 
+// The width of a one-row layout as a piece: exact where the sum of
+// advances is only close (kerning, ligatures) or the piece holds a
+// composition.
+PieceWidth widthOfLayout(const LineLayout& lay);
+
 class AdvanceTable {
 public:
     // For text drawn in `style` (font, device, tab stops).

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "common/qt_sjis.h"
+#include "editor/snapshot_mime_data.h"
 #include "editor/view_edit_impl.h"
 #include "editor/view_positions.h"
 
@@ -84,13 +85,16 @@ const TextBuffer& SjisEdit::buffer() const { return d->buf; }
 
 void SjisEdit::clear() { d->resetContent({}); }
 
-void SjisEdit::loadFromFile(const QString& path)
+void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
-    d->buf.loadFromFile(toFsPath(path)); // a failed load leaves the text as it was
+    d->buf.loadFromFile(toFsPath(path), progress); // a failed load leaves the text as it was
     d->contentReplaced();
 }
 
-void SjisEdit::saveToFile(const QString& path) const { d->buf.saveToFile(toFsPath(path)); }
+void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+{
+    d->buf.saveToFile(toFsPath(path), progress);
+}
 
 void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
 
@@ -105,6 +109,7 @@ void SjisEdit::endUpdate()
     if (d->updateDepth == 0)
         return;
     if (--d->updateDepth == 0) {
+        d->flushCaretScroll();
         viewport()->setUpdatesEnabled(true);
         viewport()->update();
     }
@@ -133,7 +138,9 @@ void SjisEdit::setSelLength(int64_t n)
 
 std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
 
-void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
+void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditOrigin::Program); }
+
+void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
 
 void SjisEdit::selectAll()
 {
@@ -180,12 +187,20 @@ int64_t SjisEdit::lineFromChar(int64_t p) const
     return d->lineOf(p);
 }
 
-int64_t SjisEdit::firstVisibleLine() const { return d->first(); }
+int64_t SjisEdit::firstVisibleLine() const
+{
+    d->flushCaretScroll();
+    return d->first();
+}
 
 // Scrolls by logical lines, also with word wrap.
-void SjisEdit::lineScroll(int64_t n) { d->setTop(d->first() + n, 0); }
+void SjisEdit::lineScroll(int64_t n)
+{
+    d->flushCaretScroll();
+    d->setTop(d->first() + n);
+}
 
-void SjisEdit::ensureCaretVisible() { d->ensureCaretVisible(); }
+void SjisEdit::ensureCaretVisible() { d->scrollToCaret(); }
 
 // ---- events ----------------------------------------------------------------
 
@@ -294,10 +309,15 @@ int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t lengt
     return d->buf.find(needle, start, end);
 }
 
-QPoint SjisEdit::caretPixelPos() const { return d->caretPoint(); }
+QPoint SjisEdit::caretPixelPos() const
+{
+    d->flushCaretScroll();
+    return d->caretPoint();
+}
 
 QPoint SjisEdit::pixelPosOf(int64_t pos) const
 {
+    d->flushCaretScroll();
     // At the caret, the caret's own side of a wrap point.
     return d->pointOf(pos, pos == d->caret && d->caretAtRowEnd);
 }
@@ -315,9 +335,13 @@ void SjisEdit::cut()
 
 void SjisEdit::copy() const
 {
-    if (selLength() == 0)
-        return;
-    QGuiApplication::clipboard()->setText(toQString(selText()));
+    if (selLength() > 0)
+        copyRange(selStart(), selLength());
+}
+
+void SjisEdit::copyRange(int64_t from, int64_t length) const
+{
+    SnapshotMimeData::putOnClipboard(d->buf.snapshot(from, length));
 }
 
 void SjisEdit::paste() { d->pasteFromClipboard(); }
@@ -336,7 +360,7 @@ QString SjisEdit::preeditText() const { return d->preedit; }
 
 // ---- protected hooks -------------------------------------------------------
 
-void SjisEdit::replaceSelectionBytes(std::string_view bytes)
+void SjisEdit::replaceSelectionBytes(const TextSnapshot& bytes)
 {
     d->replaceRange(d->selStart(), selLength(), bytes, true, d->origin != EditOrigin::Program);
 }
@@ -383,8 +407,10 @@ void SjisEdit::compositionStarted() {}
 void SjisEdit::compositionCommitted(int64_t, std::string_view) {}
 void SjisEdit::compositionEnded() {}
 
-std::string SjisEdit::clipboardBytes() const
+TextSnapshot SjisEdit::clipboardBytes() const
 {
+    if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
+        return *own;
     const QClipboard* cb = QGuiApplication::clipboard();
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText())
@@ -394,7 +420,7 @@ std::string SjisEdit::clipboardBytes() const
     const qsizetype nul = t.indexOf(QChar(0));
     if (nul >= 0)
         t.truncate(nul);
-    return toSjis(withCrLf(t));
+    return TextSnapshot(toSjis(withCrLf(t)));
 }
 
 void SjisEdit::resizeEvent(QResizeEvent* ev)

@@ -10,6 +10,7 @@
 // journal them before they happen.
 #pragma once
 
+#include "core/text_snapshot.h"
 #include "editor/view_color_runs.h"
 
 #include <QAbstractScrollArea>
@@ -80,11 +81,16 @@ public:
     virtual void clear();
     // Replace the whole text as a load does: caret at 0, modified flag clear,
     // change event fired. Throws FileError.
-    void loadFromFile(const QString& path);
-    void saveToFile(const QString& path) const;   // crash-safe; throws FileError
+    // `progress`, when given, is told the bytes read so far now and then.
+    void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
+    // Crash-safe; throws FileError. `progress`, when given, is told the bytes
+    // written so far now and then.
+    void saveToFile(const QString& path, const std::function<void(int64_t done)>& progress = {}) const;
     void setText(std::string_view bytes);         // like a load from memory
 
-    // No repaint between begin and end (nestable).
+    // No repaint between begin and end (nestable). Edits and selections
+    // made meanwhile bring the caret into view once, at the end (or when
+    // the view's position is asked for first), not each on its own.
     void beginUpdate();
     void endUpdate();
 
@@ -106,6 +112,9 @@ public:
     void setSelLength(int64_t n);                 // n positions from selStart; scrolls caret into view
     std::string selText() const;
     void setSelText(std::string_view bytes);      // replace selection; caret after it
+    // The same with shared bytes (a snapshot of a range, see text_snapshot.h):
+    // the blocks it holds go into the text as they are.
+    void setSelSnapshot(const TextSnapshot& bytes);
     void selectAll();
     // to = -1: end of text; caret at `to`. from < 0: no selection, the caret
     // stays at the selection's end.
@@ -142,8 +151,9 @@ public:
     // it lacks), black on white. Tab stops lie every 8 half-width cells.
     // Bytes that do not decode, and control characters other than Tab, show
     // as a small grey tag holding their hex code; they stay untouched in the
-    // text. A line longer than 8 KB is shown in rows of at most 8 KB each,
-    // also without word wrap (see splitIntoParts).
+    // text. Without word wrap a line is one row however long, and only the
+    // stretch of it in view is laid out; with word wrap a line longer than
+    // 8 KB starts a new row at each of its parts (see splitIntoParts).
     QFont defaultFont() const;                     // face and size of the text
     void setDefaultFont(const QFont& font);
     // Never saved, no change event, no modified flag. Typed or inserted text
@@ -185,7 +195,8 @@ public:
     // pos is drawn (as the caret would be there), with word wrap and the rows
     // of very long lines; pixelPosOf(caretPosition()) == caretPixelPos().
     // A position well outside the view gets a point outside it, not
-    // necessarily its exact one.
+    // necessarily its exact one; its x along a line without word wrap is
+    // always exact.
     QPoint pixelPosOf(int64_t pos) const;
     // Distance in pixels from a row's top to the top of its text (the font's
     // ascent box); -1 (the default) centres the text in the row. A host that
@@ -218,8 +229,13 @@ public:
     int64_t measureText(const QPaintDevice& device, QSizeF size, int64_t from) const;
 
     // ---- editing commands (journalled by a derived control) ------------
+    // The clipboard gets a snapshot of the text, converted to Unicode only
+    // when some program asks for it; pasting our own copy takes its bytes as
+    // they are (bytes that do not decode included), also after the text has
+    // changed. Text from elsewhere comes in converted, line ends as CR LF.
     virtual void cut();
-    void copy() const;
+    void copy() const;                 // the selection, if any
+    void copyRange(int64_t from, int64_t length) const; // any range, also an empty one
     virtual void paste();
     virtual void clearSelection();     // delete the selection
     virtual void undo();               // the base has no undo of its own
@@ -241,7 +257,7 @@ protected:
     // journal each where it belongs. Deletions by Backspace, Delete, Ctrl+X,
     // cut() and clearSelection() do not come here, nor do input-method
     // commits (see compositionCommitted).
-    virtual void replaceSelectionBytes(std::string_view bytes);
+    virtual void replaceSelectionBytes(const TextSnapshot& bytes);
 
     enum class EditOrigin {
         Program, // setSelText
@@ -286,8 +302,9 @@ protected:
     virtual void compositionStarted();
     virtual void compositionCommitted(int64_t pos, std::string_view bytes);
     virtual void compositionEnded();
-    // Clipboard text as Shift-JIS bytes (converted at the boundary).
-    std::string clipboardBytes() const;
+    // Clipboard text as Shift-JIS bytes: our own copy as it was taken, text
+    // from elsewhere converted at the boundary.
+    TextSnapshot clipboardBytes() const;
     // Moves both ends of the selection to the start of their character (or
     // to the CR of a CR LF), as every action of the user does first; a
     // derived control calls it before it records what cut(), paste() or

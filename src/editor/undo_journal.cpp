@@ -33,7 +33,7 @@ private:
     UndoEditor& m_e;
 };
 
-int64_t byteLength(const std::string& s) { return static_cast<int64_t>(s.size()); }
+int64_t byteLength(const TextSnapshot& s) { return s.size(); }
 
 } // namespace
 
@@ -45,14 +45,14 @@ T_Undo::T_Undo(UndoEditor& editor) : FEditor(editor)
 // Returns the slot written, or -1 when nothing was recorded.
 static int recordInto(std::array<TUndoEntry, T_Undo::UndoRingSize>& entries, int& current,
                       int& top, int& bottom, UndoKind kind, int64_t pos, int64_t selLen,
-                      std::string_view text)
+                      const TextSnapshot& text)
 {
     const int slot = current;
     TUndoEntry& e = entries[slot];
     e.Kind = kind;
     e.SelLen = selLen;
     e.StartPos = pos;
-    e.Text.assign(text.data(), text.size());
+    e.Text = text;
     current = ringNext(current);
     top = current;               // whatever could be redone is gone
     if (bottom == current)       // full: one slot always stays free
@@ -64,10 +64,24 @@ void T_Undo::RecordDelete(int64_t pos, int64_t selLen, std::string_view text)
 {
     if (FLockDepth > 0 || text.empty())
         return;
+    RecordDelete(pos, selLen, TextSnapshot(text));
+}
+
+void T_Undo::RecordDelete(int64_t pos, int64_t selLen, const TextSnapshot& text)
+{
+    if (FLockDepth > 0 || text.empty())
+        return;
     recordInto(FEntries, FCurrent, FTop, FBottom, ukDelete, pos, selLen, text);
 }
 
 void T_Undo::RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text)
+{
+    if (FLockDepth > 0 || text.empty())
+        return;
+    RecordBackDelete(pos, selLen, TextSnapshot(text));
+}
+
+void T_Undo::RecordBackDelete(int64_t pos, int64_t selLen, const TextSnapshot& text)
 {
     if (FLockDepth > 0 || text.empty())
         return;
@@ -76,6 +90,13 @@ void T_Undo::RecordBackDelete(int64_t pos, int64_t selLen, std::string_view text
 }
 
 void T_Undo::RecordInsert(int64_t pos, std::string_view text)
+{
+    if (FLockDepth > 0 || text.empty())
+        return;
+    RecordInsert(pos, TextSnapshot(text));
+}
+
+void T_Undo::RecordInsert(int64_t pos, const TextSnapshot& text)
 {
     if (FLockDepth > 0 || text.empty())
         return;
@@ -112,7 +133,7 @@ void T_Undo::Undo()
     const TUndoEntry& e = FEntries[FCurrent];
     if (e.Kind == ukDelete || e.Kind == ukBackDelete) {
         FEditor.setSelStart(e.StartPos);
-        FEditor.setSelText(e.Text);
+        FEditor.setSelSnapshot(e.Text);
         if (e.Kind == ukBackDelete && e.SelLen == 0) {
             // Backspace: the caret returns behind the restored character.
             FEditor.setSelStart(e.StartPos + byteLength(e.Text));
@@ -139,7 +160,7 @@ void T_Undo::Redo()
     if (e.Kind == ukInsert) {
         FEditor.setSelStart(e.StartPos);
         FEditor.setSelLength(0);
-        FEditor.setSelText(e.Text);
+        FEditor.setSelSnapshot(e.Text);
     } else {
         UpdateGuard update(FEditor);
         FEditor.setSelStart(e.StartPos);

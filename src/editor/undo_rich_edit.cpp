@@ -38,12 +38,12 @@ private:
 
 } // namespace
 
-void TUndouRichEd::loadFromFile(const QString& path)
+void TUndouRichEd::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
     // A file that cannot be read throws before the text changes; the
     // journal then stays as it was.
     FlagScope scope(m_replacingContent);
-    SjisEdit::loadFromFile(path);
+    SjisEdit::loadFromFile(path, progress);
     FUndo.Reset();  // also when the change event is masked
 }
 
@@ -70,6 +70,7 @@ bool TUndouRichEd::isReadOnly() const { return SjisEdit::isReadOnly(); }
 void TUndouRichEd::setSelStart(int64_t p) { SjisEdit::setSelStart(p); }
 void TUndouRichEd::setSelLength(int64_t n) { SjisEdit::setSelLength(n); }
 void TUndouRichEd::setSelText(std::string_view bytes) { SjisEdit::setSelText(bytes); }
+void TUndouRichEd::setSelSnapshot(const TextSnapshot& bytes) { SjisEdit::setSelSnapshot(bytes); }
 void TUndouRichEd::beginUpdate() { SjisEdit::beginUpdate(); }
 void TUndouRichEd::endUpdate() { SjisEdit::endUpdate(); }
 
@@ -100,16 +101,17 @@ bool isTypedCharacter(const std::string& ch)
 
 void TUndouRichEd::recordSelectionDeleted()
 {
-    FUndo.RecordDelete(selStart(), selLength(), selText());
+    if (!FUndo.isLocked())
+        FUndo.RecordDelete(selStart(), selLength(), buffer().snapshot(selStart(), selLength()));
 }
 
 void TUndouRichEd::recordKeyDeletion(bool forward)
 {
     const bool hadSelection = selLength() != 0;
     const auto [from, to] = keyDeletionRange(forward);
-    if (to <= from)
+    if (to <= from || FUndo.isLocked())
         return;
-    const std::string removed = buffer().substr(from, to - from);
+    const TextSnapshot removed = buffer().snapshot(from, to - from);
     const int64_t selLen = hadSelection ? to - from : 0;
     if (forward)
         FUndo.RecordDelete(from, selLen, removed);
@@ -133,13 +135,13 @@ void TUndouRichEd::clearSelection()
     SjisEdit::clearSelection();
 }
 
-void TUndouRichEd::replaceSelectionBytes(std::string_view bytes)
+void TUndouRichEd::replaceSelectionBytes(const TextSnapshot& bytes)
 {
     // Reached only when the control is about to perform the replacement.
     const bool overwrite = m_typingOverwrites && editOrigin() == EditOrigin::Typing;
     m_typingOverwrites = false;
     if (overwrite)
-        FUndo.RecordDelete(selStart(), 0, selText());
+        FUndo.RecordDelete(selStart(), 0, buffer().snapshot(selStart(), selLength()));
     else
         recordSelectionDeleted();
     FUndo.RecordInsert(selStart(), bytes);

@@ -17,7 +17,9 @@
 // one byte, CR LF two); a selection a program left inside a character is
 // first moved to whole characters (snapSelection), as the control does. Undo and redo replay the journal through the
 // control's own selection operations; the journal is locked meanwhile so
-// replays record nothing.
+// replays record nothing. Removed and inserted text is recorded as snapshots
+// that share the document's blocks (text_snapshot.h): deleting a huge
+// selection and undoing it copy none of its bytes.
 #pragma once
 
 #include "editor/sjis_edit.h"
@@ -39,7 +41,7 @@ public:
     void clear() override;
     // Loading replaces the whole text, so the journal starts empty. These
     // hide the base versions: call them through TUndouRichEd.
-    void loadFromFile(const QString& path);
+    void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
     void setText(std::string_view bytes);
     // Forgets every undo and redo step; the text is unchanged.
     void emptyUndoBuffer();
@@ -60,6 +62,7 @@ public:
     void setSelStart(int64_t p) override;
     void setSelLength(int64_t n) override;
     void setSelText(std::string_view bytes) override;
+    void setSelSnapshot(const TextSnapshot& bytes) override;
     void beginUpdate() override;
     void endUpdate() override;
 
@@ -69,7 +72,7 @@ public:
     bool ctrlDown() const { return FCtrlDown; }
 
 protected:
-    void replaceSelectionBytes(std::string_view bytes) override;
+    void replaceSelectionBytes(const TextSnapshot& bytes) override;
     void keyDownHook(KeyDownEvent& e) override;
     void keyPressHook(std::string& ch) override;
     void keyUpHook(KeyDownEvent& e) override;

@@ -61,9 +61,18 @@ void SjisEdit::Impl::ensureStyle()
     styleValid = true;
     // Layouts handed out before stay alive with their holders.
     cache.clear();
-    parts.forgetRows();
+    parts.forgetLayout();
+    advances.reset();
     preeditLayout.reset();
     maxWidth = 0;
+}
+
+AdvanceTable& SjisEdit::Impl::advanceTable()
+{
+    ensureStyle();
+    if (!advances)
+        advances = std::make_unique<AdvanceTable>(style);
+    return *advances;
 }
 
 void SjisEdit::Impl::invalidateStyle()
@@ -109,21 +118,116 @@ std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
 std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::build(size_t k)
 {
     const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
+    const qreal origin = tabOriginOf(k, bytes);
     if (k == preeditPart_) {
         if (!d_->preeditLayout) {
             const int at = static_cast<int>(d_->imePos - start_ - from(k));
-            d_->preeditLayout = std::make_shared<const LineLayout>(bytes, d_->style, at, d_->preedit);
-            d_->noteWidth(d_->preeditLayout->naturalWidth());
+            d_->preeditLayout = std::make_shared<const LineLayout>(bytes, d_->style, at, d_->preedit, origin);
         }
+        noteLineWidth(k, *d_->preeditLayout);
         return d_->preeditLayout;
     }
-    bool built = false;
-    auto lay = d_->cache.get(bytes, d_->style, &built);
-    if (built)
-        d_->noteWidth(lay->naturalWidth());
-    if (long_)
+    auto lay = d_->cache.get(bytes, d_->style, nullptr, origin);
+    if (long_ && d_->wrap) {
         long_->rows[k] = lay->rows();
+    } else if (long_) {
+        // The layout's own width, where the sum of advances was only close.
+        long_->setWidth(k, widthOfLayout(*lay));
+        if (k > preeditPart_ && afterPreedit_.size() > k - preeditPart_)
+            afterPreedit_.resize(k - preeditPart_);
+    }
+    noteLineWidth(k, *lay);
     return lay;
+}
+
+qreal SjisEdit::Impl::LineRows::tabOriginOf(size_t k, const std::string& bytes)
+{
+    // Only a piece with a Tab cares where on the tab grid it starts.
+    if (d_->wrap || k == 0 || bytes.find('\t') == std::string::npos)
+        return 0;
+    return static_cast<qreal>(startOf(k) % d_->advanceTable().tabStop()) / 64;
+}
+
+void SjisEdit::Impl::LineRows::noteLineWidth(size_t k, const LineLayout& lay)
+{
+    if (d_->wrap)
+        return;
+    if (!long_) {
+        d_->noteWidth(lay.naturalWidth());
+        return;
+    }
+    // As far as the widths were added up, and the rest estimated at a
+    // half-width cell a byte; exact once the whole line was measured. Kept
+    // with the line, so a better figure replaces an estimate that was more.
+    LinePartIndex::Line& line = *long_;
+    qreal width = 0;
+    if (k + 1 == count()) {
+        width = static_cast<qreal>(widthOfLayout(lay).endAt(startOf(k), d_->advanceTable().tabStop())) / 64;
+    } else if (line.starts.size() > count() && preeditPart_ == SIZE_MAX) {
+        width = x0(count());
+    } else {
+        const qreal cell = d_->style.tabStop / 8;
+        width = x0(k) + lay.naturalWidth() + static_cast<qreal>(length() - to(k)) * cell;
+    }
+    if (width != line.width) {
+        line.width = width;
+        d_->queueScrollBars();
+    }
+}
+
+PieceWidth SjisEdit::Impl::LineRows::widthOf(size_t k)
+{
+    LinePartIndex::Line& line = *long_;
+    if (!line.measured[k]) {
+        const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
+        line.setWidth(k, d_->advanceTable().measure(bytes));
+    }
+    return line.widths[k];
+}
+
+int64_t SjisEdit::Impl::LineRows::startOf(size_t k)
+{
+    if (!long_ || d_->wrap || k == 0)
+        return 0;
+    LinePartIndex::Line& line = *long_;
+    const int64_t tab = d_->advanceTable().tabStop();
+    // Up to the composition's part, the starts kept with the line serve.
+    const size_t plain = std::min(k, preeditPart_);
+    while (line.starts.size() <= plain) {
+        const size_t j = line.starts.size() - 1;
+        line.starts.push_back(widthOf(j).endAt(line.starts[j], tab));
+    }
+    if (k <= preeditPart_)
+        return line.starts[k];
+    if (afterPreedit_.empty()) {
+        const PieceWidth composed = widthOfLayout(*layout(preeditPart_));
+        afterPreedit_.push_back(composed.endAt(line.starts[preeditPart_], tab));
+    }
+    while (afterPreedit_.size() < k - preeditPart_) {
+        const size_t j = preeditPart_ + afterPreedit_.size();
+        afterPreedit_.push_back(widthOf(j).endAt(afterPreedit_.back(), tab));
+    }
+    return afterPreedit_[k - preeditPart_ - 1];
+}
+
+size_t SjisEdit::Impl::LineRows::partAtX(qreal x)
+{
+    if (!long_ || d_->wrap)
+        return 0;
+    // Galloping, so the widths are added up only about as far as x.
+    const int64_t fx = AdvanceTable::toFixed(x);
+    size_t k = 0;
+    size_t step = 1;
+    while (k + step < count() && startOf(k + step) <= fx) {
+        k += step;
+        step *= 2;
+    }
+    while (step > 1) {
+        step /= 2;
+        if (k + step < count() && startOf(k + step) <= fx)
+            k += step;
+    }
+    return k;
 }
 
 int SjisEdit::Impl::LineRows::rowsOf(size_t k)
@@ -135,20 +239,10 @@ int SjisEdit::Impl::LineRows::rowsOf(size_t k)
     return layout(k)->rows();
 }
 
-int SjisEdit::Impl::LineRows::firstRow(size_t k)
-{
-    if (!d_->wrap)
-        return static_cast<int>(k);
-    int row = 0;
-    for (size_t j = 0; j < k; ++j)
-        row += rowsOf(j);
-    return row;
-}
-
 int SjisEdit::Impl::LineRows::rows(int limit)
 {
     if (!d_->wrap)
-        return static_cast<int>(count());
+        return 1;
     int row = 0;
     for (size_t j = 0; j < count() && row <= limit; ++j)
         row += rowsOf(j);
@@ -157,6 +251,7 @@ int SjisEdit::Impl::LineRows::rows(int limit)
 
 size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
 {
+    atRowEnd = atRowEnd && d_->wrap; // one row: no two sides of a part's end
     // The last part starting at or before b.
     const std::span<const size_t> cuts = this->cuts();
     const auto it = std::upper_bound(cuts.begin() + 1, cuts.end() - 1, static_cast<size_t>(std::max<int64_t>(0, b)));
@@ -166,27 +261,75 @@ size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
     return k;
 }
 
-std::pair<size_t, int> SjisEdit::Impl::LineRows::partAtRow(int row)
+int SjisEdit::Impl::LineRows::rowsKnown(size_t k)
 {
-    row = std::max(0, row);
-    if (!d_->wrap) {
-        const size_t k = std::min(static_cast<size_t>(row), count() - 1);
-        return {k, 0};
+    if (!d_->wrap)
+        return 1;
+    if (!long_ || k == preeditPart_ || long_->rows[k] >= 0)
+        return rowsOf(k);
+    // A byte is about a half-width cell wide (a double-byte character two).
+    const qreal cell = d_->style.tabStop / 8;
+    const qreal width = static_cast<qreal>(to(k) - from(k)) * cell;
+    return std::max(1, static_cast<int>(std::ceil(width / std::max(1, d_->style.wrapWidth))));
+}
+
+int SjisEdit::Impl::LineRows::rowsBetween(RowPos a, RowPos b, int limit)
+{
+    if (b <= a)
+        return 0;
+    if (a.group == b.group)
+        return b.row - a.row;
+    int n = rowsOf(a.group) - a.row;
+    for (size_t k = a.group + 1; k < b.group; ++k)
+        n += n <= limit ? rowsOf(k) : rowsKnown(k);
+    return n + b.row;
+}
+
+SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::step(RowPos from, int n)
+{
+    RowPos r = from;
+    while (n > 0) {
+        const int below = rowsOf(r.group) - 1 - r.row; // in this group
+        if (n <= below || r.group + 1 >= groups()) {
+            r.row += std::min(n, below);
+            return r;
+        }
+        n -= below + 1;
+        r = {r.group + 1, 0};
     }
-    size_t k = 0;
-    for (;;) {
-        const int n = rowsOf(k);
-        if (row < n || k + 1 == count())
-            return {k, std::min(row, n - 1)};
-        row -= n;
-        ++k;
+    while (n < 0) {
+        if (-n <= r.row || r.group == 0) {
+            r.row = std::max(0, r.row + n);
+            return r;
+        }
+        n += r.row + 1;
+        --r.group;
+        r.row = rowsOf(r.group) - 1;
     }
+    return r;
+}
+
+SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::rowAtByte(int64_t b)
+{
+    if (!d_->wrap)
+        return {};
+    b = std::clamp<int64_t>(b, 0, length());
+    const size_t k = partAtByte(b, false);
+    const auto lay = layout(k);
+    return {k, lay->rowOf(lay->u16Of(static_cast<int>(b - from(k))))};
+}
+
+int64_t SjisEdit::Impl::LineRows::byteAtRow(RowPos r)
+{
+    if (!d_->wrap || r.group >= count())
+        return 0;
+    const auto lay = layout(r.group);
+    return from(r.group) + lay->byteOf(lay->layout().lineAt(std::min(r.row, lay->rows() - 1)).textStart());
 }
 
 int SjisEdit::Impl::rowsOf(int64_t line, int limit)
 {
-    // One row per part without wrap, known without laying the line out.
-    if (!wrap && buf.lineEnd(line) - buf.lineStart(line) <= static_cast<int64_t>(kPartMaxBytes))
+    if (!wrap) // one row, however long
         return 1;
     return layoutOf(line).rows(limit);
 }
@@ -196,6 +339,11 @@ void SjisEdit::Impl::noteWidth(qreal w)
     if (wrap || w <= maxWidth)
         return;
     maxWidth = w;
+    queueScrollBars();
+}
+
+void SjisEdit::Impl::queueScrollBars()
+{
     // The range may change while painting; apply it afterwards.
     if (!scrollBarsQueued) {
         scrollBarsQueued = true;
@@ -218,7 +366,9 @@ void SjisEdit::Impl::updateScrollBars()
     if (wrap) {
         hs->setRange(0, 0);
     } else {
-        const int content = static_cast<int>(std::ceil(maxWidth)) + kLeftMargin + kCaretWidth + 2;
+        // A line of some hundred megabytes would pass what a scroll bar holds.
+        const qreal widest = std::min<qreal>(std::ceil(std::max(maxWidth, parts.widest())), INT_MAX / 2);
+        const int content = static_cast<int>(widest) + kLeftMargin + kCaretWidth + 2;
         hs->setRange(0, std::max(0, content - viewportWidth()));
         hs->setPageStep(std::max(1, viewportWidth()));
         hs->setSingleStep(std::max(4, rowPitch()));
@@ -239,58 +389,64 @@ SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
     else
         u16 = lay->u16Of(static_cast<int>(b - rows.from(k)));
     const int localRow = lay->rowOf(u16, atRowEnd);
-    return {line, rows.firstRow(k) + localRow, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k),
-            std::move(lay)};
+    const qreal x = rows.x0(k) + lay->layout().lineAt(localRow).cursorToX(u16);
+    const RowPos row = wrap ? RowPos{k, localRow} : RowPos{};
+    return {line, row, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k), std::move(lay), x};
 }
 
-int SjisEdit::Impl::lineTop(int64_t line)
+SjisEdit::Impl::RowPos SjisEdit::Impl::topRowPos(LineRows& topRows)
+{
+    return topByte > 0 ? topRows.rowAtByte(topByte) : RowPos{};
+}
+
+int64_t SjisEdit::Impl::rowsFromTop(int64_t line, RowPos r, int limit)
 {
     const int64_t top = first();
-    const int p = rowPitch();
-    const int64_t reach = visibleRows() + 2;
-    // Beyond this distance a line is out of view, and the rest are counted
-    // at one row each.
-    const int far = viewportHeight() + p;
-    int y = -topRow * p;
-    if (line >= top) {
-        if (line - top > reach)
-            return static_cast<int>(std::min<int64_t>((line - top) * p, INT_MAX / 2));
-        for (int64_t i = top; i < line; ++i) {
-            y += rowsOf(i, std::max(0, far - y) / p + 1) * p;
-            if (y > far)
-                return static_cast<int>(std::min<int64_t>(y + (line - i - 1) * int64_t(p), INT_MAX / 2));
+    // Lines this far away are out of view whatever their rows.
+    if (line - top > limit || top - line > limit)
+        return line - top;
+    LineRows topRows = layoutOf(top);
+    const RowPos a = topRowPos(topRows);
+    if (line == top)
+        return r >= a ? topRows.rowsBetween(a, r, limit) : -topRows.rowsBetween(r, a, limit);
+    if (line > top) {
+        int64_t n = topRows.rowsBetween(a, topRows.end(), limit);
+        for (int64_t i = top + 1; i < line; ++i) {
+            if (n > limit)
+                return n + (line - i);
+            n += rowsOf(i, static_cast<int>(limit - n));
         }
-        return y;
+        if (n > limit)
+            return n;
+        return n + layoutOf(line).rowsBetween({}, r, static_cast<int>(limit - n));
     }
-    if (top - line > reach)
-        return static_cast<int>(std::max<int64_t>(-(top - line) * p, INT_MIN / 2));
-    for (int64_t i = top - 1; i >= line; --i) {
-        y -= rowsOf(i, std::max(0, far + y) / p + 1) * p;
-        if (y < -far)
-            return static_cast<int>(std::max<int64_t>(y - (i - line) * int64_t(p), INT_MIN / 2));
+    int64_t n = topRows.rowsBetween({}, a, limit);
+    for (int64_t i = top - 1; i > line; --i) {
+        if (n > limit)
+            return -(n + (i - line));
+        n += rowsOf(i, static_cast<int>(limit - n));
     }
-    return y;
+    if (n > limit)
+        return -(n + 1);
+    LineRows rows = layoutOf(line);
+    return -(n + rows.rowsBetween(r, rows.end(), static_cast<int>(limit - n)));
 }
 
 QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
 {
     const Loc loc = locate(pos, atRowEnd);
-    const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
-    const int x = xOrigin() + static_cast<int>(std::floor(tl.cursorToX(loc.u16)));
-    int y = lineTop(loc.line) + loc.row * rowPitch();
-    // The top of a line far above the view is only estimated; a row of it
-    // must still come out above the view.
-    const int64_t top = first();
-    if (loc.line < top || (loc.line == top && loc.row < topRow))
-        y = std::min(y, -rowPitch());
-    return {x, y};
+    const int x = xOrigin() + static_cast<int>(std::floor(loc.x));
+    const int64_t rows = rowsFromTop(loc.line, loc.row, visibleRows() + 2);
+    const int64_t y = std::clamp<int64_t>(rows * rowPitch(), INT_MIN / 2, INT_MAX / 2);
+    return {x, static_cast<int>(y)};
 }
 
-void SjisEdit::Impl::setTop(int64_t line, int row)
+void SjisEdit::Impl::setTop(int64_t line, RowPos row)
 {
     line = std::clamp<int64_t>(line, 0, buf.lineCount() - 1);
-    const bool rowMoved = row != topRow;
-    topRow = std::max(0, row);
+    const int64_t byte = row == RowPos{} ? 0 : layoutOf(line).byteAtRow(row);
+    const bool rowMoved = byte != topByte;
+    topByte = byte;
     settingScroll = true;
     q->verticalScrollBar()->setValue(static_cast<int>(line));
     settingScroll = false;
@@ -306,44 +462,58 @@ void SjisEdit::Impl::ensureCaretVisible()
     updateScrollBars(); // after laying out the caret's line, which may widen the text
     const int p = rowPitch();
     const int viewRows = std::max(1, viewportHeight() / p);
-    const int64_t top = first();
     // The vertical scroll unit is one logical line, also with word wrap: the
     // view starts at the first row of a line, unless the caret's line is
-    // taller than the view, which then starts at a row inside it.
-    if (loc.line < top || (loc.line == top && loc.row < topRow)) {
-        setTop(loc.line, rowsOf(loc.line, viewRows) <= viewRows ? 0 : loc.row);
-    } else {
-        int rows = -topRow;
-        for (int64_t i = top; i < loc.line && rows <= viewRows; ++i)
-            rows += rowsOf(i, viewRows - rows);
-        if (rows + loc.row + 1 > viewRows) {
-            if (loc.row + 1 > viewRows) {
-                setTop(loc.line, loc.row + 1 - viewRows);
-            } else {
-                int used = loc.row + 1;
-                int64_t f = loc.line;
-                while (f > 0) {
-                    const int above = rowsOf(f - 1, viewRows - used);
-                    if (used + above > viewRows)
-                        break;
-                    used += above;
-                    --f;
-                }
-                setTop(f, 0);
+    // taller than the view, which then starts at a row inside it. Rows are
+    // counted from the caret and the view's top only as far as the view
+    // reaches.
+    const int64_t below = rowsFromTop(loc.line, loc.row, viewRows);
+    if (below < 0) {
+        setTop(loc.line, rowsOf(loc.line, viewRows) <= viewRows ? RowPos{} : loc.row);
+    } else if (below + 1 > viewRows) {
+        LineRows rows = layoutOf(loc.line);
+        const int above = rows.rowsBetween({}, loc.row, viewRows); // of the caret's line
+        if (above + 1 > viewRows) {
+            setTop(loc.line, rows.step(loc.row, 1 - viewRows));
+        } else {
+            int used = above + 1;
+            int64_t f = loc.line;
+            while (f > 0) {
+                const int more = rowsOf(f - 1, viewRows - used);
+                if (used + more > viewRows)
+                    break;
+                used += more;
+                --f;
             }
+            setTop(f);
         }
     }
     if (!wrap) {
-        const qreal cx = loc.layout->layout().lineAt(loc.localRow).cursorToX(loc.u16);
         QScrollBar* hs = q->horizontalScrollBar();
         const int w = viewportWidth();
-        const int x = static_cast<int>(std::floor(cx)) + kLeftMargin;
+        const int x = static_cast<int>(std::floor(loc.x)) + kLeftMargin;
         const int margin = std::min(w / 4, 4 * p);
         if (x - hs->value() < kLeftMargin)
             hs->setValue(std::max(0, x - kLeftMargin - margin));
         else if (x - hs->value() > w - kCaretWidth - 1)
             hs->setValue(x - w + kCaretWidth + 1 + margin);
     }
+}
+
+void SjisEdit::Impl::scrollToCaret()
+{
+    if (updateDepth > 0)
+        caretScrollPending = true;
+    else
+        ensureCaretVisible();
+}
+
+void SjisEdit::Impl::flushCaretScroll()
+{
+    if (!caretScrollPending)
+        return;
+    caretScrollPending = false;
+    ensureCaretVisible();
 }
 
 void SjisEdit::Impl::repaint()
@@ -355,6 +525,10 @@ void SjisEdit::Impl::repaint()
 void SjisEdit::Impl::restartBlink()
 {
     caretOn = true;
+    // Nothing is drawn while updates are off: a batch of edits keeps the
+    // running timer rather than restarting it for each.
+    if (updateDepth > 0 && blink.isActive())
+        return;
     if (q->hasFocus()) {
         const int period = QGuiApplication::styleHints()->cursorFlashTime();
         if (period > 0)
@@ -383,7 +557,7 @@ void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
     caret = c;
     caretAtRowEnd = rowEnd;
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     if (moved)
@@ -397,14 +571,14 @@ void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
     select(extend ? anchor : p, p, true, rowEnd);
 }
 
-void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
+void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, const TextSnapshot& bytes)
 {
     // Where the edit falls among the lines, for the cuts of very long lines.
     const int64_t firstLine = lineOf(pos);
     const int64_t lastLine = lineOf(pos + len);
     const int64_t linesBefore = buf.lineCount();
-    const auto hasLineEnd = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-    const bool lineEndsTouched = hasLineEnd(bytes) || (len > 0 && hasLineEnd(buf.substr(pos, len)));
+    // Asked of the line index and the blocks, so a huge edit reads no bytes.
+    const bool lineEndsTouched = bytes.hasLineEnd() || buf.hasLineEnd(pos, len);
 
     pageFlow.reset(); // its parts of long lines are of the old text
     const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
@@ -414,7 +588,7 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
     }
     if (!bytes.empty()) {
         buf.insert(pos, bytes);
-        colors.insert(pos, static_cast<int64_t>(bytes.size()), color);
+        colors.insert(pos, bytes.size(), color);
     }
     const int64_t delta = buf.lineCount() - linesBefore;
     if (!lineEndsTouched && delta == 0 && firstLine == lastLine)
@@ -423,14 +597,14 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, std::string_view bytes)
         parts.linesReplaced(firstLine, lastLine, delta);
 }
 
-void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser)
+void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser)
 {
     pos = clampPos(pos);
     len = std::clamp<int64_t>(len, 0, buf.length() - pos);
     if (len == 0 && bytes.empty())
         return;
     applyEdit(pos, len, bytes);
-    const int64_t ins = static_cast<int64_t>(bytes.size());
+    const int64_t ins = bytes.size();
     if (composing) {
         if (imePos >= pos + len)
             imePos += ins - len;
@@ -446,7 +620,7 @@ void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, std::string_view byt
     preeditLayout.reset();
     updateScrollBars();
     if (scroll)
-        ensureCaretVisible();
+        scrollToCaret();
     restartBlink();
     repaint();
     emitChanged();
@@ -459,7 +633,7 @@ void SjisEdit::Impl::deleteRange(std::pair<int64_t, int64_t> r)
         replaceRange(r.first, r.second - r.first, {}, true, true);
 }
 
-void SjisEdit::Impl::replaceSelection(std::string_view bytes, EditOrigin how)
+void SjisEdit::Impl::replaceSelection(const TextSnapshot& bytes, EditOrigin how)
 {
     const EditOrigin saved = origin;
     origin = how;
@@ -472,7 +646,7 @@ void SjisEdit::Impl::pasteFromClipboard()
     snapSelection();
     if (readOnly)
         return;
-    const std::string bytes = q->clipboardBytes();
+    const TextSnapshot bytes = q->clipboardBytes();
     if (!bytes.empty())
         replaceSelection(bytes, EditOrigin::Paste);
 }
@@ -487,7 +661,7 @@ void SjisEdit::Impl::typeBytes(const std::string& bytes)
         anchor = caret;
         caret += over;
     }
-    replaceSelection(bytes, EditOrigin::Typing);
+    replaceSelection(TextSnapshot(bytes), EditOrigin::Typing);
 }
 
 void SjisEdit::Impl::resetContent(std::string_view bytes)
@@ -510,7 +684,7 @@ void SjisEdit::Impl::contentReplaced()
     preeditLayout.reset();
     maxWidth = 0;
     updateScrollBars();
-    setTop(0, 0);
+    setTop(0);
     q->horizontalScrollBar()->setValue(0);
     repaint();
     emitChanged();
@@ -560,23 +734,27 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
 {
     const int p = rowPitch();
     const int64_t lines = buf.lineCount();
-    const qreal y = std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) + topRow * p;
+    // Rows from the view's top down to the point, walked from the top row.
+    int down = static_cast<int>(std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) / p);
     int64_t line = first();
-    int top = 0;
-    while (line + 1 < lines) {
-        const int below = static_cast<int>((y - top) / p); // rows of this line above the point
-        const int h = rowsOf(line, below) * p;
-        if (y < top + h)
-            break;
-        top += h;
-        ++line;
-    }
     LineRows rows = layoutOf(line);
-    const auto [k, localRow] = rows.partAtRow(static_cast<int>((y - top) / p));
+    RowPos from = topRowPos(rows);
+    for (;;) {
+        const int left = rows.rowsBetween(from, rows.end(), down); // of this line from `from` on
+        if (down < left || line + 1 >= lines)
+            break;
+        down -= left;
+        rows = layoutOf(++line);
+        from = {};
+    }
+    const RowPos r = rows.step(from, down);
+    const qreal x = pt.x() - xOrigin(); // in the line's row
+    const size_t k = wrap ? r.group : rows.partAtX(x);
+    const int localRow = r.row;
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
     const bool lastRow = rows.isLastRow(k, localRow);
-    const int u16 = cursorAtX(tl, pt.x() - xOrigin(), mode, lastRow);
+    const int u16 = cursorAtX(tl, x - rows.x0(k), mode, lastRow);
     const int64_t start = buf.lineStart(line) + rows.from(k);
     const bool rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return {start + lay->byteOf(u16), rowEnd, start + lay->charStartByte(u16), start,
@@ -587,11 +765,17 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
 {
     const Loc loc = locate(pos, rowEnd);
     if (goalX < 0)
-        goalX = loc.layout->layout().lineAt(loc.localRow).cursorToX(loc.u16);
+        goalX = loc.x;
     LineRows rows = layoutOf(loc.line);
     size_t k = loc.part;
     int localRow = loc.localRow + dir;
-    if (localRow < 0) {
+    if (!wrap) { // a line is a row: to the part under goalX in the next line
+        if (dir < 0 ? loc.line == 0 : loc.line + 1 >= buf.lineCount())
+            return false;
+        rows = layoutOf(loc.line + dir);
+        k = rows.partAtX(goalX);
+        localRow = 0;
+    } else if (localRow < 0) {
         if (k > 0) {
             --k;
         } else {
@@ -615,7 +799,7 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     const auto lay = rows.layout(k);
     const QTextLine tl = lay->layout().lineAt(localRow);
     const bool lastRow = rows.isLastRow(k, localRow);
-    const int u16 = cursorAtX(tl, goalX, QTextLine::CursorBetweenCharacters, lastRow);
+    const int u16 = cursorAtX(tl, goalX - rows.x0(k), QTextLine::CursorBetweenCharacters, lastRow);
     pos = buf.lineStart(rows.line()) + rows.from(k) + lay->byteOf(u16);
     rowEnd = !lastRow && u16 >= tl.textStart() + tl.textLength();
     return true;
@@ -630,13 +814,17 @@ void SjisEdit::Impl::moveRows(int dir, int count, bool extend)
     while (moved < count && rowStep(dir, pos, rowEnd))
         ++moved;
     if (count > 1) // a page: the view moves with the caret
-        setTop(first() + (lineOf(pos) - startLine), 0);
+        setTop(first() + (lineOf(pos) - startLine));
     moveTo(pos, extend, rowEnd, true);
 }
 
 void SjisEdit::Impl::homeEnd(bool end, bool extend)
 {
     const Loc loc = locate(caret, caretAtRowEnd);
+    if (!wrap) { // the row is the whole line
+        moveTo(end ? buf.lineEnd(loc.line) : buf.lineStart(loc.line), extend);
+        return;
+    }
     const LineLayout& lay = *loc.layout;
     const QTextLine tl = lay.layout().lineAt(loc.localRow);
     const int64_t start = buf.lineStart(loc.line) + loc.partStart;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/line_layout.h"
+#include "editor/line_width.h"
 #include "editor/page_flow.h"
 #include "editor/sjis_edit.h"
 #include "core/text_buffer.h"
@@ -77,6 +78,9 @@ struct SjisEdit::Impl {
 
     LineLayoutCache cache;
     LinePartIndex parts; // the cuts of very long lines
+    // Widths of the parts of long lines without word wrap.
+    std::unique_ptr<AdvanceTable> advances;
+    AdvanceTable& advanceTable();
     std::shared_ptr<const LineLayout> preeditLayout; // the part holding the composition
     LineStyle style;
     bool styleValid = false;
@@ -101,9 +105,12 @@ struct SjisEdit::Impl {
     int visibleRows() { return std::max(1, viewportHeight() / rowPitch()); }
     int xOrigin() const { return kLeftMargin - q->horizontalScrollBar()->value(); }
     int64_t first() const { return q->verticalScrollBar()->value(); }
-    // The view starts at row topRow of line first(); topRow is 0 unless the
-    // caret's line is taller than the view.
-    int topRow = 0;
+    // The view starts at the row of line first() that holds byte topByte of
+    // the line (0 unless the caret's line is taller than the view). Kept as
+    // a byte, not a row number, so the same text stays on top when the rows
+    // of the line are counted anew (another font or width) or were only
+    // estimated.
+    int64_t topByte = 0;
     bool settingScroll = false;
 
     void ensureStyle();
@@ -114,13 +121,26 @@ struct SjisEdit::Impl {
 
     int64_t snap(int64_t p) const { return snapToCharacter(buf, p); }
 
+    // A row of a line: the group of rows it belongs to (with word wrap a
+    // part of the line, each starting a row; without it the line's one row)
+    // and the row within the group. {groups(), 0} is the place after the
+    // line's last row.
+    struct RowPos {
+        size_t group = 0;
+        int row = 0;
+        auto operator<=>(const RowPos&) const = default;
+    };
+
     void snapSelection();
     bool composingWithText() const { return composing && !preedit.isEmpty(); }
 
     // A line as drawn: its parts (one unless the line is very long, see
-    // splitIntoParts) stacked in rows. Parts are read and laid out only when
-    // asked for, so that the cost stays with what is shown or looked up.
-    // Without word wrap each part is one row. Valid until the next edit.
+    // splitIntoParts), read and laid out only when asked for, so that the
+    // cost stays with what is shown or looked up. With word wrap the parts
+    // are stacked, each starting a row; without it the line is one row and
+    // the parts stand side by side, each where the widths of those before
+    // it add up to (measured from character advances, and from the layout
+    // once a part is laid out). Valid until the next edit.
     class LineRows {
     public:
         LineRows(Impl* d, int64_t line);
@@ -132,20 +152,42 @@ struct SjisEdit::Impl {
         int64_t length() const { return static_cast<int64_t>(cuts().back()); }
         std::shared_ptr<const LineLayout> layout(size_t k);
         int rowsOf(size_t k);
-        int firstRow(size_t k);             // the line's row where part k starts
         // Rows of the whole line; above `limit` some value above it, found
         // without laying out the rest.
         int rows(int limit = INT_MAX);
+
+        // Rows counted a group at a time, laid out only as far as asked: a
+        // line of many megabytes has thousands of parts.
+        size_t groups() const { return d_->wrap ? count() : 1; }
+        RowPos end() const { return {groups(), 0}; }
+        // Rows from a to b (a <= b); beyond `limit` rows the parts are not
+        // laid out but estimated, which only the count beyond `limit` shows.
+        int rowsBetween(RowPos a, RowPos b, int limit);
+        // n rows down (up when negative) from `from`, at most to the line's
+        // first or last row; lays out the parts it passes.
+        RowPos step(RowPos from, int n);
+        RowPos rowAtByte(int64_t b);        // the row holding byte b (not at a row's end)
+        int64_t byteAtRow(RowPos r);        // the first byte of a row
         // The part holding byte offset b; the end of a part's last row when b
         // also starts the next part and atRowEnd is set.
         size_t partAtByte(int64_t b, bool atRowEnd) const;
-        // The part holding the line's row `row` (the last row beyond the
-        // end), and the row within it.
-        std::pair<size_t, int> partAtRow(int row);
-        bool isLastRow(size_t k, int localRow) { return k + 1 == count() && localRow + 1 >= rowsOf(k); }
+        bool isLastRow(size_t k, int localRow)
+        {
+            return !d_->wrap || (k + 1 == count() && localRow + 1 >= rowsOf(k));
+        }
+        // Without word wrap: where part k starts in the line's row (k =
+        // count(): the line's end), and the part that holds x. With word
+        // wrap every part starts at 0.
+        qreal x0(size_t k) { return static_cast<qreal>(startOf(k)) / 64; }
+        size_t partAtX(qreal x);
 
     private:
         std::shared_ptr<const LineLayout> build(size_t k);
+        int rowsKnown(size_t k); // laid out or estimated
+        int64_t startOf(size_t k); // 1/64 pixel, the composition's width included
+        PieceWidth widthOf(size_t k);
+        qreal tabOriginOf(size_t k, const std::string& bytes);
+        void noteLineWidth(size_t k, const LineLayout& lay);
 
         Impl* d_;
         int64_t line_;
@@ -159,6 +201,8 @@ struct SjisEdit::Impl {
             return long_ ? std::span<const size_t>(long_->cuts) : std::span<const size_t>(shortCuts_);
         }
         size_t preeditPart_ = SIZE_MAX;
+        // Starts of the parts after the composition's (which widens its part).
+        std::vector<int64_t> afterPreedit_;
         size_t memoPart_ = SIZE_MAX; // the part laid out last, asked for again often
         std::shared_ptr<const LineLayout> memo_;
     };
@@ -166,37 +210,49 @@ struct SjisEdit::Impl {
     // Rows of a line; above `limit` some value above it.
     int rowsOf(int64_t line, int limit = INT_MAX);
     // Buffer, colours and caches after replacing [pos, pos + len) by `ins`.
-    void applyEdit(int64_t pos, int64_t len, std::string_view ins);
+    void applyEdit(int64_t pos, int64_t len, const TextSnapshot& ins);
 
     void noteWidth(qreal w);
+    void queueScrollBars();
     void updateScrollBars();
 
     // Where a position is drawn: its line, the row within the line, the
     // UTF-16 index in the line's layout.
     struct Loc {
         int64_t line;
-        int row;       // within the line
+        RowPos row;    // within the line
         bool lastRow;  // the line's last row
         size_t part;
         int localRow;  // within the part's layout
         int u16;       // in the part's layout
         int64_t partStart;
         std::shared_ptr<const LineLayout> layout;
+        qreal x;       // in the line's row
     };
 
     Loc locate(int64_t p, bool atRowEnd);
 
-    // Top of a line relative to the viewport. Lines far away are measured at
-    // one row each so the cost stays bounded; a line out of view gets a top
-    // that is out of view too.
-    int lineTop(int64_t line);
+    // The view's top row in its line.
+    RowPos topRowPos(LineRows& topRows);
+    // Rows from the view's top row down to row r of `line` (negative above
+    // it). Beyond `limit` rows the count is estimated (lines far away at one
+    // row each, parts of long lines from their length), so the cost stays
+    // with what is near the view; a row out of view stays out of view.
+    int64_t rowsFromTop(int64_t line, RowPos r, int limit);
     // Viewport pixel of the top-left of the row and column where p is drawn.
     QPoint pointOf(int64_t p, bool atRowEnd);
     QPoint caretPoint() { return pointOf(caret, caretAtRowEnd); }
 
     // ---- scrolling ------------------------------------------------------
-    void setTop(int64_t line, int row);
+    void setTop(int64_t line, RowPos row);
+    void setTop(int64_t line) { setTop(line, RowPos{}); }
     void ensureCaretVisible();
+    // Brings the caret into view now or, while screen updates are off, once
+    // when they come on again (or when the view's position is asked for
+    // first): a batch of program edits then lays out no line per edit.
+    void scrollToCaret();
+    void flushCaretScroll();
+    bool caretScrollPending = false;
 
     // ---- repaint and notifications ---------------------------------------
     void repaint();
@@ -220,11 +276,11 @@ struct SjisEdit::Impl {
     // character or a CR LF. Inserted text takes the colour of the first
     // replaced byte or, with nothing replaced, of the byte in front: typing
     // next to coloured text continues its colour.
-    void replaceRange(int64_t pos, int64_t len, std::string_view bytes, bool scroll, bool byUser);
+    void replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser);
     void deleteRange(std::pair<int64_t, int64_t> r); // by the user
     void deleteSelection() { deleteRange({selStart(), selEnd()}); }
 
-    void replaceSelection(std::string_view bytes, EditOrigin how);
+    void replaceSelection(const TextSnapshot& bytes, EditOrigin how);
     void pasteFromClipboard();
     void typeBytes(const std::string& bytes);
     // A new text (set, loaded or cleared): caret at 0, not modified, no
@@ -265,12 +321,13 @@ struct SjisEdit::Impl {
 
     // ---- painting -------------------------------------------------------
     void paint(QPainter& p, const QRect& clip);
-    // Draws the rows of a line inside clip, its top at y; returns the y
-    // below the line, or a y below clip when it stopped there.
-    int drawLine(QPainter& p, LineRows& rows, const QRect& clip, int x0, int y, int64_t ss,
+    // Draws the rows of a line inside clip from row group `group` on, that
+    // group's top at y; returns the y below the line, or a y below clip when
+    // it stopped there.
+    int drawLine(QPainter& p, LineRows& rows, size_t group, const QRect& clip, int x0, int y, int64_t ss,
                  int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere);
-    void drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip, int x0, int y,
-                  int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg);
+    void drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip, qreal x0,
+                  int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg);
 };
 
 } // namespace yb

@@ -195,7 +195,7 @@ void SjisEdit::Impl::characterTyped(std::string ch, bool withCtrl)
         return;
     if (ch == "\r") {
         snapSelection();
-        replaceSelection("\r\n", EditOrigin::Enter);
+        replaceSelection(TextSnapshot(std::string_view("\r\n")), EditOrigin::Enter);
     } else if (ch == "\b") {
         snapSelection();
         deleteRange(q->keyDeletionRange(false));
@@ -303,7 +303,7 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
         const std::string bytes = toSjis(withCrLf(commit));
         const int64_t pos = d->imePos;
         d->anchor = d->caret = pos;
-        d->replaceRange(pos, 0, bytes, true, true);
+        d->replaceRange(pos, 0, TextSnapshot(bytes), true, true);
         d->imePos = d->caret; // behind the piece, where the caret could stand
         compositionCommitted(pos, bytes);
     }
@@ -361,7 +361,7 @@ QVariant SjisEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void SjisEdit::scrollContentsBy(int, int dy)
 {
     if (dy != 0 && !d->settingScroll) // the scroll bar or the wheel: whole lines
-        d->topRow = 0;
+        d->topByte = 0;
     d->repaint();
     if (dy != 0)
         emit scrolled();

@@ -8,18 +8,20 @@
 
 namespace yb {
 
-std::shared_ptr<const LineLayout> LineLayoutCache::get(std::string bytes, const LineStyle& style, bool* built)
+std::shared_ptr<const LineLayout> LineLayoutCache::get(std::string bytes, const LineStyle& style, bool* built,
+                                                       qreal tabOrigin)
 {
-    auto it = map_.find(bytes);
+    Key key{std::move(bytes), tabOrigin};
+    auto it = map_.find(key);
     if (it != map_.end()) {
         it->second.used = ++clock_;
         if (built)
             *built = false;
         return it->second.layout;
     }
-    auto layout = std::make_shared<const LineLayout>(bytes, style);
-    bytes_ += bytes.size();
-    map_.emplace(std::move(bytes), Entry{layout, ++clock_});
+    auto layout = std::make_shared<const LineLayout>(key.bytes, style, -1, QString(), tabOrigin);
+    bytes_ += key.bytes.size();
+    map_.emplace(std::move(key), Entry{layout, ++clock_});
     if (built)
         *built = true;
     trim();
@@ -34,7 +36,7 @@ void LineLayoutCache::trim()
     std::vector<std::pair<uint64_t, size_t>> stamps; // used, bytes
     stamps.reserve(map_.size());
     for (const auto& [key, entry] : map_)
-        stamps.emplace_back(entry.used, key.size());
+        stamps.emplace_back(entry.used, key.bytes.size());
     std::sort(stamps.begin(), stamps.end(), std::greater<>());
     size_t count = 0;
     size_t bytes = 0;

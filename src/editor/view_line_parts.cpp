@@ -45,6 +45,8 @@ std::shared_ptr<LinePartIndex::Line> LinePartIndex::get(const TextBuffer& buf, i
     }
     entry->cuts.push_back(size);
     entry->rows.assign(entry->cuts.size() - 1, -1);
+    entry->widths.resize(entry->cuts.size() - 1);
+    entry->measured.assign(entry->cuts.size() - 1, false);
     entry->used = ++clock_;
     if (lines_.size() >= kMaxLines) {
         auto oldest = std::min_element(lines_.begin(), lines_.end(),
@@ -79,6 +81,10 @@ void LinePartIndex::lineEdited(const TextBuffer& buf, int64_t line, int64_t at, 
     auto entry = std::make_shared<Line>();
     entry->cuts.assign(old.cuts.begin(), old.cuts.begin() + static_cast<ptrdiff_t>(keep) + 1);
     entry->rows.assign(old.rows.begin(), old.rows.begin() + static_cast<ptrdiff_t>(keep));
+    entry->widths.assign(old.widths.begin(), old.widths.begin() + static_cast<ptrdiff_t>(keep));
+    entry->measured.assign(old.measured.begin(), old.measured.begin() + static_cast<ptrdiff_t>(keep));
+    entry->starts.assign(old.starts.begin(), old.starts.begin() + static_cast<ptrdiff_t>(std::min(keep + 1, old.starts.size())));
+    entry->width = old.width;
 
     // Split again from there until a new cut lands where an old one stood,
     // far enough behind the edit that the hash sees only unchanged bytes:
@@ -99,16 +105,22 @@ void LinePartIndex::lineEdited(const TextBuffer& buf, int64_t line, int64_t at, 
                 continue;
             entry->cuts.resize(checked + 1);
             entry->rows.resize(checked, -1);
+            entry->widths.resize(checked);
+            entry->measured.resize(checked, false);
             for (auto j = found + 1; j != old.cuts.end() - 1; ++j)
                 entry->cuts.push_back(static_cast<size_t>(static_cast<int64_t>(*j) + delta));
-            const auto firstKept = static_cast<size_t>(found - old.cuts.begin());
-            entry->rows.insert(entry->rows.end(), old.rows.begin() + static_cast<ptrdiff_t>(firstKept), old.rows.end());
+            const auto firstKept = static_cast<ptrdiff_t>(found - old.cuts.begin());
+            entry->rows.insert(entry->rows.end(), old.rows.begin() + firstKept, old.rows.end());
+            entry->widths.insert(entry->widths.end(), old.widths.begin() + firstKept, old.widths.end());
+            entry->measured.insert(entry->measured.end(), old.measured.begin() + firstKept, old.measured.end());
             met = true;
             break;
         }
     }
     entry->cuts.push_back(size);
     entry->rows.resize(entry->cuts.size() - 1, -1);
+    entry->widths.resize(entry->cuts.size() - 1);
+    entry->measured.resize(entry->cuts.size() - 1, false);
     entry->used = ++clock_;
     it->second = entry;
 }
@@ -125,10 +137,22 @@ void LinePartIndex::linesReplaced(int64_t first, int64_t last, int64_t delta)
     lines_ = std::move(kept);
 }
 
-void LinePartIndex::forgetRows()
+void LinePartIndex::forgetLayout()
 {
-    for (auto& [line, entry] : lines_)
+    for (auto& [line, entry] : lines_) {
         std::fill(entry->rows.begin(), entry->rows.end(), -1);
+        std::fill(entry->measured.begin(), entry->measured.end(), false);
+        entry->starts.assign(1, 0);
+        entry->width = -1;
+    }
+}
+
+qreal LinePartIndex::widest() const
+{
+    qreal w = 0;
+    for (const auto& [line, entry] : lines_)
+        w = std::max(w, entry->width);
+    return w;
 }
 
 } // namespace yb

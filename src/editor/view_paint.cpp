@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace yb {
@@ -46,9 +47,12 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
     const QColor hiFg = pal.color(QPalette::Active, QPalette::HighlightedText);
     p.setPen(Qt::black);
 
-    int y = -topRow * pitchPx;
+    // From the view's top row: the rows of its line above it are not looked at.
+    int y = 0;
     for (int64_t line = first(); line < lines && y <= clip.bottom(); ++line) {
-        if (y < clip.top()) {
+        LineRows rows = layoutOf(line);
+        const RowPos from = line == first() ? topRowPos(rows) : RowPos{};
+        if (line != first() && y < clip.top()) {
             const int above = (clip.top() - y) / pitchPx; // rows of this line above the clip
             const int n = rowsOf(line, above);
             if (n <= above) {
@@ -56,37 +60,49 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
                 continue;
             }
         }
-        LineRows rows = layoutOf(line);
-        y = drawLine(p, rows, clip, x0, y, ss, se, hiBg, hiFg, showCaret && line == caretLine);
+        y = drawLine(p, rows, from.group, clip, x0, y - from.row * pitchPx, ss, se, hiBg, hiFg,
+                     showCaret && line == caretLine);
     }
 }
 
-int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, const QRect& clip, int x0, int y,
+int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QRect& clip, int x0, int y,
                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
 {
     const int pitchPx = rowPitch();
-    // From the part at the clip's top row only: a very long line has far
-    // more parts than the view shows.
-    size_t k = rows.partAtRow(std::max(0, clip.top() - y) / pitchPx).first;
-    int top = y + rows.firstRow(k) * pitchPx;
-    for (; k < rows.count() && top <= clip.bottom(); ++k) {
-        const std::shared_ptr<const LineLayout> lay = rows.layout(k);
-        drawPart(p, rows, k, *lay, clip, x0, top, ss, se, hiBg, hiFg);
-        top += lay->rows() * pitchPx;
+    const bool showCaret = caretHere && (!composingWithText() || preeditCursorVisible);
+    const Loc caretLoc = showCaret ? locate(caret, caretAtRowEnd) : Loc{};
+    int caretY = INT_MIN;
+    int top = y;
+    if (wrap) {
+        // The parts from `group` on that reach into the clip: a very long
+        // line has far more parts than the view shows.
+        for (size_t k = group; k < rows.count() && top <= clip.bottom(); ++k) {
+            const std::shared_ptr<const LineLayout> lay = rows.layout(k);
+            if (top + lay->rows() * pitchPx > clip.top())
+                drawPart(p, rows, k, *lay, clip, x0, top, ss, se, hiBg, hiFg);
+            if (showCaret && caretLoc.part == k)
+                caretY = top + caretLoc.localRow * pitchPx;
+            top += lay->rows() * pitchPx;
+        }
+    } else {
+        // One row: the parts side by side that the clip spans.
+        const qreal right = clip.right() + 1 - x0;
+        for (size_t k = rows.partAtX(clip.left() - x0); k < rows.count() && rows.x0(k) <= right; ++k) {
+            const std::shared_ptr<const LineLayout> lay = rows.layout(k);
+            drawPart(p, rows, k, *lay, clip, x0 + rows.x0(k), y, ss, se, hiBg, hiFg);
+        }
+        caretY = y;
+        top = y + pitchPx;
     }
-    if (caretHere && (!composingWithText() || preeditCursorVisible)) {
-        const Loc loc = locate(caret, caretAtRowEnd);
-        const QTextLine tl = loc.layout->layout().lineAt(loc.localRow);
-        const qreal x = std::floor(x0 + tl.cursorToX(loc.u16));
-        p.fillRect(QRectF(x, y + loc.row * pitchPx, kCaretWidth, pitchPx), Qt::black);
-    }
+    if (showCaret && caretY != INT_MIN)
+        p.fillRect(QRectF(std::floor(x0 + caretLoc.x), caretY, kCaretWidth, pitchPx), Qt::black);
     return top;
 }
 
-// Part k of a line (the whole line unless it is very long), its top at y.
+// Part k of a line (the whole line unless it is very long), its top at y
+// and its left at x0.
 void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip,
-                              int x0, int y,
-                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
+                              qreal x0, int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
 {
     const int pitchPx = rowPitch();
     const int64_t line = rows.line();

@@ -5,18 +5,18 @@
 
 namespace yb {
 
-bool FolderChooser::BrowseFolder(const QString& title, const QString& initial)
+bool FolderChooser::BrowseFolder(const QString& title, const QString& initial, QWidget* owner)
 {
-    const std::optional<QString> chosen = ui_.browseFolder(owner_, title, initial);
+    const std::optional<QString> chosen = ui_.browseFolder(owner ? owner : owner_, title, initial);
     if (!chosen || chosen->isEmpty())
         return false;
     ChosenFolder = withOneTrailingSeparator(*chosen);
     return true;
 }
 
-bool FolderChooser::BrowseBackupFolder(const QString& initial)
+bool FolderChooser::BrowseBackupFolder(const QString& initial, QWidget* owner)
 {
-    return BrowseFolder(QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial);
+    return BrowseFolder(QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial, owner);
 }
 
 } // namespace yb

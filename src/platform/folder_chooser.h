@@ -16,9 +16,11 @@ class FolderChooser {
 public:
     FolderChooser(UiServices& ui, QWidget* owner) : ui_(ui), owner_(owner) {}
 
-    bool BrowseFolder(const QString& title, const QString& initial);
+    // `owner`: the window the folder tree belongs to (a dialog that asks);
+    // nullptr = the window given at construction.
+    bool BrowseFolder(const QString& title, const QString& initial, QWidget* owner = nullptr);
     // With the title "バックアップ先のフォルダを選択して下さい。".
-    bool BrowseBackupFolder(const QString& initial);
+    bool BrowseBackupFolder(const QString& initial, QWidget* owner = nullptr);
 
     QString ChosenFolder;
 

@@ -7,6 +7,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -76,6 +77,11 @@ char redoControlRotation(char b)
     }
 }
 
+// ICU takes less than 2 GB of input or output per call, so long texts go
+// through it in steps; the converter carries a character split between two.
+constexpr size_t kIcuStep = size_t(1) << 28;
+constexpr size_t kIcuRoom = size_t(1) << 30; // bytes of output room per call
+
 std::u16string decodeWith(UConverter* conv, std::string_view bytes)
 {
     ucnv_resetToUnicode(conv);
@@ -83,20 +89,24 @@ std::u16string decodeWith(UConverter* conv, std::string_view bytes)
     // below still copes if it does.
     std::u16string out(bytes.size() + 16, u'\0');
     const char* src = bytes.data();
-    const char* srcEnd = src + bytes.size();
+    const char* const srcEnd = src + bytes.size();
     size_t used = 0;
     for (;;) {
+        const char* stepEnd = static_cast<size_t>(srcEnd - src) > kIcuStep ? src + kIcuStep : srcEnd;
         UChar* target = out.data() + used;
+        UChar* targetLimit = target + std::min(out.size() - used, kIcuRoom / sizeof(UChar));
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        ucnv_toUnicode(conv, &target, targetLimit, &src, stepEnd, nullptr, stepEnd == srcEnd, &err);
         used = static_cast<size_t>(target - out.data());
         if (err == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
+            if (out.size() - used < kIcuRoom / sizeof(UChar))
+                out.resize(out.size() + out.size() / 2 + 16);
             continue;
         }
         if (U_FAILURE(err))
             throw std::runtime_error(std::string("ICU decoding failed: ") + u_errorName(err));
-        break;
+        if (stepEnd == srcEnd)
+            break;
     }
     out.resize(used);
     return out;
@@ -107,20 +117,24 @@ std::string encodeWith(UConverter* conv, std::u16string_view text)
     ucnv_resetFromUnicode(conv);
     std::string out(text.size() * 2 + 16, '\0');
     const UChar* src = text.data();
-    const UChar* srcEnd = src + text.size();
+    const UChar* const srcEnd = src + text.size();
     size_t used = 0;
     for (;;) {
+        const UChar* stepEnd = static_cast<size_t>(srcEnd - src) > kIcuStep ? src + kIcuStep : srcEnd;
         char* target = out.data() + used;
+        char* targetLimit = target + std::min(out.size() - used, kIcuRoom);
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv, &target, out.data() + out.size(), &src, srcEnd, nullptr, true, &err);
+        ucnv_fromUnicode(conv, &target, targetLimit, &src, stepEnd, nullptr, stepEnd == srcEnd, &err);
         used = static_cast<size_t>(target - out.data());
         if (err == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
+            if (out.size() - used < kIcuRoom)
+                out.resize(out.size() + out.size() / 2 + 16);
             continue;
         }
         if (U_FAILURE(err))
             throw std::runtime_error(std::string("ICU encoding failed: ") + u_errorName(err));
-        break;
+        if (stepEnd == srcEnd)
+            break;
     }
     out.resize(used);
     return out;
@@ -129,6 +143,9 @@ std::string encodeWith(UConverter* conv, std::u16string_view text)
 struct DecodeTables {
     char16_t single[256] = {};
     std::unique_ptr<char16_t[]> pair{new char16_t[65536]()};
+    // What toUnicode gives for a byte on its own: as `single`, with U+FFFD
+    // where that has no code (a lead-byte value alone included).
+    char16_t singleOrReplacement[256] = {};
 };
 
 // Exactly one BMP code unit for the bytes, or 0.
@@ -164,6 +181,8 @@ DecodeTables buildDecodeTables()
             t.pair[(lead << 8) | trail] = decodeStrict(conv.get(), bytes, 2);
         }
     }
+    for (int b = 0; b < 0x100; ++b)
+        t.singleOrReplacement[b] = b == 0 || t.single[b] ? t.single[b] : kReplacement;
     return t;
 }
 
@@ -210,6 +229,144 @@ std::string fromUnicode(std::u16string_view text)
     std::string out = encodeWith(sjisConverter(), folded);
     for (char& b : out)
         b = redoControlRotation(b);
+    return out;
+}
+
+// ---- long texts in pieces ---------------------------------------------------
+
+namespace {
+
+constexpr bool isTrailValue(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// Byte classes as 0 or 1, for loops without branches (text mixing kana,
+// kanji and ASCII at random defeats branch prediction).
+struct ByteClasses {
+    uint8_t lead[256] = {};
+    uint8_t trail[256] = {};
+    constexpr ByteClasses()
+    {
+        for (int b = 0; b < 256; ++b) {
+            lead[b] = isLeadValue(static_cast<unsigned char>(b)) ? 1 : 0;
+            trail[b] = isTrailValue(static_cast<unsigned char>(b)) ? 1 : 0;
+        }
+    }
+};
+constexpr ByteClasses kClasses;
+
+} // namespace
+
+void DecodedLength::add(std::string_view piece)
+{
+    // One code unit per character: every byte but those that complete a
+    // pair. ASCII bytes that stand alone take one UTF-8 byte, the rest three.
+    unsigned pending = pendingLead_ ? 1 : 0;
+    size_t pairs = 0, ascii = 0, asciiInPairs = 0;
+    for (const char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        const unsigned ends = pending & kClasses.trail[b];
+        const unsigned low = b < 0x80 ? 1 : 0;
+        pairs += ends;
+        ascii += low;
+        asciiInPairs += ends & low;
+        pending = kClasses.lead[b] & (ends ^ 1);
+    }
+    pendingLead_ = pending != 0;
+    const size_t units = piece.size() - pairs;
+    const size_t asciiAlone = ascii - asciiInPairs;
+    utf16_ += units;
+    utf8_ += asciiAlone + 3 * (units - asciiAlone);
+}
+
+// Decoding by the tables built from the converter (see decodeTables): the
+// same result as toUnicode, which was checked for every one- and two-byte
+// sequence, at table-lookup speed.
+struct Decoder::State {
+    const DecodeTables& tables = decodeTables();
+    bool pendingLead = false;
+    unsigned char lead = 0;
+};
+
+Decoder::Decoder() : state_(std::make_unique<State>()) {}
+
+Decoder::~Decoder() = default;
+
+bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last)
+{
+    State& st = *state_;
+    const DecodeTables& t = st.tables;
+    auto* in = reinterpret_cast<const unsigned char*>(src);
+    const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
+    char16_t* out = dst;
+    const auto pairOf = [&](unsigned char lead, unsigned char trail) {
+        const char16_t c = t.pair[(lead << 8) | trail];
+        return c ? c : kReplacement;
+    };
+    if (st.pendingLead && in < end && out < dstEnd) {
+        // The lead byte that ended the last piece, with the byte after it.
+        if (kClasses.trail[*in])
+            *out++ = pairOf(st.lead, *in++);
+        else
+            *out++ = kReplacement;
+        st.pendingLead = false;
+    }
+    if (!st.pendingLead) {
+        // Two bytes at a time are looked at; one or both are used.
+        while (end - in >= 2 && out < dstEnd) {
+            const unsigned char b = in[0], next = in[1];
+            const unsigned pair = kClasses.lead[b] & kClasses.trail[next];
+            const char16_t single = t.singleOrReplacement[b];
+            *out++ = pair ? pairOf(b, next) : single;
+            in += 1 + pair;
+        }
+        if (end - in == 1 && out < dstEnd) {
+            if (kClasses.lead[*in]) {
+                st.pendingLead = true;
+                st.lead = *in;
+            } else {
+                *out++ = t.singleOrReplacement[*in];
+            }
+            ++in;
+        }
+    }
+    if (in == end && last && st.pendingLead && out < dstEnd) {
+        *out++ = kReplacement;
+        st.pendingLead = false;
+    }
+    src = reinterpret_cast<const char*>(in);
+    dst = out;
+    return in == end && !(last && st.pendingLead);
+}
+
+char* writeUtf8(std::u16string_view text, char* out)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+            c = U16_GET_SUPPLEMENTARY(c, text[++i]);
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (U16_IS_SURROGATE(c))
+            c = kReplacement;
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
     return out;
 }
 

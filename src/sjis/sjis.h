@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,49 @@ std::string toUpperKeepLength(std::string_view text);
 // CP932 bytes to UTF-16 through ICU's windows-31j converter. Undecodable
 // bytes become U+FFFD.
 std::u16string toUnicode(std::string_view bytes);
+
+// ---- Long texts in pieces ---------------------------------------------------
+// A text held in pieces (a document's blocks, where a double-byte character
+// may be split between two) is decoded into one buffer the caller sizes
+// beforehand: DecodedLength gives the sizes, Decoder fills the buffer piece
+// by piece with exactly what toUnicode would give for the whole.
+
+// Code units toUnicode gives for the pieces added so far (exact: one per
+// character, a character being a lead-byte value with the byte after it when
+// that byte has a trail-byte value, else a single byte), and an upper bound
+// of its UTF-8 length (three bytes for every character outside ASCII).
+class DecodedLength {
+public:
+    void add(std::string_view piece);
+    size_t utf16() const { return utf16_; }
+    size_t utf8() const { return utf8_; }
+
+private:
+    bool pendingLead_ = false;
+    size_t utf16_ = 0;
+    size_t utf8_ = 0;
+};
+
+class Decoder {
+public:
+    Decoder();
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Decodes as much of [src, srcEnd) as fits into [dst, dstEnd), advancing
+    // both; `last` with the final piece (which may be empty) ends the text.
+    // Returns false when the output filled up before the input was used up.
+    bool decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Writes the UTF-8 form of UTF-16 text at out and returns the end; a lone
+// surrogate becomes U+FFFD. Room for three bytes per code unit suffices.
+char* writeUtf8(std::u16string_view text, char* out);
 
 // UTF-16 to CP932 bytes; a character with no Shift-JIS code becomes "?".
 std::string fromUnicode(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "common/ini_file.h"
+#include "search/search_box.h"
 
 #include <QFontInfo>
 #include <QScreen>
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, SearchHistoryIsWrittenOnlyWhenASearchRan)
 
     TF_MAIN& again = start();
     again.w.CBO_SEEK->insertItem(0, QStringLiteral("新しい"));
-    again.SearchHistoryDirty = true;
+    again.searchBox().SearchHistoryDirty = true;
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), u8sj("新しい\r\nmarker\r\n"));
 }
@@ -187,7 +188,7 @@ TEST_F(MainWindowTest, AnUnwritableSearchHistoryStillLetsTheSettingsBeWritten)
     ASSERT_TRUE(QFile::remove(path("ymbkseek.txt")));
     ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("ymbkseek.txt.d"), QStringLiteral("ymbkseek.txt")));
     w.w.CBO_SEEK->insertItem(0, QStringLiteral("語"));
-    w.SearchHistoryDirty = true;
+    w.searchBox().SearchHistoryDirty = true;
     w.w.MN_WORDWRAP->setChecked(true);
     ui.answerMessage(MsgAnswer::Yes);
     EXPECT_TRUE(closeWindow());

@@ -5,6 +5,7 @@
 
 #include "editor/gutter.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QScrollBar>
 
@@ -128,4 +129,68 @@ TEST_F(MainWindowTest, GutterNumbersNameTheirLinesWhenTheCaretIsOutOfViewOrAtAnU
     const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
     const int endTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, int(22 - first) * pitch))).y();
     EXPECT_EQ(redBarRows(g->image()).first, endTop + 2);
+}
+
+// Switching word wrap off redraws the numbers at once for the rows as they
+// are now, not when the view next scrolls.
+TEST_F(MainWindowTest, GutterFollowsWordWrapSwitchedOff)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += std::to_string(i + 1) + " " + std::string(90, 'w') + " " + u8sj("折り返す行") + "\r\n";
+    writeBytes("wrap.txt", text);
+    TF_MAIN& w = start({path("wrap.txt")});
+    GutterWidget* g = w.w.Image1;
+    ui.answerExec(int(QDialog::Accepted)); // the notice
+    w.w.MN_WORDWRAP->trigger();
+    ASSERT_TRUE(ed()->wordWrap());
+    ed()->setSelStart(ed()->lineIndex(3));
+    // Scrolled while wrapped: the numbers are drawn for the wrapped rows.
+    ed()->verticalScrollBar()->setValue(1);
+    ed()->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_NE(numberAreaDifferences(g->image(), expectedNumbers(w, 0)), 0);
+    ASSERT_GT(ed()->caretPixelPos().y(), 3 * ed()->linePitch()) << "the lines above wrap";
+    ASSERT_LT(ed()->caretPixelPos().y(), ed()->viewport()->height() - ed()->linePitch()) << "the caret in view";
+    ASSERT_EQ(ed()->firstVisibleLine(), 0);
+
+    w.w.MN_WORDWRAP->trigger();
+    ASSERT_FALSE(ed()->wordWrap());
+    QApplication::processEvents();
+    EXPECT_EQ(ed()->firstVisibleLine(), 0);
+    EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, 0)), 0);
+    const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
+    const int caretTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, 3 * pitch))).y();
+    EXPECT_EQ(redBarRows(g->image()).first, caretTop + 2) << "the bar beside the caret's line";
+}
+
+// Numbers too wide for the gutter widen it: every number whole, the editor
+// beside it, the numbers beside their lines.
+TEST_F(MainWindowTest, GutterWidensForWideNumbersAndStaysBesideTheEditor)
+{
+    std::string text;
+    for (int i = 0; i < 12000; ++i)
+        text += "line " + std::to_string(i + 1) + "\r\n";
+    writeBytes("many.txt", text);
+    TF_MAIN& w = start({path("many.txt")});
+    GutterWidget* g = w.w.Image1;
+    auto inWindow = [&](QWidget* wd) { return QRect(wd->mapTo(&w, QPoint(0, 0)), wd->size()); };
+    EXPECT_EQ(g->width(), GutterWidget::DefaultWidth);
+    QTest::keyClick(ed(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_GT(ed()->firstVisibleLine(), 9999);
+    const QRect gutter = inWindow(g);
+    const QRect editor = inWindow(ed());
+    EXPECT_GT(gutter.width(), GutterWidget::DefaultWidth);
+    EXPECT_EQ(gutter.width(), g->image().width());
+    EXPECT_EQ(editor.left(), gutter.right() + 1);
+    for (int y = 0; y < g->image().height(); ++y)
+        ASSERT_NE(qGray(g->image().pixel(0, y)) < 128, true) << "ink cut at the left edge, y " << y;
+    const int64_t top = ed()->firstVisibleLine();
+    EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, top)), 0);
+
+    // Back at the top the gutter is as narrow as before.
+    QTest::keyClick(ed(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(g->width(), GutterWidget::DefaultWidth);
 }

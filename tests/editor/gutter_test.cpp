@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 
 namespace yb {
@@ -205,6 +206,51 @@ TEST_F(GutterWidgetTest, BitmapHeightFollowsTheEditor)
     g.forceFullRedraw();
     g.updateGutter(0, 4, 80);
     EXPECT_TRUE(inkInRows(285, 300));  // the new area gets numbers
+}
+
+// Every number drawn is whole: the gutter widens to the widest number it
+// draws (never below its usual 31 pixels), the numbers keep their right edge
+// 6 pixels left of the gutter's edge and the bar stays at the edge.
+TEST(GutterWidth, WidensToTheWidestNumberDrawn)
+{
+    struct Case {
+        int size;
+        int64_t caretLine; // zero-based
+    };
+    for (const Case c : {Case{22, 9}, Case{11, 10000}, Case{11, 99998}, Case{8, 0}, Case{11, 5}}) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + " line " + std::to_string(c.caretLine + 1));
+        GutterWidget g;
+        g.resize(GutterWidget::DefaultWidth, 300);
+        g.setFontSize(c.size);
+        const RowGeometry geo = rowGeometry(c.size);
+        g.updateGutter(c.caretLine, c.caretLine, 0);
+        const QImage& img = g.image();
+        const QFontMetrics fm(g.drawingFont(), &img);
+        int widest = 0;
+        for (const GutterNumber& n : gutterNumberRows(c.caretLine, 0, geo, img.height()))
+            widest = std::max(widest, fm.horizontalAdvance(QString::number(n.number)));
+        EXPECT_GE(img.width(), GutterWidget::DefaultWidth);
+        EXPECT_GE(img.width(), widest + GutterWidget::NumberRightMargin);
+        EXPECT_EQ(g.sizeHint().width(), img.width()) << "the width it asks of the layout";
+        // No ink in the first column: nothing runs off the left edge.
+        for (int y = 0; y < img.height(); ++y)
+            ASSERT_FALSE(isInk(img.pixel(0, y))) << "y " << y;
+        EXPECT_TRUE(isRed(img.pixel(img.width() - 1, geo.height / 2 + 2))) << "the bar at the edge";
+        if (c.size == 8)
+            EXPECT_EQ(img.width(), GutterWidget::DefaultWidth) << "no wider than needed";
+    }
+}
+
+TEST(GutterWidth, NarrowsAgainWhenTheWideNumbersGo)
+{
+    GutterWidget g;
+    g.resize(GutterWidget::DefaultWidth, 300);
+    g.setFontSize(11);
+    g.updateGutter(10000, 10000, 0);
+    EXPECT_GT(g.image().width(), GutterWidget::DefaultWidth);
+    g.updateGutter(0, 0, 0);
+    EXPECT_EQ(g.image().width(), GutterWidget::DefaultWidth);
+    EXPECT_EQ(g.sizeHint().width(), GutterWidget::DefaultWidth);
 }
 
 TEST(GutterWidget, NothingToDrawWithoutABitmap)

@@ -412,9 +412,9 @@ public:
     using SjisEdit::keyDeletionRange;
 
 protected:
-    void replaceSelectionBytes(std::string_view bytes) override
+    void replaceSelectionBytes(const TextSnapshot& bytes) override
     {
-        calls.push_back({editOrigin(), selStart(), selText(), std::string(bytes)});
+        calls.push_back({editOrigin(), selStart(), selText(), bytes.toString()});
         SjisEdit::replaceSelectionBytes(bytes);
     }
     void keyDownHook(KeyDownEvent& e) override

@@ -484,18 +484,26 @@ TEST_F(SjisEditApi, PixelPosOfTellsWhereAnyPositionIsDrawn)
         EXPECT_EQ(edit.pixelPosOf(l2).y(), prev.y() + 20);
         EXPECT_GT(edit.pixelPosOf(l2 + 1).x(), origin.x()) << "behind the tab";
 
-        // The parts of a very long line start rows of their own.
+        // The parts of a very long line start rows of their own with word
+        // wrap; without it they stand side by side in the line's one row.
         const int64_t l3 = edit.lineIndex(3);
         int lastY = edit.pixelPosOf(l3).y();
+        int lastX = edit.pixelPosOf(l3).x();
         EXPECT_EQ(lastY, edit.pixelPosOf(l2).y() + 20);
         for (size_t k = 1; k + 1 < cuts.size(); ++k) {
             const QPoint pt = edit.pixelPosOf(l3 + static_cast<int64_t>(cuts[k]));
-            EXPECT_EQ(pt.x(), origin.x()) << "part " << k;
-            if (wrap)
+            if (wrap) {
+                EXPECT_EQ(pt.x(), origin.x()) << "part " << k;
                 EXPECT_GT(pt.y(), lastY) << "part " << k;
-            else
-                EXPECT_EQ(pt.y(), edit.pixelPosOf(l3).y() + static_cast<int>(k) * 20) << "part " << k;
+            } else {
+                EXPECT_GT(pt.x(), lastX) << "part " << k;
+                EXPECT_EQ(pt.y(), edit.pixelPosOf(l3).y()) << "part " << k;
+            }
             lastY = pt.y();
+            lastX = pt.x();
+        }
+        if (!wrap) {
+            EXPECT_EQ(edit.pixelPosOf(edit.lineIndex(4)).y(), edit.pixelPosOf(l3).y() + 20) << "the next line";
         }
 
         // The caret's own answer, at a sample of places and with a selection

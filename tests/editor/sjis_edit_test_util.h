@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace yb::test {
 
@@ -19,6 +21,18 @@ namespace yb::test {
 inline std::string J(const char* utf8)
 {
     return sjis::fromUtf8(utf8);
+}
+
+// Text for long lines: words, Japanese, tabs and bytes shown as boxes.
+inline std::string longText(size_t bytes, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const std::vector<std::string> words = {"word ", J("日本語の"), J("文章、"), "\t", "x", std::string(1, '\x01'),
+                                            J("カタカナ"), "12345 "};
+    std::string text;
+    while (text.size() < bytes)
+        text += words[rng() % words.size()];
+    return text;
 }
 
 // Readable form of bytes for failure messages.

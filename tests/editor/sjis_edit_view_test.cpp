@@ -15,6 +15,7 @@
 
 using namespace yb;
 using yb::test::J;
+using yb::test::longText;
 
 namespace {
 
@@ -164,18 +165,6 @@ TEST(LinePartsTest, CutsFallOnCharacterBoundaries)
             EXPECT_FALSE(sjis::isTrailByte(line, cuts[k])) << "cut " << cuts[k];
         }
     }
-}
-
-// Text for long lines: words, Japanese, tabs and bytes shown as boxes.
-std::string longText(size_t bytes, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    const std::vector<std::string> words = {"word ", J("日本語の"), J("文章、"), "\t", "x", std::string(1, '\x01'),
-                                            J("カタカナ"), "12345 "};
-    std::string text;
-    while (text.size() < bytes)
-        text += words[rng() % words.size()];
-    return text;
 }
 
 TEST(LinePartsTest, SplitTakenUpAtAnyCutAndFedInPiecesCutsAlike)
@@ -444,8 +433,8 @@ TEST_F(SjisEditPaint, CompositionIsDrawnInlineInItsClauseColours)
 
 namespace {
 
-// A line far longer than the view is tall: its parts stack in rows, and the
-// view follows the caret to rows inside the line.
+// A line far longer than the view is wide: one row, and the view follows
+// the caret along it.
 TEST_F(SjisEditPaint, VeryLongLinesStayReachable)
 {
     std::string longLine;
@@ -457,24 +446,24 @@ TEST_F(SjisEditPaint, VeryLongLinesStayReachable)
     edit.setText(text);
 
     edit.setSelStart(5);
-    key(Qt::Key_End); // the end of the first row: a row holds at most one part
-    EXPECT_GT(edit.selStart(), 5 + static_cast<int64_t>(kPartMinBytes) - 1);
-    EXPECT_LE(edit.selStart(), 5 + static_cast<int64_t>(kPartMaxBytes));
+    key(Qt::Key_End); // the end of the line's only row
+    EXPECT_EQ(edit.selStart(), end);
     EXPECT_EQ(edit.caretPixelPos().y(), 20);
 
     edit.setSelStart(end);
-    edit.setSelLength(0); // scrolls the caret into view, inside the long line
+    edit.setSelLength(0); // scrolls the caret into view, along the long line
     const QPoint caret = edit.caretPixelPos();
     EXPECT_GE(caret.y(), 0);
     EXPECT_LE(caret.y() + 20, edit.viewport()->height());
-    EXPECT_EQ(edit.firstVisibleLine(), 1);
+    EXPECT_GE(caret.x(), 0);
+    EXPECT_LT(caret.x(), edit.viewport()->width());
 
     type(QStringLiteral("!"));
     key(Qt::Key_Down);
     EXPECT_EQ(edit.caretPos().y(), 2);
     key(Qt::Key_Up);
     key(Qt::Key_Up);
-    EXPECT_EQ(edit.caretPos().y(), 1);
+    EXPECT_EQ(edit.caretPos().y(), 0);
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(edit.firstVisibleLine(), 0);
     EXPECT_EQ(edit.caretPixelPos().y(), 0);
@@ -485,8 +474,9 @@ TEST_F(SjisEditPaint, VeryLongLinesStayReachable)
 
 namespace {
 
-// The rows of the long lines, read through pixelPosOf: each part of a line
-// starts a row at the left edge, and the line has one row per part.
+// The rows of the long lines, read through pixelPosOf with each place
+// brought into view. With word wrap each part of a line starts a row at the
+// left edge; without it the line is one row.
 void expectRowsFollowTheParts(SjisEdit& edit, const char* what)
 {
     const int pitch = edit.linePitch();
@@ -496,29 +486,32 @@ void expectRowsFollowTheParts(SjisEdit& edit, const char* what)
             continue;
         const std::vector<size_t> cuts = splitIntoParts(bytes);
         const int64_t ls = edit.lineIndex(line);
-        const QPoint start = edit.pixelPosOf(ls);
-        for (size_t k = 1; k < cuts.size(); ++k) {
-            const QPoint pt = edit.pixelPosOf(ls + static_cast<int64_t>(cuts[k]));
-            if (k + 1 < cuts.size()) {
-                ASSERT_EQ(pt, QPoint(start.x(), start.y() + static_cast<int>(k) * pitch))
-                    << what << ": line " << line << " part " << k;
-                const QPoint inside = edit.pixelPosOf(ls + static_cast<int64_t>(cuts[k]) - 1);
-                ASSERT_EQ(inside.y(), pt.y() - pitch) << what << ": line " << line << " before part " << k;
-            } else {
-                ASSERT_EQ(pt.y(), start.y() + static_cast<int>(k - 1) * pitch) << what << ": the line's end";
+        for (size_t k = 1; k + 1 < cuts.size(); ++k) {
+            const int64_t cut = ls + static_cast<int64_t>(cuts[k]);
+            edit.setSelStart(cut);
+            edit.ensureCaretVisible();
+            const QPoint pt = edit.pixelPosOf(cut);
+            const QPoint inside = edit.pixelPosOf(cut - 1);
+            if (!edit.wordWrap()) {
+                ASSERT_EQ(pt.y(), edit.pixelPosOf(ls).y()) << what << ": line " << line << " part " << k;
+                ASSERT_GT(pt.x(), inside.x()) << what << ": line " << line << " part " << k;
+                continue;
             }
+            ASSERT_EQ(pt.x(), edit.pixelPosOf(ls).x()) << what << ": line " << line << " part " << k;
+            ASSERT_EQ(inside.y(), pt.y() - pitch) << what << ": line " << line << " before part " << k;
         }
     }
 }
 
 } // namespace
 
-// Edits of every kind in and around very long lines: their rows always
-// follow the parts a fresh split gives.
+// Edits of every kind in and around very long lines: their rows (with word
+// wrap, where parts start rows) always follow the parts a fresh split gives.
 TEST_F(SjisEditPaint, LongLinesKeepTheirRowsThroughEdits)
 {
     std::mt19937 rng(5);
     edit.setLinePitch(20);
+    edit.setWordWrap(true);
     edit.setText("top\r\n" + longText(10 * kPartMaxBytes, 21) + "\r\nmid\r\n" + longText(4 * kPartMaxBytes, 22));
     expectRowsFollowTheParts(edit, "loaded");
 

@@ -1,0 +1,47 @@
+// The clipboard's data for a copy out of the editor: a snapshot of the
+// copied bytes (see text_snapshot.h), converted to text only when a program
+// asks for it, and then block by block into one result sized beforehand.
+// Copying a huge selection therefore costs no more than taking the snapshot,
+// and the clipboard keeps no converted copy between requests.
+//
+// Our own copy is recognised by the object's identity (the one this program
+// put on the clipboard last, still there) and a private format; pasting it
+// takes the snapshot's bytes without a round trip through Unicode.
+#pragma once
+
+#include "core/text_snapshot.h"
+
+#include <QByteArray>
+#include <QMimeData>
+#include <QString>
+
+namespace yb {
+
+class SnapshotMimeData : public QMimeData {
+    Q_OBJECT
+public:
+    // Marks our own data; other programs get nothing for it.
+    static constexpr const char* kPrivateFormat = "application/x-yamabuki-sjis-snapshot";
+
+    // Hands the clipboard a snapshot (the clipboard owns the data from then on).
+    static void putOnClipboard(TextSnapshot bytes);
+    // The snapshot on the clipboard if it is still the one this program put
+    // there last; null when the clipboard holds anything else.
+    static const TextSnapshot* ownClipboardBytes();
+
+    // The snapshot's text as code page 932 decodes it (see sjis::toUnicode).
+    static QString toText(const TextSnapshot& bytes);
+    static QByteArray toUtf8(const TextSnapshot& bytes);
+
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    explicit SnapshotMimeData(TextSnapshot bytes);
+
+    TextSnapshot bytes_;
+};
+
+} // namespace yb

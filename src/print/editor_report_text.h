@@ -1,0 +1,25 @@
+// The document's text as the report prints it: the editing component lays
+// it out and draws it as the view shows it (font, colours, tab stops).
+#pragma once
+
+#include "print/report_text.h"
+
+namespace yb {
+
+class SjisEdit;
+
+class EditorReportText : public ReportText {
+public:
+    explicit EditorReportText(const SjisEdit& editor) : editor_(editor) {}
+
+    int64_t length() const override;
+    int64_t draw(QPainter& painter, const QRectF& rect, int64_t from) const override;
+    int64_t measure(const QPaintDevice& device, QSizeF size, int64_t from) const override;
+    // A hash of the whole text (a pass over its bytes).
+    uint64_t fingerprint() const override;
+
+private:
+    const SjisEdit& editor_;
+};
+
+} // namespace yb

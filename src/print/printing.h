@@ -1,0 +1,69 @@
+// The printing commands of the main window: the report print and its
+// preview (TOOL_PRINT, tag 100, and TOOL_PRTVIEW, tag 200, both handled by
+// TOOL_PRTVIEWClick), the print settings dialog (BTN_PRN_SET) and the plain
+// print (MN_PRINT "印刷２").
+//
+// Every report command reads section PRN_SET anew. The print prepares the
+// pages first (only where each starts), so that the print dialog knows their
+// number, then prints the chosen pages once per copy; the busy cursor shows
+// while it works and is taken back on every way out. A printer or engine
+// error ends the command with the general error box. The preview window is
+// not modal; one is open at a time, and closePreview() closes it (the main
+// window does so when it closes).
+#pragma once
+
+#include "platform/print_choice.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace yb {
+
+struct AppPaths;
+class CommandUi;
+struct DocumentState;
+struct PrintSettings;
+struct Report;
+class ReportPreviewWindow;
+class ReportText;
+
+inline constexpr int kPrintTag = 100;
+inline constexpr int kPreviewTag = 200;
+
+class Printing {
+public:
+    // text: the document's text as the report prints it.
+    Printing(std::unique_ptr<ReportText> text, CommandUi& ui, const AppPaths& paths, const DocumentState& doc);
+    ~Printing();
+
+    // tag 100 prints, 200 previews; any other tag builds the report and
+    // does nothing with it.
+    void TOOL_PRTVIEWClick(int tag);
+    void BTN_PRN_SETClick();
+    void MN_PRINTClick();
+
+    void closePreview();
+    ReportPreviewWindow* preview() const;
+
+private:
+    Report makeReport(const PrintSettings& s) const;
+    void printReport(Report& report);
+    void previewReport(Report& report);
+    bool setupAndPrintPlain(QWidget* owner);
+
+    std::unique_ptr<ReportText> text_;
+    CommandUi& ui_;
+    const AppPaths& paths_;
+    const DocumentState& doc_;
+    QPointer<ReportPreviewWindow> preview_;
+    // The plain print's printer keeps the user's choices while the program runs.
+    std::unique_ptr<QPrinter> plainPrinter_;
+};
+
+} // namespace yb

@@ -1,0 +1,97 @@
+#include "search/directional_search.h"
+
+#include "editor/undo_rich_edit.h"
+#include "platform/busy_cursor.h"
+#include "platform/status_services.h"
+#include "search/find_in_text.h"
+
+namespace yb {
+
+QString notFoundBelow(const QString& text)
+{
+    return QStringLiteral("これより下に  ") + text + QStringLiteral("  はありません");
+}
+
+QString notFoundAbove(const QString& text)
+{
+    return QStringLiteral("これより上に  ") + text + QStringLiteral("  はありません");
+}
+
+DirectionalSearch::DirectionalSearch(TUndouRichEd* editor, StatusServices& status) : ed_(editor), status_(status) {}
+
+void focusEditor(TUndouRichEd* editor)
+{
+    // The editor's window may not be the active one (a button of the
+    // replace dialog was pressed).
+    editor->activateWindow();
+    editor->setFocus();
+}
+
+bool DirectionalSearch::down(const SearchText& text, bool focusEditorOnMiss)
+{
+    const bool wasModified = ed_->isModified();
+    const int64_t start = ed_->selStart() + ed_->selLength();
+    const int64_t hit = text.bytes ? findForward(ed_->buffer(), *text.bytes, start, ed_->textLength()) : -1;
+    if (hit < 0) {
+        keepModifiedState(wasModified, false);
+        status_.showMessage(notFoundBelow(text.shown));
+        ed_->setSelStart(start);
+        if (focusEditorOnMiss)
+            focusEditor(ed_);
+        return false;
+    }
+    const auto length = static_cast<int64_t>(text.bytes->size());
+    focusEditor(ed_);
+    ed_->setSelStart(hit);
+    ed_->setSelLength(length);
+    status_.ScrollToCaretLine();
+    ed_->setTextColor(hit, hit + length, hitColor());
+    status_.forceCaretRedraw();
+    ed_->setSelStart(hit + length);
+    keepModifiedState(wasModified, true);
+    return true;
+}
+
+bool DirectionalSearch::up(const SearchText& text)
+{
+    const bool wasModified = ed_->isModified();
+    const int64_t limit = ed_->selStart();
+    int64_t hit = -1;
+    if (text.bytes) {
+        BusyCursor busy;
+        hit = findBackward(ed_->buffer(), *text.bytes, limit);
+    }
+    if (hit < 0) {
+        keepModifiedState(wasModified, false);
+        status_.showMessage(notFoundAbove(text.shown));
+        ed_->setSelStart(limit);
+        focusEditor(ed_);
+        return false;
+    }
+    const auto length = static_cast<int64_t>(text.bytes->size());
+    focusEditor(ed_);
+    ed_->setSelStart(hit);
+    ed_->setSelLength(length);
+    status_.ScrollToCaretLine();
+    ed_->setTextColor(hit, hit + length, hitColor());
+    keepModifiedState(wasModified, true);
+    // The view moved under the gutter's caret marker.
+    status_.forceCaretRedraw();
+    status_.RichEdit1SelectionChange();
+    return true;
+}
+
+// Colouring a hit counts as a change of the document: panel 4 empties and
+// the marker follows, but a document that was not modified stays so. A
+// search without a hit changes nothing; its message stays in panel 4.
+void DirectionalSearch::keepModifiedState(bool wasModified, bool found)
+{
+    if (!wasModified)
+        ed_->setModified(false);
+    if (found)
+        status_.ShowModifiedMark(wasModified);
+    else if (!wasModified)
+        status_.ShowModifiedMark(false);
+}
+
+} // namespace yb

@@ -1,0 +1,65 @@
+// The replace command MN_REP and the buttons of its dialog ReplaceDialog1:
+// find-next (the downward search of the search box, without the history),
+// replace and replace-all. Replaced text is shown in fuchsia; each
+// replacement goes through the editor's journalled selection replace, so it
+// is undone in two steps (the insertion, then the deletion).
+//
+// Replace-all runs with the editor's notifications and screen updates off
+// and brings the status bar up to date once at the end. While it runs,
+// pending events are handled every few milliseconds: an Esc key press stops
+// it after the current replacement, and any other input is dropped, so
+// nothing else changes the document meanwhile.
+#pragma once
+
+#include "search/directional_search.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <string>
+
+namespace yb {
+
+class TUndouRichEd;
+class StatusServices;
+class CommandUi;
+class ReplaceDialog;
+struct KeyboardState;
+
+inline QColor replacedColor() { return QColor(255, 0, 255); }
+
+class ReplaceCommands {
+public:
+    // The dialog is created here, owned by ui.owner(), and lives as long
+    // as it.
+    ReplaceCommands(TUndouRichEd* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui);
+
+    ReplaceDialog* ReplaceDialog1 = nullptr;
+
+    // A selection becomes the find text; the dialog opens (through the
+    // seam's showModeless) when the selection is shorter than 256 positions.
+    void MN_REPClick();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace(bool all);
+
+    // How many the last replace-all replaced, and whether Esc stopped it.
+    int64_t lastCount() const { return lastCount_; }
+    bool lastStopped() const { return lastStopped_; }
+
+private:
+    // Replaces at `first` and, for replace-all, at every later occurrence
+    // behind the text inserted, until Esc; returns the position behind the
+    // last one (or `after` for a single replacement).
+    int64_t replaceFrom(int64_t first, int64_t after, const std::string& find, const std::string& by, bool all,
+                        int64_t& count, bool& stopped);
+
+    TUndouRichEd* ed_;
+    KeyboardState& keys_;
+    StatusServices& status_;
+    CommandUi& ui_;
+    DirectionalSearch search_;
+    int64_t lastCount_ = 0;
+    bool lastStopped_ = false;
+};
+
+} // namespace yb

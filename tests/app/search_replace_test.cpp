@@ -1,0 +1,133 @@
+// The replace command in the real window: Ctrl+R with a selection, the
+// dialog's buttons, the texts kept between openings, and keys pressed during
+// a long replace-all.
+#include "main_window_fixture.h"
+
+#include "search/replace_commands.h"
+#include "search/replace_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace yb;
+using namespace yb::testing;
+
+namespace {
+
+const QColor kFuchsia(255, 0, 255);
+const QColor kRed(255, 0, 0);
+
+class ReplaceWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        start();
+        QApplication::setActiveWindow(win.get());
+    }
+    ReplaceDialog* dialog() const { return win->replace().ReplaceDialog1; }
+    void openWithSelection(const std::string& text, int64_t from, int64_t length)
+    {
+        ed()->setText(text);
+        ed()->setSelStart(from);
+        ed()->setSelLength(length);
+        ed()->setFocus();
+        QTest::keyClick(ed(), Qt::Key_R, Qt::ControlModifier);
+    }
+    void TearDown() override
+    {
+        if (win)
+            dialog()->hide();
+        MainWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ReplaceWindowTest, CtrlRWithASelectionOpensTheDialogWithItsText)
+{
+    openWithSelection(u8sj("山吹の検索と検索"), 6, 4);
+    ASSERT_TRUE(dialog()->isVisible());
+    ASSERT_EQ(ui.asked("showModeless").size(), 1u);
+    EXPECT_EQ(ui.asked("showModeless")[0].widget, dialog());
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("置換"));
+    EXPECT_EQ(dialog()->parentWidget(), win.get());
+    EXPECT_EQ(dialog()->TXT_FIND->text(), QStringLiteral("検索"));
+    EXPECT_FALSE(dialog()->isModal());
+
+    // 300 positions: the find text is replaced, the dialog does not open.
+    dialog()->hide();
+    openWithSelection(std::string(300, 'q'), 0, 300);
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->TXT_FIND->text(), QString(255, QChar(u'q')));
+}
+
+TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
+{
+    openWithSelection("ab ab ab ab", 0, 2);
+    ed()->setSelStart(0);
+    ed()->setModified(false);
+    dialog()->TXT_REPLACE->setText(QStringLiteral("XY"));
+
+    QTest::mouseClick(dialog()->BTN_FIND, Qt::LeftButton);
+    EXPECT_EQ(ed()->selStart(), 2);
+    EXPECT_EQ(ed()->textColorAt(0), kRed);
+    EXPECT_EQ(panel(0), QString());
+
+    QTest::mouseClick(dialog()->BTN_REPLACE, Qt::LeftButton);
+    EXPECT_EQ(ed()->text(), "ab XY ab ab") << "the occurrence after the one shown";
+    EXPECT_EQ(ed()->textColorAt(3), kFuchsia);
+    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   6"));
+
+    QTest::mouseClick(dialog()->BTN_REPLACE_ALL, Qt::LeftButton);
+    EXPECT_EQ(ed()->text(), "ab XY XY XY");
+    EXPECT_EQ(panel(4), QStringLiteral(" 2 件の置換が終了"));
+    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  12"));
+    EXPECT_EQ(QApplication::focusWidget(), ed());
+
+    // Two undo steps per replacement.
+    QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), "ab XY XY ab");
+}
+
+TEST_F(ReplaceWindowTest, CloseKeepsTheTextsForTheNextOpening)
+{
+    openWithSelection("abc", 0, 0);
+    dialog()->TXT_FIND->setText(QStringLiteral("b"));
+    dialog()->TXT_REPLACE->setText(QStringLiteral("c"));
+    QTest::mouseClick(dialog()->BTN_CLOSE, Qt::LeftButton);
+    EXPECT_FALSE(dialog()->isVisible());
+    win->w.MN_REP->trigger();
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->TXT_FIND->text(), QStringLiteral("b"));
+    EXPECT_EQ(dialog()->TXT_REPLACE->text(), QStringLiteral("c"));
+}
+
+TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "a.\r\n";
+    ed()->setText(text);
+    ed()->setSelStart(0);
+    dialog()->setFindBytes("a");
+    dialog()->TXT_REPLACE->setText(QStringLiteral("b"));
+    QTimer::singleShot(10, ed(), [this] {
+        QTest::keyClick(ed(), Qt::Key_N, Qt::ControlModifier);   // New
+        QTest::keyClick(ed(), Qt::Key_X);
+        QTest::keyClick(ed(), Qt::Key_F3);
+    });
+    QTimer::singleShot(40, ed(), [this] { QTest::keyClick(ed(), Qt::Key_Escape); });
+    QTest::mouseClick(dialog()->BTN_REPLACE_ALL, Qt::LeftButton);
+
+    ASSERT_TRUE(win->replace().lastStopped());
+    const int64_t n = win->replace().lastCount();
+    EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(n));
+    EXPECT_EQ(ed()->textLength(), int64_t(text.size())) << "the document is still there, untouched by the keys";
+    EXPECT_EQ(ed()->line(n - 1), "b.");
+    EXPECT_EQ(ed()->line(n), "a.");
+    EXPECT_TRUE(ui.unexpected().empty());
+}

@@ -1,0 +1,264 @@
+// Replace, replace-all and find-next of the replace dialog on a real editor:
+// where replacing starts and stops, the count, the caret, fuchsia, the
+// journal (two undo steps per replacement), the opening rule of the dialog,
+// and Esc stopping a long run while other input waits for nothing.
+#include "search/replace_commands.h"
+#include "search/replace_dialog.h"
+#include "search_fixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace yb::testing {
+namespace {
+
+const QColor kFuchsia(255, 0, 255);
+const QColor kRed(255, 0, 0);
+
+class ReplaceTest : public SearchTest {
+protected:
+    ReplaceCommands rep{ed, keys, status, ui};
+
+    void texts(const std::string& find, const std::string& by)
+    {
+        rep.ReplaceDialog1->setFindBytes(find);
+        rep.ReplaceDialog1->TXT_REPLACE->setText(QString::fromStdU16String(sjis::toUnicode(by)));
+    }
+};
+
+struct AllCase {
+    const char* name;
+    std::string text;
+    int64_t selFrom, selLength;
+    std::string find, by;
+    std::string result;
+    int count;
+    int64_t caret;
+};
+
+TEST_F(ReplaceTest, ReplaceAll)
+{
+    const std::string a = J("ア"); // 83 41: its trail byte is 'A'
+    const AllCase cases[] = {
+        {"inserted text is never searched again", "aaa", 0, 0, "a", "aa", "aaaaaa", 3, 6},
+        {"occurrences before the caret stay", "xaxa", 2, 0, "a", "b", "xaxb", 1, 4},
+        {"none after the selection: the caret at its end", "aXbc", 2, 2, "X", "Y", "aXbc", 0, 4},
+        {"a selection equal to the find text is replaced first", "abab", 2, 2, "ab", "c", "abc", 1, 3},
+        {"letter case counts", "ABC abc", 0, 0, "abc", "x", "ABC x", 1, 5},
+        {"double-byte text", J("検索と検索"), 0, 0, J("検索"), J("置換"), J("置換と置換"), 2, 10},
+        {"never from a trail byte", a + "A", 0, 0, "A", "B", a + "B", 1, 3},
+        {"replacing by nothing", "a-b-c", 0, 0, "-", "", "abc", 2, 2},
+    };
+    for (const AllCase& c : cases) {
+        load(c.text, c.selFrom, c.selLength);
+        status = RecordingStatus(ed);
+        texts(c.find, c.by);
+        rep.ReplaceDialog1Replace(true);
+        EXPECT_EQ(ed->text(), c.result) << c.name;
+        EXPECT_EQ(status.panel4, QStringLiteral(" %1 件の置換が終了").arg(c.count)) << c.name;
+        EXPECT_EQ(ed->selStart(), c.caret) << c.name;
+        EXPECT_EQ(ed->selLength(), 0) << c.name;
+        EXPECT_EQ(ed->isModified(), c.count > 0) << c.name;
+        EXPECT_EQ(status.panel0, c.count > 0 ? QStringLiteral("変更中") : QStringLiteral("保存完了")) << c.name;
+        EXPECT_EQ(ed->eventMask(), unsigned(EventAll)) << c.name << ": notifications are on again";
+        EXPECT_EQ(status.selectionUpdates, 1) << c.name << ": one selection update, at the end";
+        EXPECT_EQ(QApplication::focusWidget(), ed) << c.name;
+    }
+}
+
+TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndEachReplacementTakesTwoUndoSteps)
+{
+    load("ab ab ab");
+    texts("ab", "XYZ");
+    rep.ReplaceDialog1Replace(true);
+    ASSERT_EQ(ed->text(), "XYZ XYZ XYZ");
+    EXPECT_TRUE(coloured(0, 3, kFuchsia) && coloured(4, 7, kFuchsia) && coloured(8, 11, kFuchsia));
+    EXPECT_TRUE(coloured(3, 4, Qt::black) && coloured(7, 8, Qt::black));
+    EXPECT_EQ(ed->journal().count(), 6);
+    ed->undo();
+    EXPECT_EQ(ed->text(), "XYZ XYZ ");
+    ed->undo();
+    EXPECT_EQ(ed->text(), "XYZ XYZ ab");
+}
+
+TEST_F(ReplaceTest, ReplaceActsOnOneOccurrence)
+{
+    struct Case {
+        const char* name;
+        int64_t selFrom, selLength;
+        std::string find;
+        std::string result;
+        int64_t caret;
+        QString panel4;
+    };
+    const Case cases[] = {
+        {"the selection equal to the find text", 3, 2, "ab", "ab X ab", 4, {}},
+        {"without one, the next occurrence at once", 1, 0, "ab", "ab X ab", 4, {}},
+        {"a selection that differs: from its end", 0, 4, "ab", "ab ab X", 7, {}},
+        {"nothing below: the message, the caret at the selection's end", 6, 1, "ab", "ab ab ab", 7,
+         QStringLiteral("これより下に  ab  はありません")},
+    };
+    for (const Case& c : cases) {
+        load("ab ab ab", c.selFrom, c.selLength);
+        status = RecordingStatus(ed);
+        texts(c.find, "X");
+        rep.ReplaceDialog1Replace(false);
+        EXPECT_EQ(ed->text(), c.result) << c.name;
+        EXPECT_EQ(ed->selStart(), c.caret) << c.name;
+        EXPECT_EQ(ed->selLength(), 0) << c.name;
+        EXPECT_EQ(status.panel4, c.panel4) << c.name;
+    }
+}
+
+TEST_F(ReplaceTest, FindNextShowsInRedAndReplaceTakesTheOneAfterIt)
+{
+    load("ab ab ab");
+    texts("ab", "X");
+    rep.ReplaceDialog1Find();
+    EXPECT_EQ(ed->selStart(), 2);
+    EXPECT_EQ(ed->selLength(), 0);
+    EXPECT_TRUE(coloured(0, 2, kRed));
+    EXPECT_FALSE(ed->isModified());
+    EXPECT_EQ(status.panel0, QString());
+    rep.ReplaceDialog1Replace(false);
+    EXPECT_EQ(ed->text(), "ab X ab");
+    EXPECT_TRUE(coloured(0, 2, kRed));
+    EXPECT_TRUE(coloured(3, 4, kFuchsia));
+    EXPECT_TRUE(ed->isModified());
+    EXPECT_EQ(status.panel0, QStringLiteral("変更中"));
+}
+
+TEST_F(ReplaceTest, FindNextWithoutAHitKeepsTheFocusInTheDialog)
+{
+    load("ab", 0, 0);
+    texts("zz", "X");
+    rep.MN_REPClick();
+    QApplication::setActiveWindow(rep.ReplaceDialog1);
+    rep.ReplaceDialog1->TXT_FIND->setFocus();
+    rep.ReplaceDialog1Find();
+    EXPECT_EQ(status.panel4, QStringLiteral("これより下に  zz  はありません"));
+    EXPECT_EQ(QApplication::focusWidget(), rep.ReplaceDialog1->TXT_FIND);
+    rep.ReplaceDialog1->hide();
+}
+
+TEST_F(ReplaceTest, EqualFindAndReplaceTextsChangeNothing)
+{
+    load("ab ab", 3, 2);
+    texts("ab", "ab");
+    for (bool all : {false, true}) {
+        rep.ReplaceDialog1Replace(all);
+        EXPECT_EQ(ed->text(), "ab ab");
+        EXPECT_EQ(ed->selStart(), 3);
+        EXPECT_EQ(ed->selLength(), 2);
+        EXPECT_EQ(status.panel4, QString());
+        EXPECT_FALSE(ed->isModified());
+        EXPECT_FALSE(ed->CanUndoEdit());
+    }
+}
+
+TEST_F(ReplaceTest, AReplaceTextShiftJisCannotHoldIsRefusedWithAMessage)
+{
+    load("ab ab");
+    rep.ReplaceDialog1->setFindBytes("ab");
+    rep.ReplaceDialog1->TXT_REPLACE->setText(QStringLiteral("😀"));
+    services.answerMessage(MsgAnswer::Ok);
+    rep.ReplaceDialog1Replace(true);
+    EXPECT_EQ(ed->text(), "ab ab");
+    ASSERT_EQ(services.asked("message").size(), 1u);
+    EXPECT_EQ(services.asked("message")[0].message.kind, MsgKind::Warning);
+}
+
+TEST_F(ReplaceTest, OpeningTakesTheSelectionAsFindTextAndOpensBelow256Positions)
+{
+    struct Case {
+        int64_t length;
+        bool opens;
+    };
+    for (const Case c : {Case{0, true}, Case{255, true}, Case{256, false}, Case{300, false}}) {
+        rep.ReplaceDialog1->hide();
+        rep.ReplaceDialog1->setFindBytes("old");
+        load(std::string(400, 'x') + "y", 0, c.length);
+        services.clearRecords();
+        rep.MN_REPClick();
+        EXPECT_EQ(rep.ReplaceDialog1->isVisible(), c.opens) << c.length;
+        EXPECT_EQ(services.asked("showModeless").size(), c.opens ? 1u : 0u) << c.length;
+        const std::string wanted = c.length == 0 ? "old" : std::string(std::min<int64_t>(c.length, 255), 'x');
+        EXPECT_EQ(*rep.ReplaceDialog1->findText().bytes, wanted) << c.length;
+    }
+    rep.ReplaceDialog1->hide();
+}
+
+// ---- a long run and the input that arrives meanwhile --------------------------
+
+class LongReplaceTest : public ReplaceTest {
+protected:
+    static constexpr int kLines = 200000;
+    void SetUp() override
+    {
+        std::string text;
+        for (int i = 0; i < kLines; ++i)
+            text += "a;\r\n";
+        load(text);
+        texts("a", "bb");
+    }
+    void postKey(int key, const QString& text)
+    {
+        QCoreApplication::postEvent(ed, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(ed, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+};
+
+TEST_F(LongReplaceTest, EscTypedIntoTheEditorStopsTheRunAfterTheCurrentReplacement)
+{
+    QTimer::singleShot(30, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
+    rep.ReplaceDialog1Replace(true);
+    ASSERT_TRUE(rep.lastStopped());
+    const int64_t n = rep.lastCount();
+    ASSERT_GT(n, 0);
+    ASSERT_LT(n, kLines);
+    EXPECT_EQ(status.panel4, QStringLiteral(" %1 件の置換が終了").arg(n));
+    // Exactly the first n occurrences are replaced, the caret behind the last.
+    std::string expected;
+    for (int i = 0; i < kLines; ++i)
+        expected += i < n ? "bb;\r\n" : "a;\r\n";
+    EXPECT_EQ(ed->text(), expected);
+    EXPECT_EQ(ed->selStart(), (n - 1) * 5 + 2);
+    EXPECT_TRUE(keys.EscPressed);
+    // The last replacement is undone in two steps like any other.
+    ed->undo();
+    ed->undo();
+    EXPECT_EQ(ed->line(n - 1), "a;");
+}
+
+TEST_F(LongReplaceTest, OtherInputDuringTheRunIsDroppedAndTheWindowStaysOpen)
+{
+    bool closed = true;
+    QTimer::singleShot(10, ed, [this, &closed] {
+        postKey(Qt::Key_X, QStringLiteral("x"));
+        closed = window.close();
+    });
+    QTimer::singleShot(40, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
+    rep.ReplaceDialog1Replace(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(rep.lastStopped());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ed->text().find('x'), std::string::npos) << "a key typed during the run reached the text";
+    // Input is handled again once the run is over.
+    QTest::keyClick(ed, Qt::Key_X);
+    EXPECT_NE(ed->text().find('x'), std::string::npos);
+}
+
+TEST_F(LongReplaceTest, EscBeforeTheRunDoesNotStopIt)
+{
+    keys.EscPressed = true;
+    load("aaaa");
+    rep.ReplaceDialog1Replace(true);
+    EXPECT_FALSE(rep.lastStopped());
+    EXPECT_EQ(ed->text(), "bbbbbbbb");
+}
+
+} // namespace
+} // namespace yb::testing

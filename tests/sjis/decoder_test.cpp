@@ -1,0 +1,107 @@
+// Decoding a text handed over in pieces gives exactly what toUnicode gives
+// for the whole, wherever the pieces are cut; the measured lengths fit.
+#include "sjis/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Decodes the pieces of `text` cut at `cuts` into a buffer of exactly the
+// measured UTF-16 length.
+std::u16string decodeInPieces(const std::string& text, const std::vector<size_t>& cuts, size_t* measured = nullptr,
+                              size_t* utf8Bound = nullptr)
+{
+    std::vector<std::string_view> pieces;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        pieces.push_back(std::string_view(text).substr(from, cut - from));
+        from = cut;
+    }
+    pieces.push_back(std::string_view(text).substr(from));
+    sjis::DecodedLength n;
+    for (std::string_view p : pieces)
+        n.add(p);
+    std::u16string out(n.utf16(), u'\0');
+    char16_t* dst = out.data();
+    sjis::Decoder decoder;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const char* src = pieces[i].data();
+        EXPECT_TRUE(decoder.decode(src, src + pieces[i].size(), dst, out.data() + out.size(), i + 1 == pieces.size()))
+            << "more than measured";
+        EXPECT_EQ(src, pieces[i].data() + pieces[i].size());
+    }
+    if (measured)
+        *measured = n.utf16();
+    if (utf8Bound)
+        *utf8Bound = n.utf8();
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+}
+
+} // namespace
+
+TEST(SjisDecoder, EveryTwoByteSequenceCutOrNot)
+{
+    std::string all;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            const std::u16string expected = sjis::toUnicode(two);
+            size_t measured = 0;
+            ASSERT_EQ(decodeInPieces(two, {}, &measured), expected) << std::hex << a << " " << b;
+            ASSERT_EQ(measured, expected.size()) << std::hex << a << " " << b;
+            ASSERT_EQ(decodeInPieces(two, {1}), expected) << std::hex << a << " " << b << " cut between";
+        }
+}
+
+TEST(SjisDecoder, RandomTextInRandomPieces)
+{
+    std::mt19937 rng(1);
+    const std::string words[] = {sjis::fromUtf8("日本語"), sjis::fromUtf8("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
+                                 std::string("\x85\x40", 2), std::string("\x1a\x1c\x7f", 3)};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0, n = static_cast<int>(rng() % 200); i < n; ++i)
+            text += rng() % 3 ? words[rng() % std::size(words)] : std::string(1, static_cast<char>(rng()));
+        std::vector<size_t> cuts;
+        for (size_t at = 0; text.size() > 1 && (at += 1 + rng() % 7) < text.size();)
+            cuts.push_back(at);
+        const std::u16string expected = sjis::toUnicode(text);
+        size_t measured = 0, utf8 = 0;
+        const std::u16string got = decodeInPieces(text, cuts, &measured, &utf8);
+        ASSERT_EQ(got, expected) << "round " << round;
+        EXPECT_EQ(measured, expected.size());
+        std::string asUtf8(3 * got.size(), '\0');
+        asUtf8.resize(static_cast<size_t>(sjis::writeUtf8(got, asUtf8.data()) - asUtf8.data()));
+        EXPECT_EQ(asUtf8, sjis::toUtf8(text));
+        EXPECT_LE(asUtf8.size(), utf8);
+    }
+}
+
+TEST(SjisDecoder, AFullOutputIsResumed)
+{
+    const std::string text = sjis::fromUtf8("日本語のテキスト") + "abc" + "\x88";
+    const std::u16string expected = sjis::toUnicode(text);
+    std::u16string out;
+    sjis::Decoder decoder;
+    const char* src = text.data();
+    char16_t unit[1];
+    for (bool done = false; !done;) {
+        char16_t* dst = unit;
+        done = decoder.decode(src, text.data() + text.size(), dst, unit + 1, true);
+        out.append(unit, static_cast<size_t>(dst - unit));
+    }
+    EXPECT_EQ(out, expected);
+}
+
+TEST(SjisUtf8, SurrogatesAndLoneSurrogates)
+{
+    const std::u16string text = u"a\u00e9\u65e5\U0001F600" + std::u16string(1, char16_t(0xD800)) + u"z";
+    std::string out(3 * text.size(), '\0');
+    out.resize(static_cast<size_t>(sjis::writeUtf8(text, out.data()) - out.data()));
+    EXPECT_EQ(out, "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xEF\xBF\xBDz");
+}
