@@ -21,4 +21,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure "$@"
+# The end-to-end tests run in the plain build only: under strict string
+# checks the X keyboard library's keymap loading (strndup over a buffer
+# without its terminator, in libxkbcommon-x11) stops the program at start.
+ctest --test-dir build-asan --output-on-failure -LE e2e "$@"
