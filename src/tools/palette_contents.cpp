@@ -61,7 +61,11 @@ PaletteItem itemFromLine(int tag, const std::string& line)
         return {wordCaption(line), line, line};
     case 8:
     case 9: {
-        const std::string head = line.substr(0, 2);
+        std::string head = line.substr(0, 2);
+        // A single-byte character followed by a double-byte one: its lead
+        // byte alone would join whatever follows the insertion.
+        if (head.size() == 2 && sjis::isLeadByte(head, 1))
+            head.pop_back();
         return {head, head, {}};
     }
     default:

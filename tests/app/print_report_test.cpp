@@ -84,7 +84,7 @@ TEST_F(PrintReportTest, EveryPageCarriesTheHeaderAndTheLinesRunOnOnceInOrder)
     const std::vector<PdfPage> pages = pdfWords(pdf);
     ASSERT_GE(pages.size(), 3u);
     ASSERT_EQ(ui.asked("printDialog").size(), 1u);
-    const ScriptedUi::Asked& dialog = ui.asked("printDialog")[0];
+    const ScriptedUi::Asked dialog = ui.asked("printDialog")[0];
     EXPECT_EQ(dialog.minPage, 1);
     EXPECT_EQ(dialog.maxPage, int(pages.size())) << "the dialog offers the prepared pages";
     EXPECT_EQ(dialog.title, path("memo.txt")) << "the job is named after the caption";

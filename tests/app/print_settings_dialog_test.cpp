@@ -147,7 +147,7 @@ TEST_F(PrintSettingsDialogTest, TwentyPlusElevenIsRefusedWithTheFileAlreadyWritt
 
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         ASSERT_EQ(ui.asked("message").size(), 1u);
-        const ScriptedUi::Asked& warning = ui.asked("message")[0];
+        const ScriptedUi::Asked warning = ui.asked("message")[0];
         EXPECT_EQ(warning.message.kind, MsgKind::Warning);
         EXPECT_EQ(warning.message.buttons, MsgButtons::Ok);
         EXPECT_EQ(warning.text, QStringLiteral("左余白と右余白の合計が３０mmを超えています。\r\n\r\n"

@@ -192,7 +192,7 @@ TEST_F(SearchBoxTest, ClearingTheHistoryAsksAndWritesTheEmptyListAtOnce)
     ui.answerMessage(MsgAnswer::No);
     w.w.MN_SEEK_CLR->trigger();
     ASSERT_EQ(ui.asked("message").size(), 1u);
-    const ScriptedUi::Asked& q = ui.asked("message")[0];
+    const ScriptedUi::Asked q = ui.asked("message")[0];
     EXPECT_EQ(q.message.text, QStringLiteral("検索窓の履歴を消去しますか？"));
     EXPECT_EQ(q.message.kind, MsgKind::Confirmation);
     EXPECT_EQ(q.message.buttons, MsgButtons::YesNo);

@@ -188,7 +188,7 @@ TEST_F(TextToolsTest, CompareReportsTheFirstDifferenceWithItsSpaces)
     ui.answerMessage(MsgAnswer::Yes);
     win->w.MN_COMPARE->trigger();
     ASSERT_EQ(ui.asked(QStringLiteral("message")).size(), 1u);
-    const MessageRequest& q = ui.asked(QStringLiteral("message"))[0].message;
+    const MessageRequest q = ui.asked(QStringLiteral("message"))[0].message;
     EXPECT_EQ(q.kind, MsgKind::Confirmation);
     EXPECT_EQ(q.buttons, MsgButtons::YesNo);
     EXPECT_EQ(q.text, QStringLiteral("文字列比較を実施しますか？\r\n１行目と２行目の文字列を比較します\r\n\r\n"

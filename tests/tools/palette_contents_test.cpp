@@ -167,4 +167,10 @@ TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
         EXPECT_EQ(p.items[3].caption, "");
         EXPECT_TRUE(p.items[1].hint.empty());
     }
+    // "a" then a double-byte character: the first two bytes would end in a
+    // lone lead byte, so only the "a" is taken.
+    const PaletteContents p = listPalette(8, {sj("a★"), sj("ab★")});
+    EXPECT_EQ(p.items[0].text, "a");
+    EXPECT_EQ(p.items[0].caption, "a");
+    EXPECT_EQ(p.items[1].text, "ab");
 }
