@@ -5,13 +5,18 @@
 //  - Scrolling the million-item list to its end and painting it.
 //  - No occurrence at all, against a plain pass that upper-cases the same
 //    bytes and runs memmem over them (the ratio is reported).
+//  - The scan alone under a progress scope that hears every window, against
+//    the same scan without one, in turns (the ratio is reported): what the
+//    progress display costs a search that ends before it shows.
 #include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
+#include "platform/progress_scope.h"
 #include "platform/scripted_ui.h"
 #include "platform/status_services.h"
 #include "search/bulk_search.h"
+#include "search/bulk_search_hits.h"
 #include "search/result_list.h"
 #include "sjis/sjis.h"
 
@@ -174,9 +179,34 @@ void BM_NoHitAgainstPlainPass(benchmark::State& state)
     state.counters["ratio"] = searchSeconds / plainSeconds;
 }
 
+void BM_ScanUnderProgressScope(benchmark::State& state)
+{
+    Window& w = window(gNoHits, false);
+    const yb::TextBuffer& text = w.editor->buffer();
+    double withSeconds = 0, withoutSeconds = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            yb::ProgressScope progress(QStringLiteral("処理中"), text.length());
+            benchmark::DoNotOptimize(
+                yb::findAllOccurrences(text, "needle", false, [&](int64_t reached) { progress.step(reached); }));
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        withSeconds += std::chrono::duration<double>(t1 - t0).count();
+        benchmark::DoNotOptimize(yb::findAllOccurrences(text, "needle", false));
+        withoutSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        ++rounds;
+    }
+    state.counters["with_ms"] = withSeconds / double(rounds) * 1e3;
+    state.counters["without_ms"] = withoutSeconds / double(rounds) * 1e3;
+    state.counters["ratio"] = withSeconds / withoutSeconds;
+}
+
 BENCHMARK(BM_MillionHitsColourAndList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollListToEndAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoHitAgainstPlainPass)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanUnderProgressScope)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/status_panels.h"
 #include "common/settings.h"
+#include "core/text_buffer.h"
 #include "editor/keyboard_editing.h"
 #include "editor/keyboard_state.h"
 #include "editor/undo_rich_edit.h"
@@ -115,14 +116,16 @@ void KeyboardCommands::blockCommand(bool indent)
     const QPoint end = ed_->caretPos();
     const BlockLines lines = blockLineRange(ed_->lineFromChar(ed_->selStart()), end.y(), end.x());
     k_.SelAnchor = ed_->lineIndex(lines.first);
-    const int64_t blockEnd = ed_->lineIndex(lines.last) + int64_t(ed_->line(lines.last).size());
+    const int64_t blockEnd = ed_->buffer().lineEnd(lines.last);
     ed_->setSelStart(k_.SelAnchor);
     ed_->setSelLength(blockEnd - k_.SelAnchor);
-    const std::string block = ed_->selText();
-    const std::string result = indent ? blockIndent(block) : blockUnindent(block);
-    ed_->setSelText(result);
+    // The block is read where it lies, and the result goes in as it is: a
+    // huge selection is not copied on the way.
+    const TextSnapshot block = ed_->buffer().snapshot(k_.SelAnchor, blockEnd - k_.SelAnchor);
+    const TextSnapshot result(indent ? blockIndent(block) : blockUnindent(block));
+    ed_->setSelSnapshot(result);
     ed_->setSelStart(k_.SelAnchor);
-    ed_->setSelLength(int64_t(result.size()));
+    ed_->setSelLength(result.size());
 }
 
 void KeyboardCommands::MN_INDEClick() { blockCommand(true); }

@@ -12,23 +12,69 @@ constexpr char kFullWidthSpace[] = "\x81\x40";
 constexpr char kHorizontal[] = "\x84\x9f";  // ─
 constexpr char kVertical[] = "\x84\xa0";    // │
 
-// Calls f(line, lineEnd) for each line of `block`; a line ends at CR LF, a
-// lone CR or a lone LF, as in the text buffer. The last line has no end.
-template <class F>
-void forEachLine(std::string_view block, F f)
-{
-    size_t start = 0;
-    for (;;) {
-        const size_t end = block.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            f(block.substr(start), std::string_view{});
-            return;
+// Two half-width spaces put in front of every line of a block (indent), or
+// at most two taken from the front of every line (unindent), fed the block
+// run by run; a line ends at CR LF, a lone CR or a lone LF, as in the text
+// buffer, and a run may end anywhere, also between CR and LF.
+class BlockShift {
+public:
+    BlockShift(bool indent, size_t size) : indent_(indent) { out_.reserve(indent ? size + 16 : size); }
+
+    void feed(std::string_view run)
+    {
+        size_t i = 0;
+        while (i < run.size()) {
+            if (afterCr_) {
+                afterCr_ = false;
+                if (run[i] == '\n') { // the LF of a CR LF
+                    out_ += '\n';
+                    ++i;
+                    continue;
+                }
+            }
+            if (lineStart_)
+                startLine();
+            for (; dropLeft_ > 0 && i < run.size() && run[i] == ' '; ++i)
+                --dropLeft_;
+            if (i == run.size())
+                return;
+            dropLeft_ = 0;
+            const size_t end = run.find_first_of("\r\n", i);
+            if (end == std::string_view::npos) {
+                out_.append(run.substr(i));
+                return;
+            }
+            out_.append(run.substr(i, end + 1 - i));
+            lineStart_ = true;
+            afterCr_ = run[end] == '\r';
+            i = end + 1;
         }
-        const size_t endLen = (block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n') ? 2 : 1;
-        f(block.substr(start, end - start), block.substr(end, endLen));
-        start = end + endLen;
     }
-}
+
+    // The block's last line has no line end and may be empty.
+    std::string finish()
+    {
+        if (lineStart_)
+            startLine();
+        return std::move(out_);
+    }
+
+private:
+    void startLine()
+    {
+        lineStart_ = false;
+        if (indent_)
+            out_ += "  ";
+        else
+            dropLeft_ = 2;
+    }
+
+    bool indent_;
+    std::string out_;
+    bool lineStart_ = true; // the next byte starts a line
+    bool afterCr_ = false;  // the last byte was a CR
+    int dropLeft_ = 0;      // leading spaces still to take from this line
+};
 
 std::string_view twoBytesAt(std::string_view line, int64_t x)
 {
@@ -74,28 +120,30 @@ BlockLines blockLineRange(int64_t startLine, int64_t endLine, int64_t endCol)
 
 std::string blockIndent(std::string_view block)
 {
-    std::string out;
-    out.reserve(block.size() + 16);
-    forEachLine(block, [&](std::string_view line, std::string_view end) {
-        out += "  ";
-        out += line;
-        out += end;
-    });
-    return out;
+    BlockShift shift(true, block.size());
+    shift.feed(block);
+    return shift.finish();
 }
 
 std::string blockUnindent(std::string_view block)
 {
-    std::string out;
-    out.reserve(block.size());
-    forEachLine(block, [&](std::string_view line, std::string_view end) {
-        size_t drop = 0;
-        while (drop < 2 && drop < line.size() && line[drop] == ' ')
-            ++drop;
-        out += line.substr(drop);
-        out += end;
-    });
-    return out;
+    BlockShift shift(false, block.size());
+    shift.feed(block);
+    return shift.finish();
+}
+
+std::string blockIndent(const TextSnapshot& block)
+{
+    BlockShift shift(true, size_t(block.size()));
+    block.forEachRun([&](std::string_view run) { shift.feed(run); });
+    return shift.finish();
+}
+
+std::string blockUnindent(const TextSnapshot& block)
+{
+    BlockShift shift(false, size_t(block.size()));
+    block.forEachRun([&](std::string_view run) { shift.feed(run); });
+    return shift.finish();
 }
 
 BoxNeighbours boxNeighbours(std::optional<std::string_view> lineAbove, std::string_view line,

@@ -5,6 +5,8 @@
 // SelText, so every change is journalled.
 #pragma once
 
+#include "core/text_snapshot.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,12 +52,15 @@ BlockLines blockLineRange(int64_t startLine, int64_t endLine, int64_t endCol);
 
 // The block (the selected lines, from the start of the first to the end of
 // the last without its line end) with two half-width spaces put in front of
-// every line. Each line keeps its own line end.
+// every line. Each line keeps its own line end. The block may be a snapshot
+// of the document's range, read where it lies, without a copy of it.
 std::string blockIndent(std::string_view block);
+std::string blockIndent(const TextSnapshot& block);
 
 // The block with at most two leading half-width spaces taken from every line;
 // Tabs and full-width spaces stay. Each line keeps its own line end.
 std::string blockUnindent(std::string_view block);
+std::string blockUnindent(const TextSnapshot& block);
 
 // ---- box drawing -------------------------------------------------------
 

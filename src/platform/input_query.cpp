@@ -1,5 +1,7 @@
 #include "platform/input_query.h"
 
+#include "platform/ui_services.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +39,9 @@ InputQueryDialog::InputQueryDialog(QWidget* owner, const QString& caption, const
     // A prompt is never mark-up.
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
-    edit_ = new QLineEdit(value, this);
+    edit_ = new QLineEdit(this);
+    edit_->setMaxLength(kInputQueryMaxLength);
+    edit_->setText(value);
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * kEditWidthInChars);
     edit_->selectAll();
     label->setBuddy(edit_);

@@ -1,5 +1,6 @@
 // The one-line input dialog: a caption, a prompt above an edit field that
-// holds the proposed value (all of it selected), "OK" and "キャンセル".
+// holds the proposed value (all of it selected; kInputQueryMaxLength
+// characters at most), "OK" and "キャンセル".
 // Enter answers OK, Escape and the close box Cancel. It is centred over its
 // owner. The value changes only when OK is chosen.
 #pragma once

@@ -11,6 +11,7 @@ namespace yb {
 namespace {
 
 const ProgressScope::Display* registeredDisplay = nullptr;
+bool showAtOnce = false;
 
 bool isUserInput(QEvent::Type t)
 {
@@ -63,7 +64,13 @@ ProgressScope::DisplayRegistration::~DisplayRegistration()
         registeredDisplay = nullptr;
 }
 
-ProgressScope::ProgressScope(QString label, int64_t total) : label_(std::move(label)), total_(std::max<int64_t>(total, 1)) {}
+ProgressScope::ShowAtOnce::ShowAtOnce() { showAtOnce = true; }
+ProgressScope::ShowAtOnce::~ShowAtOnce() { showAtOnce = false; }
+
+ProgressScope::ProgressScope(QString label, int64_t total)
+    : label_(std::move(label)), total_(std::max<int64_t>(total, 1)), inputBlock_(std::make_unique<InputBlock>())
+{
+}
 
 ProgressScope::~ProgressScope()
 {
@@ -77,7 +84,7 @@ void ProgressScope::look(int64_t done)
     stepsLeft_ = 256;
     nextLook_ = done + std::max<int64_t>(total_ / 1024, 1);
     const Clock::time_point now = Clock::now();
-    if (now - start_ < kShowAfter || (shown_ && now - lastPump_ < kPumpEvery))
+    if (!showAtOnce && (now - start_ < kShowAfter || (shown_ && now - lastPump_ < kPumpEvery)))
         return;
     if (!shown_)
         show();
@@ -89,7 +96,6 @@ void ProgressScope::look(int64_t done)
 void ProgressScope::show()
 {
     shown_ = true;
-    inputBlock_ = std::make_unique<InputBlock>();
     if (registeredDisplay)
         savedText_ = registeredDisplay->text();
 }

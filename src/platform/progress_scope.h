@@ -12,10 +12,15 @@
 //    registered display and, about every 50 ms, lets paint events, timers
 //    and other events that are not user input through. So step() is called
 //    only where the document and every widget are in a consistent state.
-//  - Meanwhile no key, mouse, wheel, shortcut, input-method, drag or close
-//    event reaches any window: input waits in the system's queue and is
-//    delivered after the command; a close request is refused. Nothing else
-//    the user does can start in the middle of the half-done command.
+//  - From the scope's start no key, mouse, wheel, shortcut, input-method,
+//    drag or close event reaches any window: input waits in the system's
+//    queue and is delivered after the command; a close request is refused.
+//    Nothing else the user does can start in the middle of the half-done
+//    command. A command that watches input itself while it runs (the Esc
+//    key of replace-all, see InputDuringRun) installs its event filter
+//    after the scope has begun: Qt asks the filter installed last first,
+//    so that one decides about input, and the scope's block sees only what
+//    it lets pass.
 //  - Neither the scope nor the command keeps a second copy of the document:
 //    a command walks the text's blocks (see TextBuffer) instead.
 //  - Every way out of the scope (return, exception) restores the cursor,
@@ -73,6 +78,17 @@ public:
 
     // Whether the progress display is up (half a second has passed).
     bool isShown() const { return shown_; }
+
+    // For tests, which cannot wait half a second: while one lives, every
+    // scope shows its display at its first look and lets events through at
+    // every look after.
+    class ShowAtOnce {
+    public:
+        ShowAtOnce();
+        ~ShowAtOnce();
+        ShowAtOnce(const ShowAtOnce&) = delete;
+        ShowAtOnce& operator=(const ShowAtOnce&) = delete;
+    };
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -24,6 +24,10 @@ class QPrinter;
 
 namespace yb {
 
+// The most characters the input query's field holds; a longer proposed
+// value is cut there.
+inline constexpr int kInputQueryMaxLength = 32767;
+
 enum class MsgKind { Warning, Information, Confirmation };
 enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };

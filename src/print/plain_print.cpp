@@ -10,7 +10,7 @@
 
 namespace yb {
 
-int printPlain(QPrinter& printer, const ReportText& text)
+int printPlain(QPrinter& printer, const ReportText& text, const std::function<void(int64_t reached)>& progress)
 {
     // Coordinates from the paper's corner; the text goes exactly where the
     // printer can print, whatever margins the printer's settings hold.
@@ -26,6 +26,8 @@ int printPlain(QPrinter& printer, const ReportText& text)
         for (;;) {
             const int64_t next = text.draw(painter, area, from);
             ++pages;
+            if (progress)
+                progress(next);
             if (next >= length || next <= from)
                 break;
             if (!printer.newPage())

@@ -4,6 +4,9 @@
 // start or the engine fails (a started job is aborted).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 class QPrinter;
 
 namespace yb {
@@ -11,6 +14,9 @@ namespace yb {
 class ReportText;
 
 // Returns the number of pages printed. An empty text prints one empty page.
-int printPlain(QPrinter& printer, const ReportText& text);
+// `progress`, when given, hears the position the text is printed up to
+// after each page.
+int printPlain(QPrinter& printer, const ReportText& text,
+               const std::function<void(int64_t reached)>& progress = {});
 
 } // namespace yb

@@ -4,9 +4,9 @@
 #include "common/document_state.h"
 #include "common/ini_file.h"
 #include "common/qt_sjis.h"
-#include "platform/busy_cursor.h"
 #include "platform/command_ui.h"
 #include "platform/plugin_calls.h"
+#include "platform/progress_scope.h"
 #include "print/plain_print.h"
 #include "print/print_error.h"
 #include "print/print_notice_dialog.h"
@@ -52,9 +52,12 @@ void proposeOutputFile(QPrinter& printer, const QString& documentPath)
     printer.setOutputFileName(QDir::toNativeSeparators(doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"))));
 }
 
+// Under the hourglass, and for a long text with its progress.
 ReportPages preparePages(const Report& report, const ReportText& text, const QPrinter& printer)
 {
-    return ReportPages::prepare(text, printer, textAreaOn(report, printer).size());
+    ProgressScope progress(QStringLiteral("印刷準備中"), text.length());
+    return ReportPages::prepare(text, printer, textAreaOn(report, printer).size(),
+                               [&](int64_t reached) { progress.step(reached); });
 }
 
 } // namespace
@@ -87,25 +90,21 @@ void Printing::TOOL_PRTVIEWClick(int tag)
 void Printing::printReport(Report& report)
 {
     QPrinter printer(QPrinter::HighResolution);
-    ReportPages pages;
-    {
-        BusyCursor busy;
-        applyReportToPrinter(report, printer);
-        pages = preparePages(report, *text_, printer);
-    }
+    applyReportToPrinter(report, printer);
+    ReportPages pages = preparePages(report, *text_, printer);
     const PrinterLayout prepared = printerLayout(printer);
     proposeOutputFile(printer, doc_.path);
     const std::optional<PrintChoice> choice = ui_.services().printDialog(ui_.owner(), printer, 1, pages.count());
     if (!choice)
         return;
-    BusyCursor busy;
     // The report keeps its paper on whatever printer was chosen; one that
     // prints nearer the edge or at another resolution breaks the pages anew.
     applyReportToPrinter(report, printer);
     if (printerLayout(printer) != prepared)
         pages = preparePages(report, *text_, printer);
     try {
-        printReportPages(printer, report, *text_, pages, *choice);
+        ProgressScope progress(QStringLiteral("印刷中"), printedPageCount(pages, *choice));
+        printReportPages(printer, report, *text_, pages, *choice, [&](int64_t printed) { progress.step(printed); });
     } catch (const PrintError& e) {
         ui_.showError(e.message());
     }
@@ -158,8 +157,8 @@ bool Printing::setupAndPrintPlain(QWidget* owner)
     if (!ui_.services().printerSetup(owner, printer))
         return false;
     try {
-        BusyCursor busy;
-        printPlain(printer, *text_);
+        ProgressScope progress(QStringLiteral("印刷中"), text_->length());
+        printPlain(printer, *text_, [&](int64_t reached) { progress.step(reached); });
     } catch (const PrintError& e) {
         ui_.services().error(owner, ui_.AppTitle, e.message());
         return false;

@@ -6,7 +6,8 @@
 // Every report command reads section PRN_SET anew. The print prepares the
 // pages first (only where each starts), so that the print dialog knows their
 // number, then prints the chosen pages once per copy; the busy cursor shows
-// while it works and is taken back on every way out. A printer or engine
+// while it prepares and prints, and a long run its progress ("印刷準備中 n%",
+// "印刷中 n%"); both are taken back on every way out. A printer or engine
 // error ends the command with the general error box. The preview window is
 // not modal; one is open at a time, and closePreview() closes it (the main
 // window does so when it closes).

@@ -1,6 +1,6 @@
 #include "print/report_preview_window.h"
 
-#include "platform/busy_cursor.h"
+#include "platform/progress_scope.h"
 #include "print/report_page_painter.h"
 #include "print/report_preview_view.h"
 #include "print/report_text.h"
@@ -65,10 +65,7 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportText& text, std::function<R
     statusBar()->addWidget(pagePanel, 1);
     connect(view, &ReportPreviewView::stateChanged, this, &ReportPreviewWindow::showState);
 
-    {
-        BusyCursor busy;
-        prepare();
-    }
+    prepareShowingProgress();
     view->setPages(pages_.count(), QSizeF(report_.geometry.paperWidth, report_.geometry.paperHeight), dpi_,
                    [this](QPainter& p, int page) { renderPage(p, page); });
 
@@ -120,22 +117,30 @@ void ReportPreviewWindow::buildToolBar()
     connect(closeButton, &QAction::triggered, this, &QWidget::close);
 }
 
-void ReportPreviewWindow::prepare()
+void ReportPreviewWindow::prepare(const std::function<void(int64_t reached)>& progress)
 {
-    report_ = build_();
-    preparedFor_ = text_.fingerprint();
+    // Events may be let through while the pages are measured: until they
+    // are all known, the window keeps the report and pages it has.
+    Report report = build_();
+    const uint64_t fingerprint = text_.fingerprint();
     const QImage device = layoutDevice(dpi_);
-    pages_ = ReportPages::prepare(text_, device, textAreaOn(report_, device).size());
+    ReportPages pages = ReportPages::prepare(text_, device, textAreaOn(report, device).size(), progress);
+    report_ = std::move(report);
+    pages_ = std::move(pages);
+    preparedFor_ = fingerprint;
+}
+
+void ReportPreviewWindow::prepareShowingProgress()
+{
+    ProgressScope progress(QStringLiteral("印刷準備中"), text_.length());
+    prepare([&](int64_t reached) { progress.step(reached); });
 }
 
 void ReportPreviewWindow::followText()
 {
     if (text_.fingerprint() == preparedFor_)
         return;
-    {
-        BusyCursor busy;
-        prepare();
-    }
+    prepareShowingProgress();
     view->pagesChanged(pages_.count());
 }
 
@@ -150,6 +155,7 @@ bool ReportPreviewWindow::event(QEvent* e)
 void ReportPreviewWindow::renderPage(QPainter& painter, int page)
 {
     if (text_.fingerprint() != preparedFor_) {
+        // Inside a paint event no other events may run: no progress here.
         prepare();
         // The view learns the new count once this drawing is done.
         QMetaObject::invokeMethod(

@@ -7,7 +7,8 @@
 //
 // It prepares the page starts when it opens and again whenever the text it
 // shows has changed since (the main window stays usable while it is open),
-// so a page is never drawn from positions of an older text.
+// so a page is never drawn from positions of an older text. A long
+// preparation shows its progress ("印刷準備中 n%") in the main window.
 #pragma once
 
 #include "print/report.h"
@@ -60,7 +61,11 @@ protected:
 
 private:
     void buildToolBar();
-    void prepare();
+    // Builds the report and measures its pages for the text as it is now;
+    // `progress` hears the position reached after each page.
+    void prepare(const std::function<void(int64_t reached)>& progress = {});
+    // The same under the hourglass, with the progress of a long text.
+    void prepareShowingProgress();
     // Prepares again when the text changed since the last preparation.
     void followText();
     void renderPage(QPainter& painter, int page);

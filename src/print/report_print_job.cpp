@@ -52,22 +52,43 @@ private:
     bool firstPage_ = true;
 };
 
+// The pages of the chosen range that were prepared.
+struct PageRange {
+    int from, to;
+};
+
+PageRange chosenPages(const ReportPages& pages, const PrintChoice& choice)
+{
+    const int from = std::clamp(choice.fromPage, 1, pages.count());
+    return {from, std::clamp(choice.toPage, from, pages.count())};
+}
+
+int copiesOf(const PrintChoice& choice) { return std::max(1, choice.copies); }
+
 } // namespace
 
+int64_t printedPageCount(const ReportPages& pages, const PrintChoice& choice)
+{
+    const PageRange range = chosenPages(pages, choice);
+    return int64_t(range.to - range.from + 1) * copiesOf(choice);
+}
+
 void printReportPages(QPrinter& printer, const Report& report, const ReportText& text, const ReportPages& pages,
-                      const PrintChoice& choice)
+                      const PrintChoice& choice, const std::function<void(int64_t printed)>& progress)
 {
     const bool intoFile = !printer.outputFileName().isEmpty();
-    const int from = std::clamp(choice.fromPage, 1, pages.count());
-    const int to = std::clamp(choice.toPage, from, pages.count());
+    const PageRange range = chosenPages(pages, choice);
     const ReportPagePainter pagePainter(report, text);
     PrintRun run(printer);
-    for (int copy = 0; copy < std::max(1, choice.copies); ++copy) {
+    int64_t printed = 0;
+    for (int copy = 0; copy < copiesOf(choice); ++copy) {
         if (!run.active())
             run.begin();
-        for (int page = from; page <= to; ++page) {
+        for (int page = range.from; page <= range.to; ++page) {
             run.nextPage();
             pagePainter.paint(run.painter(), page, pages.start(page));
+            if (progress)
+                progress(++printed);
         }
         if (!intoFile)
             run.end();

@@ -8,6 +8,9 @@
 
 #include "platform/print_choice.h"
 
+#include <cstdint>
+#include <functional>
+
 class QPrinter;
 
 namespace yb {
@@ -16,7 +19,13 @@ struct Report;
 class ReportPages;
 class ReportText;
 
+// `progress`, when given, hears the number of pages printed so far after
+// each page, out of printedPageCount(pages, choice).
 void printReportPages(QPrinter& printer, const Report& report, const ReportText& text, const ReportPages& pages,
-                      const PrintChoice& choice);
+                      const PrintChoice& choice, const std::function<void(int64_t printed)>& progress = {});
+
+// The pages a run prints: the chosen range, within the prepared pages, once
+// per copy.
+int64_t printedPageCount(const ReportPages& pages, const PrintChoice& choice);
 
 } // namespace yb

@@ -1,11 +1,13 @@
 #include "search/bulk_search.h"
 
 #include "common/qt_sjis.h"
+#include "core/text_buffer.h"
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
+#include "platform/progress_scope.h"
 #include "platform/status_services.h"
+#include "platform/ui_services.h"
 #include "search/bulk_search_hits.h"
 #include "search/bulk_search_item.h"
 #include "search/result_list.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace yb {
@@ -44,6 +47,18 @@ private:
     unsigned mask_;
 };
 
+// The selection as the input field's proposed value. The field holds
+// kInputQueryMaxLength characters at most and cuts a longer value there; no
+// more of a longer selection is read than that many characters can take
+// (one or two bytes each), and the cut falls after a whole character.
+QString proposedText(const TUndouRichEd& ed)
+{
+    const int64_t length = std::min<int64_t>(ed.selLength(), 2 * int64_t(kInputQueryMaxLength));
+    QString text = toQString(ed.buffer().substr(ed.selStart(), length));
+    text.truncate(kInputQueryMaxLength);
+    return text;
+}
+
 } // namespace
 
 BulkSearch::BulkSearch(TUndouRichEd* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui)
@@ -73,7 +88,7 @@ std::optional<QString> BulkSearch::askSearchText(const QString& prompt, const QS
 
 void BulkSearch::command(const QString& prompt, bool matchCase)
 {
-    const std::optional<QString> text = askSearchText(prompt, toQString(ed_->selText()));
+    const std::optional<QString> text = askSearchText(prompt, proposedText(*ed_));
     if (!text || text->isEmpty())
         return;
     const bool modified = ed_->isModified();
@@ -118,7 +133,9 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
 {
     int64_t caret = ed_->selStart();
     status_.showMessage(QStringLiteral("処理中"));
-    BusyCursor busy;
+    // The progress figure goes beside the same word in the same panel; the
+    // panel reads "処理中" again until the report replaces it.
+    ProgressScope progress(QStringLiteral("処理中"), ed_->textLength());
     if (QWidget* window = ui_.owner())
         window->repaint();
     QuietEditor quiet(ed_);
@@ -129,12 +146,16 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     ed_->ensureCaretVisible();
 
     const std::optional<std::string> key = searchBytes(text);
-    BulkHits hits = key ? findAllOccurrences(ed_->buffer(), *key, matchCase) : BulkHits();
+    BulkHits hits = key ? findAllOccurrences(ed_->buffer(), *key, matchCase,
+                                             [&](int64_t reached) { progress.step(reached); })
+                        : BulkHits();
     const auto length = static_cast<int64_t>(key ? key->size() : 0);
     std::vector<TextColorRange> red;
     red.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
+    for (size_t i = 0; i < hits.size(); ++i) {
         red.push_back({hits.position(i), hits.position(i) + length, static_cast<uint32_t>(hitColor.rgba())});
+        progress.step(ed_->textLength());
+    }
     ed_->setTextColors(red);
     if (!hits.empty())
         caret = hits.position(0);

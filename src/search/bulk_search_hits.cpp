@@ -149,7 +149,8 @@ void BulkHits::addLine(int64_t number, std::string_view text)
     chunk.append(text);
 }
 
-BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool matchCase, size_t windowBytes)
+BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool matchCase,
+                            const std::function<void(int64_t reached)>& progress, size_t windowBytes)
 {
     BulkHits hits;
     const int64_t len = text.length();
@@ -184,6 +185,8 @@ BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool m
             at = static_cast<size_t>(hit) + key.size();
         }
         from = std::max(startsEnd, w.start + static_cast<int64_t>(at));
+        if (progress)
+            progress(from);
     }
     return hits;
 }

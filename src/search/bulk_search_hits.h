@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +57,11 @@ private:
 
 // All non-overlapping occurrences of key in the buffer, front to back; with
 // matchCase false both sides are compared upper-cased. An empty key finds
-// nothing. windowBytes: how much of the document is read at a time (tests
-// use tiny windows to exercise matches and lines across their joins).
+// nothing. `progress`, when given, hears the position searched up to after
+// each window. windowBytes: how much of the document is read at a time
+// (tests use tiny windows to exercise matches and lines across their joins).
 BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool matchCase,
+                            const std::function<void(int64_t reached)>& progress = {},
                             size_t windowBytes = size_t(1) << 20);
 
 } // namespace yb

@@ -1,7 +1,7 @@
 #include "search/directional_search.h"
 
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
+#include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "search/find_in_text.h"
 
@@ -31,7 +31,12 @@ bool DirectionalSearch::down(const SearchText& text, bool focusEditorOnMiss)
 {
     const bool wasModified = ed_->isModified();
     const int64_t start = ed_->selStart() + ed_->selLength();
-    const int64_t hit = text.bytes ? findForward(ed_->buffer(), *text.bytes, start, ed_->textLength()) : -1;
+    int64_t hit = -1;
+    if (text.bytes) {
+        const int64_t end = ed_->textLength();
+        ProgressScope progress(QStringLiteral("検索中"), end - start);
+        hit = findForward(ed_->buffer(), *text.bytes, start, end, [&](int64_t pos) { progress.step(pos - start); });
+    }
     if (hit < 0) {
         keepModifiedState(wasModified, false);
         status_.showMessage(notFoundBelow(text.shown));
@@ -58,8 +63,8 @@ bool DirectionalSearch::up(const SearchText& text)
     const int64_t limit = ed_->selStart();
     int64_t hit = -1;
     if (text.bytes) {
-        BusyCursor busy;
-        hit = findBackward(ed_->buffer(), *text.bytes, limit);
+        ProgressScope progress(QStringLiteral("検索中"), limit);
+        hit = findBackward(ed_->buffer(), *text.bytes, limit, [&](int64_t pos) { progress.step(limit - pos); });
     }
     if (hit < 0) {
         keepModifiedState(wasModified, false);

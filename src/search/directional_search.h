@@ -3,7 +3,8 @@
 // downward one. A hit is selected, its line becomes the second visible line
 // and it turns red. Nothing found: panel 4 says so (never a box). A document
 // that was not modified is still not modified afterwards, and its marker
-// stays empty.
+// stays empty. Both show the hourglass while they scan the text, and a
+// long scan its progress ("検索中 n%").
 #pragma once
 
 #include "search/search_text.h"
@@ -39,7 +40,6 @@ public:
     // The last hit ending at or before the selection start (see
     // findBackward); it stays selected, so the next upward search finds the
     // one before it. Nothing found: the caret goes to the selection start.
-    // The hourglass shows while the text is scanned.
     bool up(const SearchText& text);
 
 private:

@@ -28,12 +28,9 @@ int64_t lastOfChain(const TextBuffer& text, std::string_view needle, int64_t fro
     return last;
 }
 
-} // namespace
-
-int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to)
+// The first whole-character match inside [from, to) in one search.
+int64_t findWhole(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to)
 {
-    if (needle.empty())
-        return -1;
     const bool checkEnd = mayEndInsideCharacter(needle);
     const auto length = static_cast<int64_t>(needle.size());
     for (;;) {
@@ -44,7 +41,31 @@ int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t fro
     }
 }
 
-int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit, int64_t firstWindow)
+} // namespace
+
+int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to,
+                    const SearchReached& reached, int64_t pieceBytes)
+{
+    if (needle.empty())
+        return -1;
+    if (!reached)
+        return findWhole(text, needle, from, to);
+    to = std::min(to, text.length());
+    const int64_t piece = std::max<int64_t>(pieceBytes, 1);
+    const auto reach = static_cast<int64_t>(needle.size()) - 1;
+    // Every match that starts in [from, from + piece) lies wholly inside the
+    // searched range, so the first one found there is the first of all.
+    for (; from < to; from += piece) {
+        const int64_t hit = findWhole(text, needle, from, std::min(to, from + piece + reach));
+        if (hit >= 0)
+            return hit;
+        reached(std::min(to, from + piece));
+    }
+    return -1;
+}
+
+int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit, const SearchReached& reached,
+                     int64_t firstWindow, int64_t lastWindow)
 {
     limit = std::clamp<int64_t>(limit, 0, text.length());
     if (needle.empty())
@@ -57,14 +78,17 @@ int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t li
     // and ends at limit or at a line's start gives the same hits as the
     // lines it covers searched one by one.
     int64_t to = limit;
-    int64_t span = std::max<int64_t>(firstWindow, 1);
+    const int64_t longest = std::max<int64_t>(lastWindow, 1);
+    int64_t span = std::clamp<int64_t>(firstWindow, 1, longest);
     while (to > 0) {
         const int64_t from = text.lineStart(text.lineFromPosition(std::max<int64_t>(0, to - span)));
         const int64_t hit = lastOfChain(text, needle, from, to);
         if (hit >= 0)
             return hit;
+        if (reached)
+            reached(from);
         to = from;
-        span *= 2;
+        span = std::min(span * 2, longest);
     }
     return -1;
 }

@@ -5,14 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace yb {
 
 class TextBuffer;
 
-// First match lying wholly inside [from, to); -1 if none.
-int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to);
+// Told the position a long search has got to, now and then: for a long
+// command's progress and its chance to let events through. The text is
+// searched piece by piece so that it hears of it every few megabytes.
+using SearchReached = std::function<void(int64_t position)>;
+
+// First match lying wholly inside [from, to); -1 if none. With `reached`,
+// the range is searched in pieces of pieceBytes (plus what a match that
+// starts in one needs of the next); reached hears each piece's end.
+int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to,
+                    const SearchReached& reached = {}, int64_t pieceBytes = 4 << 20);
 
 // The match an upward search selects when the selection starts at limit.
 // Each line is searched from its start with the hits taken one after the
@@ -23,8 +32,13 @@ int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t fro
 //
 // The cost follows the distance between limit and the hit: the text is
 // scanned forwards in line-aligned windows, the first of firstWindow bytes,
-// that double in size as they move up; never one search per line.
+// that double in size as they move up, up to lastWindow bytes (a window
+// holds whole lines, so one line longer than that makes it longer); never
+// one search per line. `reached`, when given, hears the start of each
+// window done, so it is told the position moving up every lastWindow bytes
+// at most (bar such long lines).
 int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit,
-                     int64_t firstWindow = 64 * 1024);
+                     const SearchReached& reached = {}, int64_t firstWindow = 64 * 1024,
+                     int64_t lastWindow = 4 << 20);
 
 } // namespace yb

@@ -3,8 +3,8 @@
 #include "core/text_buffer.h"
 #include "editor/keyboard_state.h"
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
 #include "platform/command_ui.h"
+#include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "search/find_in_text.h"
 #include "search/input_during_run.h"
@@ -66,49 +66,66 @@ void ReplaceCommands::ReplaceDialog1Replace(bool all)
     ed_->setEventMask(0);
     focusEditor(ed_);
     ed_->beginUpdate();
-    const int64_t selStart = ed_->selStart();
-    const int64_t selEnd = selStart + ed_->selLength();
-    int64_t first = -1;
-    int64_t after = 0;
-    if (find.bytes && selEnd - selStart == static_cast<int64_t>(find.bytes->size())
-        && ed_->selText() == *find.bytes) {
-        first = selStart;
-    } else {
-        after = selEnd;
-        if (find.bytes)
-            first = findForward(ed_->buffer(), *find.bytes, after, ed_->textLength());
-    }
-
-    BusyCursor busy;
-    int64_t count = 0;
-    bool stopped = false;
-    if (first >= 0)
-        after = replaceFrom(first, after, *find.bytes, *by.bytes, all, count, stopped);
+    const Run run = replaceRun(find, *by.bytes, all);
     ed_->endUpdate();
-    const bool replacedOne = !all && first >= 0;
-    if (count > 0 || replacedOne)
+    if (run.count > 0 || run.replacedOne)
         status_.ShowModifiedMark(ed_->isModified());
-    if (!replacedOne) {
-        status_.showMessage(all ? QStringLiteral(" ") + QString::number(count) + QStringLiteral(" 件の置換が終了")
+    if (!run.replacedOne) {
+        status_.showMessage(all ? QStringLiteral(" ") + QString::number(run.count) + QStringLiteral(" 件の置換が終了")
                                 : notFoundBelow(find.shown));
-        ed_->setSelStart(after);
+        ed_->setSelStart(run.after);
     }
     ed_->ensureCaretVisible();
-    lastCount_ = count;
-    lastStopped_ = stopped;
+    lastCount_ = run.count;
+    lastStopped_ = run.stopped;
     ed_->setEventMask(mask);
     status_.forceCaretRedraw();
     status_.RichEdit1SelectionChange();
 }
 
-int64_t ReplaceCommands::replaceFrom(int64_t first, int64_t after, const std::string& find, const std::string& by,
-                                     bool all, int64_t& count, bool& stopped)
+ReplaceCommands::Run ReplaceCommands::replaceRun(const SearchText& find, const std::string& by, bool all)
+{
+    const int64_t selStart = ed_->selStart();
+    const int64_t selEnd = selStart + ed_->selLength();
+    const int64_t lengthBefore = ed_->textLength();
+    ProgressScope progress(QStringLiteral("置換中"), lengthBefore);
+    // The text behind the last replacement is still as it was, so a position
+    // there less what the text has grown by is where the run has got to in
+    // the text as it was.
+    const SearchReached reached = [&](int64_t pos) { progress.step(pos - (ed_->textLength() - lengthBefore)); };
+    Run run;
+    int64_t first = -1;
+    if (find.bytes && selEnd - selStart == static_cast<int64_t>(find.bytes->size())
+        && ed_->selText() == *find.bytes) {
+        first = selStart;
+    } else {
+        run.after = selEnd;
+        if (find.bytes)
+            first = findForward(ed_->buffer(), *find.bytes, run.after, ed_->textLength(), reached);
+    }
+    if (first >= 0) {
+        replaceFrom(first, *find.bytes, by, all, reached, run);
+        run.replacedOne = !all;
+    }
+    return run;
+}
+
+void ReplaceCommands::replaceFrom(int64_t first, const std::string& find, const std::string& by, bool all,
+                                  const SearchReached& reached, Run& run)
 {
     const auto findLength = static_cast<int64_t>(find.size());
     const auto byLength = static_cast<int64_t>(by.size());
+    // Made after the progress scope began, so that its filter sees input
+    // before the scope's block does.
     std::optional<InputDuringRun> input;
-    if (all)
+    SearchReached reachedAndPump;
+    if (all) {
         input.emplace([this] { keys_.EscPressed = true; });
+        reachedAndPump = [&](int64_t pos) {
+            reached(pos);
+            input->pump();
+        };
+    }
     for (int64_t a = first; a >= 0;) {
         ed_->setSelection(a, a + findLength);
         ed_->setTextColor(a, a + findLength, replacedColor());
@@ -116,16 +133,15 @@ int64_t ReplaceCommands::replaceFrom(int64_t first, int64_t after, const std::st
         ed_->setSelText(by);
         if (!all)
             break;
-        ++count;
-        after = a + byLength;
-        a = findForward(ed_->buffer(), find, after, ed_->textLength());
-        input->pump();
+        ++run.count;
+        run.after = a + byLength;
+        a = findForward(ed_->buffer(), find, run.after, ed_->textLength(), reachedAndPump);
+        reachedAndPump(a >= 0 ? a : ed_->textLength());
         if (keys_.EscPressed) {
-            stopped = a >= 0;
+            run.stopped = a >= 0;
             a = -1;
         }
     }
-    return after;
 }
 
 } // namespace yb

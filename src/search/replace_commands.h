@@ -8,10 +8,12 @@
 // and brings the status bar up to date once at the end. While it runs,
 // pending events are handled every few milliseconds: an Esc key press stops
 // it after the current replacement, and any other input is dropped, so
-// nothing else changes the document meanwhile.
+// nothing else changes the document meanwhile. Replace and replace-all show
+// the hourglass, and a long run its progress ("置換中 n%").
 #pragma once
 
 #include "search/directional_search.h"
+#include "search/find_in_text.h"
 
 #include <QColor>
 
@@ -47,11 +49,19 @@ public:
     bool lastStopped() const { return lastStopped_; }
 
 private:
+    struct Run {
+        int64_t after = 0;        // where the caret goes when nothing is left to replace
+        int64_t count = 0;        // replacements made by replace-all
+        bool stopped = false;     // Esc stopped replace-all before the end
+        bool replacedOne = false; // replace (not all) made its replacement
+    };
+    // From the selection on, under the hourglass and the progress display.
+    Run replaceRun(const SearchText& find, const std::string& by, bool all);
     // Replaces at `first` and, for replace-all, at every later occurrence
-    // behind the text inserted, until Esc; returns the position behind the
-    // last one (or `after` for a single replacement).
-    int64_t replaceFrom(int64_t first, int64_t after, const std::string& find, const std::string& by, bool all,
-                        int64_t& count, bool& stopped);
+    // behind the text inserted, until Esc; run.after becomes the position
+    // behind the last one.
+    void replaceFrom(int64_t first, const std::string& find, const std::string& by, bool all,
+                     const SearchReached& reached, Run& run);
 
     TUndouRichEd* ed_;
     KeyboardState& keys_;

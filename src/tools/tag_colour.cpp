@@ -1,7 +1,7 @@
 #include "tools/tag_colour.h"
 
 #include "editor/undo_rich_edit.h"
-#include "platform/busy_cursor.h"
+#include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "tools/tag_colour_ranges.h"
 
@@ -34,8 +34,12 @@ template <class Paint> void TagColour::keepingView(Paint&& paint)
 void TagColour::MN_TAGClick()
 {
     status_.showMessage(QStringLiteral("処理中"));
-    BusyCursor busy;
-    keepingView([this] { ed_->setTextColors(tagColourRanges(ed_->buffer())); });
+    // The progress figure goes beside the same word in the same panel, which
+    // reads "処理中" again once the colours are on.
+    ProgressScope progress(QStringLiteral("処理中"), ed_->textLength());
+    keepingView([&] {
+        ed_->setTextColors(tagColourRanges(ed_->buffer(), [&](int64_t reached) { progress.step(reached); }));
+    });
 }
 
 void TagColour::MN_COLOR_CLClick()

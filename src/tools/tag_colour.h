@@ -3,7 +3,8 @@
 // caret (put at the former selection's start) and the first visible line
 // stay as they were. Editor notifications and screen updates are off while
 // they work; tag colouring shows "処理中" in status panel 4 and leaves it
-// there until the next change of the text.
+// there until the next change of the text; on a long run the panel shows
+// its progress meanwhile ("処理中 n%").
 #pragma once
 
 namespace yb {

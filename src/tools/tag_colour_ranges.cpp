@@ -158,7 +158,7 @@ std::vector<TextColorRange> tagColourRanges(std::string_view text)
     return walker.result();
 }
 
-std::vector<TextColorRange> tagColourRanges(const TextBuffer& text)
+std::vector<TextColorRange> tagColourRanges(const TextBuffer& text, const std::function<void(int64_t)>& progress)
 {
     TagWalker walker;
     constexpr int64_t kPiece = 1 << 20;
@@ -168,6 +168,8 @@ std::vector<TextColorRange> tagColourRanges(const TextBuffer& text)
         const int64_t count = std::min(kPiece, length - pos);
         piece = text.substr(pos, count + static_cast<int64_t>(TagWalker::Lookahead));
         walker.walk(piece, static_cast<size_t>(count), pos);
+        if (progress)
+            progress(pos + count);
     }
     return walker.result();
 }

@@ -19,6 +19,7 @@
 #include "editor/view_color_runs.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,10 @@ std::vector<TextColorRange> paintOver(const std::vector<TextColorRange>& base,
                                       const std::vector<TextColorRange>& top);
 
 // The colours after the three passes; what no range covers is black. The
-// buffer is read a piece at a time, never copied whole.
+// buffer is read a piece at a time, never copied whole; `progress`, when
+// given, hears the position reached after each piece.
 std::vector<TextColorRange> tagColourRanges(std::string_view text);
-std::vector<TextColorRange> tagColourRanges(const TextBuffer& text);
+std::vector<TextColorRange> tagColourRanges(const TextBuffer& text,
+                                            const std::function<void(int64_t reached)>& progress = {});
 
 } // namespace yb

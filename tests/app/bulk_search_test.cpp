@@ -3,6 +3,7 @@
 // marker, and the jump by a double-click on the list.
 #include "main_window_fixture.h"
 
+#include "platform/ui_services.h"
 #include "search/bulk_search.h"
 #include "search/result_list.h"
 #include "tools/palette_bar.h"
@@ -109,6 +110,39 @@ TEST_F(BulkSearchTest, TheDialogProposesTheSelection)
     EXPECT_EQ(ed()->selStart(), 4);
     EXPECT_EQ(ed()->selLength(), 3);
     EXPECT_EQ(panel(4), QString());
+}
+
+// The input field holds kInputQueryMaxLength characters: a longer
+// selection is proposed up to there, cut after a whole character, and
+// never read whole.
+TEST_F(BulkSearchTest, ASelectionLongerThanTheFieldIsProposedAsFarAsTheFieldHolds)
+{
+    const int most = kInputQueryMaxLength;
+    const std::string kana = u8sj("あ");
+    std::string halfAndDouble = "a";
+    for (int i = 0; i < 40000; ++i)
+        halfAndDouble += kana;
+    struct Case {
+        const char* name;
+        std::string text;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"as much as the field holds", std::string(size_t(most), 'a'), QString(most, QLatin1Char('a'))},
+        {"longer, single-byte", std::string(100000, 'a'), QString(most, QLatin1Char('a'))},
+        {"longer, double-byte", std::string(halfAndDouble, 1), QString(most, QChar(u'あ'))},
+        // The bytes the field could take end on the first byte of a character.
+        {"cut after a whole character", halfAndDouble, QLatin1Char('a') + QString(most - 1, QChar(u'あ'))},
+    };
+    for (const Case& c : cases) {
+        ed()->setText(c.text);
+        ed()->selectAll();
+        ui.answerInputQuery(std::nullopt);
+        QTest::keyClick(ed(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_FALSE(ui.asked(QStringLiteral("inputQuery")).empty());
+        EXPECT_EQ(ui.asked(QStringLiteral("inputQuery")).back().initial, c.proposed) << c.name;
+        EXPECT_EQ(ed()->selLength(), int64_t(c.text.size())) << c.name;
+    }
 }
 
 TEST_F(BulkSearchTest, AnEmptyTextDoesNothing)

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace yb {
 namespace {
@@ -109,6 +114,57 @@ TEST(BlockCommands, SecondIndentFollowsOnTheResult)
 {
     EXPECT_EQ(blockIndent(blockIndent("a\r\nb")), "    a\r\n    b");
     EXPECT_EQ(blockUnindent(blockUnindent(blockIndent(blockIndent("a\r\n b")))), "a\r\n b");
+}
+
+// A block read where it lies comes in runs that may end anywhere: between CR
+// and LF, inside the leading spaces, right after a line end.
+TextSnapshot inRuns(const std::string& s, size_t runLength)
+{
+    std::vector<TextSnapshot::Piece> pieces;
+    for (size_t at = 0; at < s.size(); at += runLength) {
+        auto block = std::make_shared<TextBlock>();
+        const size_t n = std::min(runLength, s.size() - at);
+        block->reserve(uint32_t(n));
+        std::memcpy(block->data, s.data() + at, n);
+        block->size = uint32_t(n);
+        pieces.push_back({block, 0, uint32_t(n)});
+    }
+    return TextSnapshot(std::move(pieces));
+}
+
+// The block commands written out line by line.
+std::string byLines(const std::string& block, bool indent)
+{
+    std::string out;
+    for (size_t start = 0;;) {
+        const size_t end = block.find_first_of("\r\n", start);
+        const std::string line = block.substr(start, end == std::string::npos ? end : end - start);
+        const size_t drop = indent ? 0 : std::min(line.find_first_not_of(' '), std::min<size_t>(2, line.size()));
+        out += (indent ? "  " : "") + line.substr(drop);
+        if (end == std::string::npos)
+            return out;
+        const size_t endLength = block.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        out += block.substr(end, endLength);
+        start = end + endLength;
+    }
+}
+
+TEST(BlockCommands, ABlockInRunsGivesWhatItsLinesGive)
+{
+    std::mt19937 rng(3);
+    const std::string parts[] = {"a", " ", " ", "  ", "\r\n", "\r", "\n", "\t", FW, KANA};
+    for (int round = 0; round < 200; ++round) {
+        std::string block;
+        for (int i = 0, n = int(rng() % 40); i < n; ++i)
+            block += parts[rng() % std::size(parts)];
+        ASSERT_EQ(blockIndent(block), byLines(block, true)) << testing::PrintToString(block);
+        ASSERT_EQ(blockUnindent(block), byLines(block, false)) << testing::PrintToString(block);
+        for (const size_t run : {size_t(1), size_t(2), size_t(3), size_t(7)}) {
+            const TextSnapshot pieces = inRuns(block, run);
+            ASSERT_EQ(blockIndent(pieces), byLines(block, true)) << testing::PrintToString(block) << " runs " << run;
+            ASSERT_EQ(blockUnindent(pieces), byLines(block, false)) << testing::PrintToString(block) << " runs " << run;
+        }
+    }
 }
 
 // ---- box drawing ------------------------------------------------------------

@@ -144,3 +144,61 @@ TEST_F(ProgressScopeTest, AnExceptionRestoresEverything)
     QApplication::sendEvent(&probe, &key);
     EXPECT_EQ(probe.keys, 1) << "input is let through again";
 }
+
+TEST_F(ProgressScopeTest, ShowAtOnceShowsTheDisplayAtTheFirstStep)
+{
+    const ProgressScope::ShowAtOnce atOnce;
+    {
+        ProgressScope scope(QStringLiteral("処理中"), 400);
+        scope.step(0);
+        EXPECT_TRUE(scope.isShown());
+        EXPECT_EQ(panel, QStringLiteral("処理中 0%"));
+        scope.step(100);
+        EXPECT_EQ(panel, QStringLiteral("処理中 25%"));
+    }
+    EXPECT_EQ(shownTexts, (QStringList{QStringLiteral("処理中 0%"), QStringLiteral("処理中 25%"), QStringLiteral("ready")}));
+}
+
+// A command that lets events through on its own (replace-all waits for
+// Esc) and watches input with a filter made after the scope began: that
+// filter sees the input first, before the display is up and after.
+TEST_F(ProgressScopeTest, AFilterMadeInsideTheScopeSeesInputBeforeTheBlock)
+{
+    struct Watch : QObject {
+        QList<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            keys << static_cast<QKeyEvent*>(e)->key();
+            return true;
+        }
+    };
+    const ProgressScope::ShowAtOnce atOnce;
+    ProgressScope scope(QStringLiteral("置換中"), 100);
+    Watch watch;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::processEvents();
+    scope.step(50);
+    ASSERT_TRUE(scope.isShown());
+    QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    EXPECT_EQ(watch.keys, (QList<int>{Qt::Key_Escape, Qt::Key_Escape}));
+    EXPECT_EQ(probe.keys, 0);
+}
+
+TEST_F(ProgressScopeTest, InputKeepsAwayFromTheScopesStartOn)
+{
+    {
+        ProgressScope scope(QStringLiteral("保存中"), 100);
+        QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QApplication::processEvents();
+        EXPECT_FALSE(scope.isShown());
+        EXPECT_EQ(probe.keys, 0);
+    }
+    QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QApplication::processEvents();
+    EXPECT_EQ(probe.keys, 1);
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace yb;
@@ -29,7 +30,7 @@ BulkHits find(const std::string& text, const std::string& key, bool matchCase = 
 {
     TextBuffer buf(16);
     buf.assign(text);
-    return findAllOccurrences(buf, key, matchCase, window);
+    return findAllOccurrences(buf, key, matchCase, {}, window);
 }
 
 using P = std::vector<int64_t>;
@@ -126,7 +127,7 @@ TEST(BulkSearchHits, WindowsOfAnySizeAgreeWithOneWholeSearch)
                     want.push_back(at);
                 for (size_t window : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(8), size_t(1) << 20}) {
                     SCOPED_TRACE(::testing::Message() << "round " << round << " window " << window);
-                    const BulkHits h = findAllOccurrences(buf, key, matchCase, window);
+                    const BulkHits h = findAllOccurrences(buf, key, matchCase, {}, window);
                     ASSERT_EQ(positions(h), want);
                     for (size_t i = 0; i < h.size(); ++i) {
                         ASSERT_FALSE(buf.isTrailByte(h.position(i)));
@@ -138,6 +139,21 @@ TEST(BulkSearchHits, WindowsOfAnySizeAgreeWithOneWholeSearch)
             }
         }
     }
+}
+
+TEST(BulkSearchHits, ProgressHearsRisingPositionsUpToTheEnd)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "line " + std::to_string(i) + (i % 7 == 0 ? " key" : "") + "\r\n";
+    TextBuffer buf;
+    buf.assign(text);
+    std::vector<int64_t> reached;
+    const BulkHits h = findAllOccurrences(buf, "key", true, [&](int64_t pos) { reached.push_back(pos); }, 1000);
+    EXPECT_EQ(h.size(), 143u);
+    ASSERT_GE(reached.size(), text.size() / 1000);
+    EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+    EXPECT_EQ(reached.back(), int64_t(text.size()));
 }
 
 TEST(BulkSearchHits, AMillionHitsKeepOnlyPositionsLinesAndTexts)

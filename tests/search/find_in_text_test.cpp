@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,8 +164,9 @@ std::string makeText(std::mt19937& rng, size_t size, size_t longLine)
 TEST(FindBackward, AgreesWithALineByLineScan)
 {
     std::mt19937 rng(7);
-    struct Size { size_t text, longLine; int64_t window; };
-    for (const Size size : {Size{60000, 3000, 1}, Size{60000, 3000, 16}, Size{400000, 150000, 64 * 1024}}) {
+    struct Size { size_t text, longLine; int64_t window, lastWindow; };
+    for (const Size size : {Size{60000, 3000, 1, 4 << 20}, Size{60000, 3000, 16, 4 << 20},
+                            Size{400000, 150000, 64 * 1024, 4 << 20}, Size{60000, 3000, 1, 64}}) {
         for (int round = 0; round < 3; ++round) {
             const std::string s = makeText(rng, size.text, size.longLine);
             const std::vector<int64_t> starts = lineStarts(s);
@@ -172,13 +174,61 @@ TEST(FindBackward, AgreesWithALineByLineScan)
             for (const std::string& needle : {std::string("zq"), std::string("zqz"), J("検索")}) {
                 for (int k = 0; k < 40; ++k) {
                     const auto limit = static_cast<int64_t>(rng() % (s.size() + 1));
-                    ASSERT_EQ(findBackward(t.buf, needle, limit, size.window),
+                    ASSERT_EQ(findBackward(t.buf, needle, limit, {}, size.window, size.lastWindow),
                               plainBackward(s, starts, needle, limit))
                         << "window " << size.window << " limit " << limit << " needle " << needle;
                 }
             }
         }
     }
+}
+
+// Searched in pieces that report how far they got, the forward search finds
+// what one search finds, also where a match straddles two pieces or ends
+// inside a character at a piece's end.
+TEST(FindForward, InPiecesAgreesWithOneSearchAndReportsRisingPositions)
+{
+    std::mt19937 rng(11);
+    const std::string s = makeText(rng, 50000, 2000);
+    Text t(s, 64);
+    for (const std::string& needle : {std::string("zq"), std::string("zqzqzqz"), std::string("a\x81"), J("検索")}) {
+        for (const int64_t piece : {int64_t(1), int64_t(3), int64_t(1000)}) {
+            for (int k = 0; k < 30; ++k) {
+                const auto from = static_cast<int64_t>(rng() % (s.size() + 1));
+                const auto to = from + static_cast<int64_t>(rng() % (s.size() + 1 - size_t(from)));
+                std::vector<int64_t> reached;
+                const int64_t hit =
+                    findForward(t.buf, needle, from, to, [&](int64_t pos) { reached.push_back(pos); }, piece);
+                ASSERT_EQ(hit, findForward(t.buf, needle, from, to)) << "piece " << piece << " from " << from;
+                ASSERT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+                for (const int64_t pos : reached)
+                    ASSERT_TRUE(pos > from && pos <= to && (hit < 0 || pos <= hit + int64_t(needle.size())));
+                if (hit < 0 && from < to)
+                    EXPECT_EQ(reached.back(), to) << "a search that finds nothing reports the end";
+            }
+        }
+    }
+}
+
+TEST(FindBackward, ReportsEachWindowsStartMovingUp)
+{
+    std::string s;
+    for (int i = 0; i < 1000; ++i)
+        s += "line\r\n";
+    s += "hit\r\n";
+    for (int i = 0; i < 3000; ++i)
+        s += "line\r\n";
+    Text t(s);
+    std::vector<int64_t> reached;
+    const auto limit = int64_t(s.size());
+    EXPECT_EQ(findBackward(t.buf, "hit", limit, [&](int64_t pos) { reached.push_back(pos); }, 64, 512), 6000);
+    ASSERT_FALSE(reached.empty());
+    EXPECT_TRUE(std::is_sorted(reached.rbegin(), reached.rend()));
+    for (size_t i = 0; i < reached.size(); ++i)
+        EXPECT_LE((i == 0 ? limit : reached[i - 1]) - reached[i], 512 + 6) << "a window holds whole lines";
+    EXPECT_GT(reached.back(), 6000);
+    EXPECT_EQ(findBackward(t.buf, "none", limit, [&](int64_t pos) { reached.push_back(pos); }, 64, 512), -1);
+    EXPECT_EQ(reached.back(), 0) << "a search that finds nothing reports the top";
 }
 
 } // namespace

@@ -162,8 +162,11 @@ TEST(TagColourRangesTest, BufferReadInPiecesGivesTheSameRanges)
     s.replace((2 << 20) - 1, 3, "-->");
     yb::TextBuffer buf;
     buf.assign(s);
-    const std::vector<TextColorRange> fromBuffer = yb::tagColourRanges(buf);
+    std::vector<int64_t> reached;
+    const std::vector<TextColorRange> fromBuffer =
+        yb::tagColourRanges(buf, [&](int64_t pos) { reached.push_back(pos); });
     const std::vector<TextColorRange> fromString = yb::tagColourRanges(std::string_view(s));
+    EXPECT_EQ(reached, (std::vector<int64_t>{1 << 20, 2 << 20, int64_t(s.size())})) << "each piece's end";
     ASSERT_EQ(fromBuffer.size(), fromString.size());
     for (size_t i = 0; i < fromBuffer.size(); ++i) {
         EXPECT_EQ(fromBuffer[i].from, fromString[i].from);
