@@ -208,6 +208,7 @@ unsigned SjisEdit::eventMask() const { return d->mask; }
 void SjisEdit::setEventMask(unsigned mask) { d->mask = mask; }
 bool SjisEdit::isModified() const { return d->modified; }
 void SjisEdit::setModified(bool on) { d->modified = on; }
+uint64_t SjisEdit::textRevision() const { return d->textRevision; }
 
 // ---- appearance ------------------------------------------------------------
 

@@ -138,6 +138,10 @@ public:
     void setEventMask(unsigned mask);
     bool isModified() const;
     void setModified(bool on);
+    // Grows with every change of the text (an edit or new content), and
+    // with nothing else: what was worked out for one text knows it is out
+    // of date without reading the text again.
+    uint64_t textRevision() const;
 
     // Host handlers, called after the control's own hooks (see below).
     std::function<void(KeyDownEvent&)> onKeyDown;

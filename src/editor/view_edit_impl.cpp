@@ -580,6 +580,7 @@ void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, const TextSnapshot& byt
     // Asked of the line index and the blocks, so a huge edit reads no bytes.
     const bool lineEndsTouched = bytes.hasLineEnd() || buf.hasLineEnd(pos, len);
 
+    ++textRevision;
     pageFlow.reset(); // its parts of long lines are of the old text
     const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
     if (len > 0) {
@@ -672,6 +673,7 @@ void SjisEdit::Impl::resetContent(std::string_view bytes)
 
 void SjisEdit::Impl::contentReplaced()
 {
+    ++textRevision;
     cancelComposition();
     colors.reset(buf.length());
     anchor = caret = 0;

@@ -57,6 +57,7 @@ struct SjisEdit::Impl {
 
     unsigned mask = EventAll;
     bool modified = false;
+    uint64_t textRevision = 0;  // see SjisEdit::textRevision
     bool readOnly = false;
     bool wrap = false;
     bool insertMode = true;

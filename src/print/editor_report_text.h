@@ -15,7 +15,7 @@ public:
     int64_t length() const override;
     int64_t draw(QPainter& painter, const QRectF& rect, int64_t from) const override;
     int64_t measure(const QPaintDevice& device, QSizeF size, int64_t from) const override;
-    // A hash of the whole text (a pass over its bytes).
+    // The editor's text revision: no pass over the text.
     uint64_t fingerprint() const override;
 
 private:

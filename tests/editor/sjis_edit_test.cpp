@@ -58,6 +58,31 @@ TEST_F(SjisEditApi, SetTextAndClearResetCaretModifiedAndColours)
     EXPECT_FALSE(edit.isModified());
 }
 
+TEST_F(SjisEditApi, TextRevisionGrowsWithEveryTextChangeAndNothingElse)
+{
+    edit.setText("abc");
+    uint64_t seen = edit.textRevision();
+    const auto changed = [&] {
+        const bool grew = edit.textRevision() > seen;
+        seen = edit.textRevision();
+        return grew;
+    };
+    edit.setTextColor(0, 3, Qt::red);
+    edit.setSelStart(1);
+    edit.setSelLength(1);
+    edit.setModified(true);
+    EXPECT_FALSE(changed()) << "colours, selection and the modified flag are no text change";
+    edit.setSelText("X");
+    EXPECT_TRUE(changed());
+    edit.setSelLength(0);
+    edit.setSelText("");
+    EXPECT_FALSE(changed()) << "replacing nothing by nothing changes nothing";
+    edit.setText("abc");
+    EXPECT_TRUE(changed()) << "new content, even the same bytes";
+    edit.clear();
+    EXPECT_TRUE(changed());
+}
+
 // ---- selection -------------------------------------------------------------
 
 TEST_F(SjisEditApi, SelectionStartLengthAndText)
