@@ -190,8 +190,9 @@ TEST_F(CharRegistrationTest, EachCategoryFillsTheCatalogue)
             clickItem(m.LST_SENTAKU, c);
             ASSERT_EQ(m.LST_MOJI->count(), counts[c]) << c;
             EXPECT_EQ(m.LST_MOJI->item(0)->data(Qt::UserRole + 1).toInt(), catalogueCategory(c).first);
-            if (firsts[c])
+            if (firsts[c]) {
                 EXPECT_EQ(m.LST_MOJI->item(0)->text(), QString::fromUtf8(firsts[c])) << c;
+            }
         }
         // A cell of the user-defined area is its private-use character; a
         // code that is no character shows the code itself.

@@ -133,8 +133,9 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
                 const QRect r = g->button(i)->geometry();
                 EXPECT_GE(r.top(), g->contentsRect().top()) << g->objectName().toStdString() << i;
                 EXPECT_LE(r.bottom(), g->contentsRect().bottom()) << g->objectName().toStdString() << i;
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_GE(r.top(), g->button(i - 1)->geometry().bottom());
+                }
             }
         }
         // The space count sits beside its item.

@@ -23,8 +23,9 @@ protected:
     {
         win->w.TOOL_PRTVIEW->click();
         ReportPreviewWindow* preview = win->printing().preview();
-        if (preview)
+        if (preview) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(preview));
+        }
         QCoreApplication::processEvents();
         return preview;
     }

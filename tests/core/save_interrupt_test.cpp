@@ -106,7 +106,10 @@ TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
     ASSERT_EQ(slurp(target), newText);
 
     int killedBeforeRename = 0, killedAfter = 0;
-    for (int step = 0; step <= 12; ++step) {
+    // Kills spread over the measured time and a little beyond; on a busy
+    // machine a save may run slower than measured, so the kills go on later
+    // and later until one has also fallen after a save's end.
+    for (int step = 0; step <= 12 || (killedAfter == 0 && step <= 60); ++step) {
         spit(target, oldText);
         const pid_t pid = startSave(buf, target);
         ASSERT_GT(pid, 0);

@@ -236,8 +236,9 @@ TEST(GutterWidth, WidensToTheWidestNumberDrawn)
         for (int y = 0; y < img.height(); ++y)
             ASSERT_FALSE(isInk(img.pixel(0, y))) << "y " << y;
         EXPECT_TRUE(isRed(img.pixel(img.width() - 1, geo.height / 2 + 2))) << "the bar at the edge";
-        if (c.size == 8)
+        if (c.size == 8) {
             EXPECT_EQ(img.width(), GutterWidget::DefaultWidth) << "no wider than needed";
+        }
     }
 }
 

@@ -740,8 +740,9 @@ TEST_F(SjisEditKeys, UserEditsOnAProgramSelectionInsideACharacterTakeWholeCharac
         ASSERT_EQ(edit.caretPosition(), c.caret);
         c.act(edit);
         EXPECT_EQ(hex(edit.text()), hex(c.expected));
-        if (!c.clipboardAfter.isEmpty())
+        if (!c.clipboardAfter.isEmpty()) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
+        }
     }
 }
 

@@ -203,8 +203,9 @@ TEST(FindForward, InPiecesAgreesWithOneSearchAndReportsRisingPositions)
                 ASSERT_TRUE(std::is_sorted(reached.begin(), reached.end()));
                 for (const int64_t pos : reached)
                     ASSERT_TRUE(pos > from && pos <= to && (hit < 0 || pos <= hit + int64_t(needle.size())));
-                if (hit < 0 && from < to)
+                if (hit < 0 && from < to) {
                     EXPECT_EQ(reached.back(), to) << "a search that finds nothing reports the end";
+                }
             }
         }
     }
