@@ -102,6 +102,21 @@ protected:
         return true;
     }
 
+    // A document of `n` lines "a;" with the caret at its start, and the
+    // replace dialog set to put "bb" for every "a".
+    ReplaceDialog* replaceAByBbIn(int n)
+    {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "a;\r\n";
+        ed()->setText(text);
+        ed()->setSelStart(0);
+        ReplaceDialog* dialog = win->replace().ReplaceDialog1;
+        dialog->setFindBytes("a");
+        dialog->TXT_REPLACE->setText(QStringLiteral("bb"));
+        return dialog;
+    }
+
     // Each byte's colour, as a letter per colour met.
     std::string colours() const
     {
@@ -184,16 +199,10 @@ TEST_F(LongCommandsTest, BulkSearchShowsItsProgressBesideTheWorkingWordAndFindsT
 
 TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
 {
-    std::string text, expected;
-    for (int i = 0; i < 20000; ++i) {
-        text += "a;\r\n";
+    std::string expected;
+    for (int i = 0; i < 20000; ++i)
         expected += "bb;\r\n";
-    }
-    ed()->setText(text);
-    ed()->setSelStart(0);
-    ReplaceDialog* dialog = win->replace().ReplaceDialog1;
-    dialog->setFindBytes("a");
-    dialog->TXT_REPLACE->setText(QStringLiteral("bb"));
+    ReplaceDialog* dialog = replaceAByBbIn(20000);
     const ProgressScope::ShowAtOnce atOnce;
     WhileRunning running(win->w.StatusBar1, [this] { return typeX(ed()); });
     QTest::mouseClick(dialog->BTN_REPLACE_ALL, Qt::LeftButton);
@@ -214,14 +223,8 @@ TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
 TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
 {
     const int kLines = 200000;
-    std::string text;
-    for (int i = 0; i < kLines; ++i)
-        text += "a;\r\n";
-    ed()->setText(text);
-    ed()->setSelStart(0);
-    ReplaceDialog* dialog = win->replace().ReplaceDialog1;
-    dialog->setFindBytes("a");
-    dialog->TXT_REPLACE->setText(QStringLiteral("bb"));
+    ReplaceDialog* dialog = replaceAByBbIn(kLines);
+    const int64_t lengthBefore = ed()->textLength();
     const ProgressScope::ShowAtOnce atOnce;
     // Esc once the run has replaced something, and the display is up.
     WhileRunning running(win->w.StatusBar1, [this] {
@@ -238,7 +241,7 @@ TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
     EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(n));
     EXPECT_EQ(ed()->line(n - 1), "bb;");
     EXPECT_EQ(ed()->line(n), "a;");
-    EXPECT_EQ(ed()->textLength(), int64_t(text.size() + n));
+    EXPECT_EQ(ed()->textLength(), lengthBefore + n);
     EXPECT_FALSE(running.percents(QStringLiteral("置換中")).isEmpty());
     dialog->hide();
 }
