@@ -288,11 +288,7 @@ StringList TF_MOJIREGI::entries() const { return listEntries(ListBox1); }
 void TF_MOJIREGI::showEntries(const StringList& entries)
 {
     settingRow_ = true;
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    for (const std::string& e : entries)
-        ListBox1->addItem(entryItem(e));
-    ListBox1->setUpdatesEnabled(true);
+    showListEntries(ListBox1, entries);
     settingRow_ = false;
 }
 
@@ -378,15 +374,13 @@ void TF_MOJIREGI::moveCurrent(int step)
         ui_.warn(QStringLiteral("リストの項目を選択して下さい"));
         return;
     }
-    const int to = i + step;
-    if (to < 0 || to >= ListBox1->count())
-        return;
     settingRow_ = true;
-    QListWidgetItem* item = ListBox1->takeItem(i);
-    ListBox1->insertItem(to, item);
-    ListBox1->setFocus();
-    ListBox1->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    const int to = moveCurrentItem(ListBox1, step);
+    if (to >= 0)
+        ListBox1->setFocus();
     settingRow_ = false;
+    if (to < 0)
+        return;
     LBL_BANME->setText(positionText(to));
     CharListDirty = true;
 }

@@ -88,4 +88,24 @@ StringList listEntries(const QListWidget* list)
     return out;
 }
 
+void showListEntries(QListWidget* list, const StringList& entries)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const std::string& e : entries)
+        list->addItem(entryItem(e));
+    list->setUpdatesEnabled(true);
+}
+
+int moveCurrentItem(QListWidget* list, int step)
+{
+    const int to = list->currentRow() + step;
+    if (list->currentRow() < 0 || to < 0 || to >= list->count())
+        return -1;
+    QListWidgetItem* item = list->takeItem(list->currentRow());
+    list->insertItem(to, item);
+    list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    return to;
+}
+
 } // namespace yb

@@ -38,5 +38,11 @@ std::string entryBytes(const QListWidgetItem* item);
 void setEntryBytes(QListWidgetItem* item, const std::string& bytes);
 // The entries of every item of the list, in order.
 StringList listEntries(const QListWidget* list);
+// Replaces the list's items by one item for each entry, painted once.
+void showListEntries(QListWidget* list, const StringList& entries);
+// Moves the current item `step` rows up (negative) or down, keeping it
+// current and the only one selected. Returns its new row, or -1 when it
+// would leave the list (nothing moves then).
+int moveCurrentItem(QListWidget* list, int step);
 
 } // namespace yb

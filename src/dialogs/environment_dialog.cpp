@@ -267,11 +267,7 @@ StringList TF_KANKYO::entries() const { return listEntries(ListBox1); }
 void TF_KANKYO::showEntries(const StringList& entries)
 {
     settingRow_ = true;
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    for (const std::string& e : entries)
-        ListBox1->addItem(entryItem(e));
-    ListBox1->setUpdatesEnabled(true);
+    showListEntries(ListBox1, entries);
     settingRow_ = false;
 }
 
@@ -423,15 +419,11 @@ void TF_KANKYO::moveCurrent(int step)
         refused(EnvRefusal::NoCurrent, {});
         return;
     }
-    const int to = i + step;
-    if (to < 0 || to >= ListBox1->count())
-        return;
     settingRow_ = true;
-    QListWidgetItem* item = ListBox1->takeItem(i);
-    ListBox1->insertItem(to, item);
-    ListBox1->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    const int to = moveCurrentItem(ListBox1, step);
     settingRow_ = false;
-    setBanme(to + 1);
+    if (to >= 0)
+        setBanme(to + 1);
 }
 
 } // namespace yb
