@@ -338,15 +338,7 @@ public:
             values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
             added += values.back();
         }
-        if (pages_.empty())
-            pages_.emplace_back();
-        size_t p, l;
-        if (at >= size()) {
-            p = pages_.size() - 1;
-            l = pages_[p].blocks.size();
-        } else {
-            std::tie(p, l) = where(at);
-        }
+        const auto [p, l] = insertionPoint(at);
         Page& page = pages_[p];
         page.blocks.reserve(page.blocks.size() + fresh.size()); // allocate before changing anything
         page.values.reserve(page.values.size() + fresh.size());
@@ -363,21 +355,25 @@ public:
             splitPage(p);
     }
 
+    // The page and the place in it where blocks go in front of block `at`
+    // (behind the last block for `at` past the end); makes the first page
+    // of an empty list.
+    std::pair<size_t, size_t> insertionPoint(size_t at)
+    {
+        if (pages_.empty())
+            pages_.emplace_back();
+        if (at >= size())
+            return {pages_.size() - 1, pages_.back().blocks.size()};
+        return where(at);
+    }
+
     // Inserts many blocks before block `at`, each page's worth as a page of
     // its own, so that no list of them all is ever made: produce(out, n)
     // appends about n blocks to out and returns false after the last.
     template <class Produce>
     void insertRun(size_t at, Produce produce)
     {
-        if (pages_.empty())
-            pages_.emplace_back();
-        size_t p, l;
-        if (at >= size()) {
-            p = pages_.size() - 1;
-            l = pages_[p].blocks.size();
-        } else {
-            std::tie(p, l) = where(at);
-        }
+        const auto [p, l] = insertionPoint(at);
         // The page is cut at the insertion point; its tail follows the new pages.
         std::vector<Page> added;
         Page tail;

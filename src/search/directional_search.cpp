@@ -46,11 +46,7 @@ bool DirectionalSearch::down(const SearchText& text, bool focusEditorOnMiss)
         return false;
     }
     const auto length = static_cast<int64_t>(text.bytes->size());
-    focusEditor(ed_);
-    ed_->setSelStart(hit);
-    ed_->setSelLength(length);
-    status_.ScrollToCaretLine();
-    ed_->setTextColor(hit, hit + length, hitColor());
+    showHit(hit, length);
     status_.forceCaretRedraw();
     ed_->setSelStart(hit + length);
     keepModifiedState(wasModified, true);
@@ -74,16 +70,21 @@ bool DirectionalSearch::up(const SearchText& text)
         return false;
     }
     const auto length = static_cast<int64_t>(text.bytes->size());
-    focusEditor(ed_);
-    ed_->setSelStart(hit);
-    ed_->setSelLength(length);
-    status_.ScrollToCaretLine();
-    ed_->setTextColor(hit, hit + length, hitColor());
+    showHit(hit, length);
     keepModifiedState(wasModified, true);
     // The view moved under the gutter's caret marker.
     status_.forceCaretRedraw();
     status_.RichEdit1SelectionChange();
     return true;
+}
+
+void DirectionalSearch::showHit(int64_t hit, int64_t length)
+{
+    focusEditor(ed_);
+    ed_->setSelStart(hit);
+    ed_->setSelLength(length);
+    status_.ScrollToCaretLine();
+    ed_->setTextColor(hit, hit + length, hitColor());
 }
 
 // Colouring a hit counts as a change of the document: panel 4 empties and

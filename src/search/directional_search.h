@@ -45,6 +45,8 @@ public:
 private:
     // After the search: the document's modified state as it was before it.
     void keepModifiedState(bool wasModified, bool found);
+    // Selects the hit, scrolls it to the second visible line and colours it.
+    void showHit(int64_t hit, int64_t length);
 
     TUndouRichEd* ed_;
     StatusServices& status_;
