@@ -1,8 +1,11 @@
 #include "platform/progress_scope.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -39,18 +42,28 @@ bool isUserInput(QEvent::Type t)
 // close request is refused.
 class ProgressScope::InputBlock : public QObject {
 public:
-    InputBlock() { QCoreApplication::instance()->installEventFilter(this); }
+    InputBlock() : modalAtStart_(QApplication::activeModalWidget())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~InputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* ev) override
     {
+        // A box the command opens itself (an error, say) runs an event loop
+        // of its own, and the user must be able to answer it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != modalAtStart_)
+            return false;
         if (ev->type() == QEvent::Close) {
             ev->ignore();
             return true;
         }
         return isUserInput(ev->type());
     }
+
+private:
+    QPointer<QWidget> modalAtStart_;
 };
 
 ProgressScope::DisplayRegistration::DisplayRegistration(Display display) : display_(std::move(display))

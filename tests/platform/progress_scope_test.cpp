@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -201,4 +202,20 @@ TEST_F(ProgressScopeTest, InputKeepsAwayFromTheScopesStartOn)
     QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
     QApplication::processEvents();
     EXPECT_EQ(probe.keys, 1);
+}
+
+TEST_F(ProgressScopeTest, ABoxTheCommandOpensItselfTakesItsInput)
+{
+    ProgressScope scope(QStringLiteral("保存中"), 100);
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible()) << "Esc reached the box and closed it";
+    EXPECT_EQ(box.result(), QDialog::Rejected);
+    // Once it is gone, input is held back again.
+    QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QApplication::processEvents();
+    EXPECT_EQ(probe.keys, 0);
 }
