@@ -35,7 +35,7 @@ using HTMLViewFunction = void(WindowHandle owner, Token token, const char* capti
 // The folder picker: result buffer (FolderBufferSize bytes or more), owner,
 // token, the folder that may not be chosen, the file the chosen folder must
 // hold, the text above the tree (null: the default), the root as a shell
-// special-folder number (0: the desktop, the whole tree), the folder selected
+// shell folder number (0: the desktop, the whole tree), the folder selected
 // at the start (null or empty: none).
 inline constexpr char PickerLibrary[] = "ymfol1";
 inline constexpr char PickerExport[] = "FolDlgDisp";
@@ -48,7 +48,7 @@ inline constexpr std::size_t TextBufferSize = 256;
 // The folder picker's result: 512 bytes of path and the terminating zero.
 inline constexpr std::size_t FolderBufferSize = 513;
 
-// Special-folder numbers the folder picker knows.
+// Shell folder numbers the folder picker knows.
 inline constexpr std::int32_t DesktopRoot = 0;
 inline constexpr std::int32_t DocumentsRoot = 5;
 inline constexpr std::int32_t DesktopFolderRoot = 16;

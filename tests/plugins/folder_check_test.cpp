@@ -1,6 +1,6 @@
 // The checks on a chosen folder and the roots of the folder tree.
 #include "plugins/folderpick/folder_check.h"
-#include "plugins/folderpick/special_folder.h"
+#include "plugins/folderpick/shell_folder_root.h"
 
 #include "common/qt_sjis.h"
 #include "platform/plugin_interface.h"
@@ -85,11 +85,11 @@ TEST_F(FolderCheckTest, RefusalTexts)
     EXPECT_TRUE(refusalText(FolderVerdict::Accepted, folder("old"), file, 512).isEmpty());
 }
 
-TEST(SpecialFolder, TheDesktopIsTheWholeTreeAndUnknownNumbersHaveNoRoot)
+TEST(ShellFolderRoot, TheDesktopIsTheWholeTreeAndUnknownNumbersHaveNoRoot)
 {
-    EXPECT_EQ(specialFolderRoot(DesktopRoot), QString());
-    EXPECT_EQ(specialFolderRoot(DrivesRoot), QString());
-    EXPECT_EQ(specialFolderRoot(ProfileRoot), QDir::toNativeSeparators(QDir::homePath()));
-    EXPECT_EQ(specialFolderRoot(-1), std::nullopt);
-    EXPECT_EQ(specialFolderRoot(999), std::nullopt);
+    EXPECT_EQ(shellFolderRoot(DesktopRoot), QString());
+    EXPECT_EQ(shellFolderRoot(DrivesRoot), QString());
+    EXPECT_EQ(shellFolderRoot(ProfileRoot), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_EQ(shellFolderRoot(-1), std::nullopt);
+    EXPECT_EQ(shellFolderRoot(999), std::nullopt);
 }

@@ -5,7 +5,7 @@
 #include "platform/plugin_interface.h"
 #include "plugins/folderpick/folder_browse_dialog.h"
 #include "plugins/folderpick/folder_check.h"
-#include "plugins/folderpick/special_folder.h"
+#include "plugins/folderpick/shell_folder_root.h"
 #include "plugins/support/library_boxes.h"
 #include "plugins/support/library_call.h"
 #include "plugins/support/library_export.h"
@@ -25,7 +25,7 @@ constexpr std::size_t MaxPathBytes = FolderBufferSize - 1;
 void pickFolder(char* result, QWidget* owner, const char* ownFolder, const char* fileName, const char* title,
                 std::int32_t root, const char* initial)
 {
-    const std::optional<QString> rootFolder = specialFolderRoot(root);
+    const std::optional<QString> rootFolder = shellFolderRoot(root);
     if (!rootFolder)
         return;
     const QString shownTitle =

@@ -1,4 +1,4 @@
-#include "plugins/folderpick/special_folder.h"
+#include "plugins/folderpick/shell_folder_root.h"
 
 #include "platform/plugin_interface.h"
 
@@ -19,7 +19,7 @@ std::optional<QString> existingFolder(const QString& path)
 
 } // namespace
 
-std::optional<QString> specialFolderRoot(std::int32_t number)
+std::optional<QString> shellFolderRoot(std::int32_t number)
 {
     switch (number) {
     case DesktopRoot:

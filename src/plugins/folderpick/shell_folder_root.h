@@ -1,4 +1,4 @@
-// The root of the folder tree from a shell special-folder number. The desktop
+// The root of the folder tree from a shell folder number. The desktop
 // (0) is the top of the shell's namespace, which holds every drive and
 // folder: here, the whole file system. A few folders the shell numbers too
 // are known; any other number, or such a folder that is not there, has no
@@ -13,6 +13,6 @@
 namespace yb::plugin {
 
 // The folder at the tree's root; an empty string for the whole file system.
-std::optional<QString> specialFolderRoot(std::int32_t number);
+std::optional<QString> shellFolderRoot(std::int32_t number);
 
 } // namespace yb::plugin
