@@ -4,6 +4,7 @@
 //
 // The page is the report's default text area on A4 (180.2 by 258 mm) on a
 // 1200-dpi device, the text IPA P Gothic at 11 points.
+#include "support/bench_document.h"
 #include "editor/sjis_edit.h"
 #include "sjis/sjis.h"
 
@@ -19,23 +20,7 @@
 
 namespace {
 
-std::string makeDocument(size_t bytes)
-{
-    const std::string a = sjis::fromUtf8("日本語のテキストと");
-    const std::string b = sjis::fromUtf8("カタカナ、ひらがな。");
-    std::string doc;
-    doc.reserve(bytes + 128);
-    for (size_t n = 0; doc.size() < bytes; ++n) {
-        doc += std::to_string(n);
-        doc += ": ";
-        doc += a;
-        doc += " ASCII words and digits ";
-        doc += b;
-        doc += "\r\n";
-    }
-    doc.resize(bytes);
-    return doc;
-}
+using yb::bench::makeDocument;
 
 constexpr qreal kDpi = 1200;
 const QSizeF kArea(180.2 / 25.4 * kDpi, 258 / 25.4 * kDpi);

@@ -7,6 +7,7 @@
 //
 // The report as set by default: A4 portrait, 10 mm margins, header on, the
 // text in IPA P Gothic 11 points on a 1200-dpi PDF printer.
+#include "support/bench_document.h"
 #include "editor/sjis_edit.h"
 #include "platform/fonts.h"
 #include "print/editor_report_text.h"
@@ -36,23 +37,7 @@
 
 namespace {
 
-std::string makeDocument(size_t bytes)
-{
-    const std::string a = sjis::fromUtf8("日本語のテキストと");
-    const std::string b = sjis::fromUtf8("カタカナ、ひらがな。");
-    std::string doc;
-    doc.reserve(bytes + 128);
-    for (size_t n = 0; doc.size() < bytes; ++n) {
-        doc += std::to_string(n);
-        doc += ": ";
-        doc += a;
-        doc += " ASCII words and digits ";
-        doc += b;
-        doc += "\r\n";
-    }
-    doc.resize(bytes);
-    return doc;
-}
+using yb::bench::makeDocument;
 
 // The peak resident memory since the last reset, in kB (Linux).
 long peakKb()

@@ -4,6 +4,7 @@
 //
 // Lines mix Japanese and ASCII, end in CR LF and carry their number, so no two
 // lines are alike and a jump to a new place lays out fresh lines.
+#include "support/bench_document.h"
 #include "editor/sjis_edit.h"
 #include "sjis/sjis.h"
 
@@ -21,23 +22,7 @@
 
 namespace {
 
-std::string makeDocument(size_t bytes)
-{
-    const std::string a = sjis::fromUtf8("日本語のテキストと");
-    const std::string b = sjis::fromUtf8("カタカナ、ひらがな。");
-    std::string doc;
-    doc.reserve(bytes + 128);
-    for (size_t n = 0; doc.size() < bytes; ++n) {
-        doc += std::to_string(n);
-        doc += ": ";
-        doc += a;
-        doc += " ASCII words and digits ";
-        doc += b;
-        doc += "\r\n";
-    }
-    doc.resize(bytes);
-    return doc;
-}
+using yb::bench::makeDocument;
 
 // Distinct double-byte kanji (lead 0x89..0x97), so every inserted character
 // makes a line the layout cache has not seen.
