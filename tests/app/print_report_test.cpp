@@ -231,7 +231,8 @@ TEST_F(PrintReportTest, OrientationAndMarginsShapeThePage)
         setPrn({{"RDO_ORIEN", c.orien}, {"YOHAKU_TOP", std::to_string(c.top)},
                 {"YOHAKU_BOT", std::to_string(c.bottom)}, {"YOHAKU_LEFT", std::to_string(c.left)},
                 {"YOHAKU_RIGHT", std::to_string(c.right)}, {"RDO_PAGE_AL", "0"}});
-        openDocument(numberedLines(120));
+        // A morning file time, so the date prints "AM" at any hour of the run.
+        openDocument(numberedLines(120), QDateTime(QDate(2006, 11, 20), QTime(9, 5)));
         const std::vector<PdfPage> pages = pdfWords(printReport());
         ASSERT_GE(pages.size(), 2u);
         const PdfPage& page = pages[0];
