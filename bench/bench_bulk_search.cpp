@@ -9,7 +9,7 @@
 //    the same scan without one, in turns (the ratio is reported): what the
 //    progress display costs a search that ends before it shows.
 #include "core/text_buffer.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/progress_scope.h"
@@ -80,7 +80,7 @@ struct Window {
     yb::ScriptedUi services;
     NoStatus status;
     QWidget top;
-    yb::TUndouRichEd* editor = new yb::TUndouRichEd(&top);
+    yb::SjisEdit* editor = new yb::SjisEdit(&top);
     yb::PageScroller* strip = new yb::PageScroller(&top);
     yb::CommandUi ui{services, &top, QStringLiteral("Yamabuki")};
     yb::BulkSearch bulk{editor, strip, status, ui};

@@ -3,7 +3,7 @@
 // strip painted. One figure per palette; the goal is well under a frame
 // budget of 20 ms.
 #include "common/app_paths.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/scripted_ui.h"
@@ -37,7 +37,7 @@ struct Window {
     yb::AppPaths paths = yb::AppPaths::in(dir.path());
     yb::ScriptedUi services;
     QWidget top;
-    yb::TUndouRichEd* editor = new yb::TUndouRichEd(&top);
+    yb::SjisEdit* editor = new yb::SjisEdit(&top);
     yb::PageScroller* strip = new yb::PageScroller(&top);
     yb::CommandUi ui{services, &top, QStringLiteral("Yamabuki")};
     yb::Palettes palettes{editor, strip, paths, ui};

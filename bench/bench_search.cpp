@@ -12,7 +12,7 @@
 // Run: bench_search [--size-mb=N] [Google Benchmark flags]
 #include "app/main_window.h"
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/scripted_ui.h"
 #include "search/replace_commands.h"
 #include "search/replace_dialog.h"
@@ -95,7 +95,7 @@ struct Window {
     }
     ~Window() { win->editor()->setModified(false); }
 
-    yb::TUndouRichEd* ed() const { return win->editor(); }
+    yb::SjisEdit* ed() const { return win->editor(); }
     void search(const std::string& text) { win->w.CBO_SEEK->setEditText(yb::toQString(text)); }
 };
 
@@ -218,7 +218,7 @@ void BM_EscStopsReplaceAll(benchmark::State& state)
     yb::ReplaceCommands& rep = gWin->win->replace();
     rep.ReplaceDialog1->setFindBytes("a");
     rep.ReplaceDialog1->TXT_REPLACE->setText(QStringLiteral("b"));
-    yb::TUndouRichEd* ed = gWin->ed();
+    yb::SjisEdit* ed = gWin->ed();
     for (auto _ : state) {
         ed->setText(doc);
         ed->setSelStart(0);

@@ -6,7 +6,7 @@
 //  - colour clear of 100 MB holding a million coloured ranges.
 // Compare the 10 MB figures with the 1 MB ones: time grows with the text.
 #include "core/text_buffer.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
 #include "tools/tag_colour.h"
@@ -70,7 +70,7 @@ struct Window {
         edit->setText(text);
         QApplication::processEvents();
     }
-    std::unique_ptr<yb::TUndouRichEd> edit = std::make_unique<yb::TUndouRichEd>();
+    std::unique_ptr<yb::SjisEdit> edit = std::make_unique<yb::SjisEdit>();
     QuietStatus status;
     yb::TagColour commands{edit.get(), status};
 };

@@ -4,7 +4,7 @@
 //
 //   yamabk30_screenshot OUTPUT.png [FILE...]
 #include "app/main_window.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/fonts.h"
 #include "platform/real_ui_services.h"
 

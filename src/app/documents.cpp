@@ -15,7 +15,7 @@
 #include "common/settings.h"
 #include "core/file_io.h"
 #include "core/text_buffer.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
 #include "platform/folder_chooser.h"
@@ -55,7 +55,7 @@ QString extensionPattern(const QString& path)
 
 } // namespace
 
-Documents::Documents(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+Documents::Documents(SjisEdit* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
                      DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
                      QMenu* fileMenu, QAction* historyAfter, Hooks hooks)
     : ed_(editor), ui_(ui), paths_(paths), settings_(settings), doc_(document), folders_(folders), status_(status),

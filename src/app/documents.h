@@ -14,7 +14,7 @@ class QMenu;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class CommandUi;
 class FolderChooser;
 class StatusGutter;
@@ -35,7 +35,7 @@ public:
 
     // fileMenu and historyAfter: the File menu, whose history entries follow
     // the item historyAfter.
-    Documents(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+    Documents(SjisEdit* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
               DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
               QMenu* fileMenu, QAction* historyAfter, Hooks hooks);
 
@@ -80,7 +80,7 @@ private:
     QString historySlot0Path() const;
     void warnMissing(const QString& path);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     CommandUi& ui_;
     const AppPaths& paths_;
     const Settings& settings_;

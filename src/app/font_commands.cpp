@@ -5,7 +5,7 @@
 #include "common/document_state.h"
 #include "common/settings.h"
 #include "editor/gutter.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 
@@ -13,7 +13,7 @@
 
 namespace yb {
 
-FontCommands::FontCommands(TUndouRichEd* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap,
+FontCommands::FontCommands(SjisEdit* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap,
                            CommandUi& ui, DocumentState& document, StatusServices& status)
     : ed_(editor), gutter_(gutter), sizeStep_(sizeStep), wordWrap_(wordWrap), ui_(ui), doc_(document), status_(status)
 {

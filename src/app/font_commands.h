@@ -8,7 +8,7 @@ class QAction;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class GutterWidget;
 class UpDown;
 class CommandUi;
@@ -18,7 +18,7 @@ struct DocumentState;
 class FontCommands {
 public:
     // wordWrap: the check item MN_WORDWRAP; sizeStep: UD_FS.
-    FontCommands(TUndouRichEd* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap, CommandUi& ui,
+    FontCommands(SjisEdit* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap, CommandUi& ui,
                  DocumentState& document, StatusServices& status);
 
     void MN_FONTClick();
@@ -30,7 +30,7 @@ public:
 
 private:
     void followSize();
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     GutterWidget* gutter_;
     UpDown* sizeStep_;
     QAction* wordWrap_;

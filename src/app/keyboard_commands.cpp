@@ -5,7 +5,7 @@
 #include "core/text_buffer.h"
 #include "editor/keyboard_editing.h"
 #include "editor/keyboard_state.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/status_services.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@ Qt::KeyboardModifiers plainModifiers(Qt::KeyboardModifiers mods) { return mods &
 
 } // namespace
 
-KeyboardCommands::KeyboardCommands(TUndouRichEd* editor, KeyboardState& state, const Settings& settings,
+KeyboardCommands::KeyboardCommands(SjisEdit* editor, KeyboardState& state, const Settings& settings,
                                    QAction* autoIndent, QAction* byteSpaces, StatusPanels* panels,
                                    StatusServices& status)
     : ed_(editor), k_(state), settings_(settings), autoIndent_(autoIndent), byteSpaces_(byteSpaces), panels_(panels),
@@ -136,7 +136,7 @@ void KeyboardCommands::MN_AT_INDEClick() { byteSpaces_->setEnabled(autoIndent_->
 void KeyboardCommands::ACT_UNDOExecute() { ed_->undo(); }
 void KeyboardCommands::ACT_REDOExecute()
 {
-    ed_->RedoEdit();
+    ed_->redo();
     // The journal counts the step as redone only after its replay, whose
     // selection update saw the step still undone: refresh the undo button.
     status_.RichEdit1SelectionChange();

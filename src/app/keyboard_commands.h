@@ -9,7 +9,7 @@ class QAction;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusPanels;
 class StatusServices;
 struct KeyDownEvent;
@@ -20,7 +20,7 @@ class KeyboardCommands {
 public:
     // autoIndent, byteSpaces: the check items MN_AT_INDE and MN_BYTESP_INS;
     // the settings give the Tab and indent options.
-    KeyboardCommands(TUndouRichEd* editor, KeyboardState& state, const Settings& settings, QAction* autoIndent,
+    KeyboardCommands(SjisEdit* editor, KeyboardState& state, const Settings& settings, QAction* autoIndent,
                      QAction* byteSpaces, StatusPanels* panels, StatusServices& status);
 
     void RichEdit1KeyDown(KeyDownEvent& e);
@@ -39,7 +39,7 @@ public:
 private:
     void boxDrawing(int key);
     void blockCommand(bool indent);
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     KeyboardState& k_;
     const Settings& settings_;
     QAction* autoIndent_;

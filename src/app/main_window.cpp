@@ -10,7 +10,7 @@
 #include "common/qt_sjis.h"
 #include "dialogs/settings_dialogs.h"
 #include "editor/gutter.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/ui_services.h"
@@ -32,7 +32,7 @@ namespace yb {
 TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), paths_(AppPaths::in(appDir))
 {
-    w.setupUi(this);
+    w.setupUi(this, textDocument_);
     commandUi_ = std::make_unique<CommandUi>(services, this, QApplication::applicationName());
     folders_ = std::make_unique<FolderChooser>(services, this);
     statusGutter_ = std::make_unique<StatusGutter>(w.RichEdit1, w.StatusBar1, w.Image1, w.TOOL_UNDO);
@@ -75,7 +75,13 @@ TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList&
     FormCreate(arguments);
 }
 
-TF_MAIN::~TF_MAIN() = default;
+TF_MAIN::~TF_MAIN()
+{
+    // The editor observes the document, a member, so it goes first; the
+    // window's other widgets go after the members.
+    delete w.RichEdit1;
+    w.RichEdit1 = nullptr;
+}
 
 void TF_MAIN::documentReplaced()
 {
@@ -87,7 +93,7 @@ void TF_MAIN::documentReplaced()
 
 void TF_MAIN::FormCreate(const QStringList& arguments)
 {
-    TUndouRichEd* ed = editor();
+    SjisEdit* ed = editor();
     const unsigned mask = ed->eventMask();
     ed->setEventMask(0);
     keys_.InsertMode = true;
@@ -129,7 +135,7 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
 void TF_MAIN::readStartupSettings()
 {
     commandUi_->guarded([&] { settings_ = readSettings(IniFile(toFsPath(paths_.IniPath))); });
-    TUndouRichEd* ed = editor();
+    SjisEdit* ed = editor();
     w.MN_AT_INDE->setChecked(settings_.MN_AT_INDE);
     w.MN_WORDWRAP->setChecked(settings_.WORDWRAP);
     ed->setWordWrap(settings_.WORDWRAP);

@@ -9,6 +9,7 @@
 #include "common/app_paths.h"
 #include "common/document_state.h"
 #include "common/settings.h"
+#include "core/document.h"
 #include "platform/progress_scope.h"
 #include "editor/keyboard_state.h"
 
@@ -60,7 +61,8 @@ public:
     FolderChooser& folders() { return *folders_; }
     CommandUi& commandUi() { return *commandUi_; }
 
-    TUndouRichEd* editor() const { return w.RichEdit1; }
+    Document& textDocument() { return textDocument_; }
+    SjisEdit* editor() const { return w.RichEdit1; }
     QString taskBarCaption() const { return windowIconText(); }
 
     // ---- subsystems ---------------------------------------------------------
@@ -128,6 +130,8 @@ private:
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
 
+    // The open document; the editor is a view over it.
+    Document textDocument_;
     AppPaths paths_;
     Settings settings_;
     KeyboardState keys_;

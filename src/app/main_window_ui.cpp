@@ -127,7 +127,7 @@ QList<QAction*> MainWindowUi::actionsForKey(QWidget* window, const QKeySequence&
     return found;
 }
 
-void MainWindowUi::setupUi(QMainWindow* window)
+void MainWindowUi::setupUi(QMainWindow* window, Document& document)
 {
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("TF_MAIN"));
@@ -138,7 +138,7 @@ void MainWindowUi::setupUi(QMainWindow* window)
 
     setupActions(window);
     setupToolBar(window);
-    setupAreas(window);
+    setupAreas(window, document);
     setupMainMenu(window);
     setupPopupMenu(window);
     setupKeyRouting(window);
@@ -315,7 +315,7 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
 
 // ---- status bar, gutter, editor, splitter, strip -------------------------
 
-void MainWindowUi::setupAreas(QMainWindow* window)
+void MainWindowUi::setupAreas(QMainWindow* window, Document& document)
 {
     auto* central = new QWidget(window);
     central->setObjectName(QStringLiteral("TF_MAINClient"));
@@ -344,7 +344,7 @@ void MainWindowUi::setupAreas(QMainWindow* window)
     Image1->setObjectName(QStringLiteral("Image1"));
     row->addWidget(Image1);
 
-    RichEdit1 = new TUndouRichEd(EditArea);
+    RichEdit1 = new SjisEdit(document, EditArea);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -604,7 +604,7 @@ void MainWindowUi::setupKeyRouting(QMainWindow* window)
 
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* popup = POP_EDIT;
-    TUndouRichEd* editor = RichEdit1;
+    SjisEdit* editor = RichEdit1;
     // A scroll area reports the position in its viewport's coordinates.
     QObject::connect(editor, &QWidget::customContextMenuRequested, popup,
                      [popup, editor](const QPoint& pos) { popup->popup(editor->viewport()->mapToGlobal(pos)); });

@@ -38,7 +38,7 @@
 #include "app/tool_bar_row.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -54,12 +54,14 @@
 
 namespace yb {
 
+class Document;
+
 // Tags (palette buttons, date items, bookmarks, print buttons, address
 // items) are kept as the property "tag" of the control; actions also hold
 // them as their data().
 
 struct MainWindowUi {
-    void setupUi(QMainWindow* window);
+    void setupUi(QMainWindow* window, Document& document);
 
     // Gives block indent and unindent their keys (Ctrl+Shift+I and
     // Ctrl+Shift+U); start-up calls it once the settings are read.
@@ -106,7 +108,7 @@ struct MainWindowUi {
     StatusPanels* StatusBar1 = nullptr;
     QWidget* EditArea = nullptr;          // Image1 and RichEdit1 side by side
     GutterWidget* Image1 = nullptr;
-    TUndouRichEd* RichEdit1 = nullptr;
+    SjisEdit* RichEdit1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     PageScroller* PageScroller1 = nullptr;
 
@@ -236,7 +238,7 @@ struct MainWindowUi {
 private:
     void setupActions(QMainWindow* window);
     void setupToolBar(QMainWindow* window);
-    void setupAreas(QMainWindow* window);
+    void setupAreas(QMainWindow* window, Document& document);
     void setupMainMenu(QMainWindow* window);
     void setupPopupMenu(QMainWindow* window);
     void setupKeyRouting(QMainWindow* window);

@@ -1,7 +1,7 @@
 #include "app/navigation.h"
 
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
 
@@ -19,7 +19,7 @@ QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLi
 
 } // namespace
 
-Navigation::Navigation(TUndouRichEd* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+Navigation::Navigation(SjisEdit* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                        QAction* popupUndo, StatusServices& status)
     : ed_(editor), makeItems_(makeItems), jumpItems_(jumpItems), menuUndo_(menuUndo), popupUndo_(popupUndo),
       status_(status)
@@ -120,8 +120,8 @@ void Navigation::POP_ALL_COPYClick()
     ed_->setEventMask(mask);
 }
 
-void Navigation::MN_EDITClick() { menuUndo_->setEnabled(ed_->CanUndoEdit()); }
+void Navigation::MN_EDITClick() { menuUndo_->setEnabled(ed_->canUndo()); }
 
-void Navigation::POP_EDITPopup() { popupUndo_->setEnabled(ed_->CanUndoEdit()); }
+void Navigation::POP_EDITPopup() { popupUndo_->setEnabled(ed_->canUndo()); }
 
 } // namespace yb

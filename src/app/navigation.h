@@ -8,7 +8,7 @@ class QAction;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusServices;
 
 class Navigation {
@@ -17,7 +17,7 @@ public:
     // makeItems: POP_SHIORI1_MAKE..5 (tags 101..105); jumpItems: POP_SHIORI1..5
     // (tags 201..205); undoItems: the undo items enabled by the journal when
     // their menu opens (MN_UNDO, Undo1).
-    Navigation(TUndouRichEd* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+    Navigation(SjisEdit* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                QAction* popupUndo, StatusServices& status);
 
     void resetBookmarks();
@@ -37,7 +37,7 @@ private:
     QAction* makeItemForTag(int tag) const;
     QAction* jumpItemForTag(int tag) const;
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     Items makeItems_;
     Items jumpItems_;
     QAction* menuUndo_;

@@ -2,13 +2,13 @@
 
 #include "app/status_panels.h"
 #include "editor/gutter.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 
 #include <QAbstractButton>
 
 namespace yb {
 
-StatusGutter::StatusGutter(TUndouRichEd* editor, StatusPanels* panels, GutterWidget* gutter,
+StatusGutter::StatusGutter(SjisEdit* editor, StatusPanels* panels, GutterWidget* gutter,
                            QAbstractButton* undoButton)
     : ed_(editor), panels_(panels), gutter_(gutter), undoButton_(undoButton)
 {
@@ -22,7 +22,7 @@ void StatusGutter::RichEdit1SelectionChange()
 
     if (gutter_->isHidden())
         return;
-    undoButton_->setEnabled(ed_->CanUndoEdit());
+    undoButton_->setEnabled(ed_->canUndo());
     // The top of the selection end's row in the gutter's coordinates: the
     // numbers count from the line of that end (the caret of an upward
     // selection is at its other end). Editor and gutter sit side by side, so

@@ -8,13 +8,13 @@ class QAbstractButton;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusPanels;
 class GutterWidget;
 
 class StatusGutter : public StatusServices {
 public:
-    StatusGutter(TUndouRichEd* editor, StatusPanels* panels, GutterWidget* gutter, QAbstractButton* undoButton);
+    StatusGutter(SjisEdit* editor, StatusPanels* panels, GutterWidget* gutter, QAbstractButton* undoButton);
 
     void RichEdit1SelectionChange() override;
     // After every change of the text.
@@ -32,7 +32,7 @@ public:
     void setChangeHandlerAttached(bool on) { attached_ = on; }
 
 private:
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     StatusPanels* panels_;
     GutterWidget* gutter_;
     QAbstractButton* undoButton_;

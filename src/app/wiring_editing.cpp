@@ -12,7 +12,7 @@ namespace yb {
 
 void TF_MAIN::updateEditActions()
 {
-    const TUndouRichEd* ed = editor();
+    const SjisEdit* ed = editor();
     const bool selection = ed->selLength() > 0;
     w.EditCut1->setEnabled(selection && !ed->isReadOnly());
     w.EditCopy1->setEnabled(selection);

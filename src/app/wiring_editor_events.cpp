@@ -9,7 +9,7 @@ void TF_MAIN::wireEditorEvents()
 {
     KeyboardCommands& kbd = *keyboard_;
     StatusGutter& sg = *statusGutter_;
-    TUndouRichEd* ed = editor();
+    SjisEdit* ed = editor();
     connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
     connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
     // Scrolling with the scroll bar or the wheel moves no caret; the gutter

@@ -3,7 +3,7 @@
 // for printing alike.
 #pragma once
 
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 
 #include <QList>
 #include <QTextLayout>

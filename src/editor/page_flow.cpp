@@ -2,7 +2,7 @@
 
 #include "core/text_buffer.h"
 #include "editor/color_formats.h"
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 #include "editor/view_positions.h"
 
 #include <QFontMetricsF>

@@ -29,7 +29,11 @@ ColorRuns::Color toRuns(const QColor& c)
 
 // ===========================================================================
 
-SjisEdit::SjisEdit(QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<Impl>(this))
+SjisEdit::SjisEdit(QWidget* parent) : SjisEdit(nullptr, parent) {}
+
+SjisEdit::SjisEdit(Document& doc, QWidget* parent) : SjisEdit(&doc, parent) {}
+
+SjisEdit::SjisEdit(Document* doc, QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<Impl>(this, doc))
 {
     d->font = font();
     d->ime.input = {Qt::black, Qt::white, true};
@@ -68,6 +72,9 @@ SjisEdit::SjisEdit(QWidget* parent) : QAbstractScrollArea(parent), d(std::make_u
 
 SjisEdit::~SjisEdit() = default;
 
+Document& SjisEdit::document() { return d->doc; }
+const Document& SjisEdit::document() const { return d->doc; }
+
 // ---- content ---------------------------------------------------------------
 
 std::string SjisEdit::text() const { return d->buf.text(); }
@@ -83,20 +90,19 @@ std::string SjisEdit::line(int64_t i) const
 
 const TextBuffer& SjisEdit::buffer() const { return d->buf; }
 
-void SjisEdit::clear() { d->resetContent({}); }
+void SjisEdit::clear() { d->doc.clear(); }
 
 void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
-    d->buf.loadFromFile(toFsPath(path), progress); // a failed load leaves the text as it was
-    d->contentReplaced();
+    d->doc.load(toFsPath(path), progress); // a failed load leaves the text as it was
 }
 
 void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
 {
-    d->buf.saveToFile(toFsPath(path), progress);
+    d->doc.save(toFsPath(path), progress);
 }
 
-void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }
+void SjisEdit::setText(std::string_view bytes) { d->doc.setText(bytes); }
 
 void SjisEdit::beginUpdate()
 {
@@ -138,9 +144,9 @@ void SjisEdit::setSelLength(int64_t n)
 
 std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
 
-void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditOrigin::Program); }
+void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditKind::Program); }
 
-void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditOrigin::Program); }
+void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditKind::Program); }
 
 void SjisEdit::selectAll()
 {
@@ -206,9 +212,9 @@ void SjisEdit::ensureCaretVisible() { d->scrollToCaret(); }
 
 unsigned SjisEdit::eventMask() const { return d->mask; }
 void SjisEdit::setEventMask(unsigned mask) { d->mask = mask; }
-bool SjisEdit::isModified() const { return d->modified; }
-void SjisEdit::setModified(bool on) { d->modified = on; }
-uint64_t SjisEdit::textRevision() const { return d->textRevision; }
+bool SjisEdit::isModified() const { return d->doc.isModified(); }
+void SjisEdit::setModified(bool on) { d->doc.setModified(on); }
+uint64_t SjisEdit::textRevision() const { return d->doc.revision(); }
 
 // ---- appearance ------------------------------------------------------------
 
@@ -224,25 +230,13 @@ void SjisEdit::setDefaultFont(const QFont& font)
         QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
 }
 
-void SjisEdit::setTextColor(int64_t from, int64_t to, const QColor& color)
-{
-    d->colors.setColor(from, to, toRuns(color));
-    d->repaint();
-}
+void SjisEdit::setTextColor(int64_t from, int64_t to, const QColor& color) { d->doc.setColor(from, to, toRuns(color)); }
 
-QColor SjisEdit::textColorAt(int64_t pos) const { return QColor::fromRgba(d->colors.colorAt(pos)); }
+QColor SjisEdit::textColorAt(int64_t pos) const { return QColor::fromRgba(d->colors().colorAt(pos)); }
 
-void SjisEdit::clearTextColors()
-{
-    d->colors.reset(d->buf.length());
-    d->repaint();
-}
+void SjisEdit::clearTextColors() { d->doc.clearColors(); }
 
-void SjisEdit::setTextColors(const std::vector<TextColorRange>& ranges)
-{
-    d->colors.assign(d->buf.length(), ranges);
-    d->repaint();
-}
+void SjisEdit::setTextColors(const std::vector<TextColorRange>& ranges) { d->doc.assignColors(ranges); }
 
 bool SjisEdit::isReadOnly() const { return d->readOnly; }
 
@@ -331,7 +325,7 @@ void SjisEdit::cut()
     if (d->readOnly || selLength() == 0)
         return;
     copy();
-    d->deleteSelection();
+    d->deleteSelection(EditKind::Cut);
 }
 
 void SjisEdit::copy() const
@@ -351,64 +345,33 @@ void SjisEdit::clearSelection()
 {
     d->snapSelection();
     if (!d->readOnly)
-        d->deleteSelection();
+        d->deleteSelection(EditKind::DeleteSelection);
 }
 
-void SjisEdit::undo() {}
+bool SjisEdit::canUndo() const { return !d->readOnly && d->doc.canUndo(); }
+bool SjisEdit::canRedo() const { return !d->readOnly && d->doc.canRedo(); }
+
+void SjisEdit::undo()
+{
+    TextSelection restore;
+    if (!d->readOnly && d->doc.undo(restore))
+        d->restoreSelection(restore);
+}
+
+void SjisEdit::redo()
+{
+    TextSelection restore;
+    if (!d->readOnly && d->doc.redo(restore))
+        d->restoreSelection(restore);
+}
+
+void SjisEdit::emptyUndoBuffer() { d->doc.clearUndo(); }
 
 bool SjisEdit::isComposing() const { return d->composing; }
 QString SjisEdit::preeditText() const { return d->preedit; }
+int64_t SjisEdit::compositionPosition() const { return d->composing ? d->imePos : -1; }
 
-// ---- protected hooks -------------------------------------------------------
-
-void SjisEdit::replaceSelectionBytes(const TextSnapshot& bytes)
-{
-    d->replaceRange(d->selStart(), selLength(), bytes, true, d->origin != EditOrigin::Program);
-}
-
-SjisEdit::EditOrigin SjisEdit::editOrigin() const { return d->origin; }
-
-void SjisEdit::snapSelection() { d->snapSelection(); }
-
-int64_t SjisEdit::overwriteLength() const
-{
-    if (d->insertMode || d->anchor != d->caret)
-        return 0;
-    return charLengthInLine(d->buf, d->snap(d->caret));
-}
-
-std::pair<int64_t, int64_t> SjisEdit::keyDeletionRange(bool forward) const
-{
-    const int64_t a = d->snap(d->anchor);
-    const int64_t c = d->snap(d->caret);
-    if (a != c)
-        return {std::min(a, c), std::max(a, c)};
-    return forward ? std::pair{c, charAfter(d->buf, c)} : std::pair{charBefore(d->buf, c), c};
-}
-
-void SjisEdit::keyDownHook(KeyDownEvent& e)
-{
-    if (onKeyDown)
-        onKeyDown(e);
-}
-
-void SjisEdit::keyPressHook(std::string& ch)
-{
-    if (onKeyPress)
-        onKeyPress(ch);
-}
-
-void SjisEdit::keyUpHook(KeyDownEvent& e)
-{
-    if (onKeyUp)
-        onKeyUp(e);
-}
-
-void SjisEdit::compositionStarted() {}
-void SjisEdit::compositionCommitted(int64_t, std::string_view) {}
-void SjisEdit::compositionEnded() {}
-
-TextSnapshot SjisEdit::clipboardBytes() const
+TextSnapshot SjisEdit::Impl::clipboardBytes() const
 {
     if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
         return *own;

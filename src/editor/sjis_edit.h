@@ -2,16 +2,18 @@
 //
 // Every position is a byte offset into the Shift-JIS text; a double-byte
 // character spans two positions and CR LF spans two. The component knows
-// nothing of the main window, settings or documents.
+// nothing of the main window, settings or files beyond load and save.
 //
-// Edits made by the user and by callers all pass through the protected
-// virtual hooks below (replaceSelectionBytes, cut, clearSelection, paste,
-// undo, the key hooks and the composition hooks), so a derived control can
-// journal them before they happen.
+// It is a view over a Document (core/document.h), which owns the bytes, the
+// colours, the undo journal and the modified flag: every edit the user or a
+// caller makes here becomes one Document::replace with the kind of edit that
+// caused it, and the view follows every change of the document, whoever
+// made it (it observes it).
 #pragma once
 
+#include "core/color_runs.h"
+#include "core/document.h"
 #include "core/text_snapshot.h"
-#include "editor/view_color_runs.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -66,8 +68,14 @@ struct KeyDownEvent {
 class SjisEdit : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // A view over a document of its own.
     explicit SjisEdit(QWidget* parent = nullptr);
+    // A view over `doc`, which must outlive it.
+    explicit SjisEdit(Document& doc, QWidget* parent = nullptr);
     ~SjisEdit() override;
+
+    Document& document();
+    const Document& document() const;
 
     // ---- content -------------------------------------------------------
     std::string text() const;
@@ -76,11 +84,10 @@ public:
     std::string line(int64_t i) const;           // without its line end
     const TextBuffer& buffer() const;
 
-    // Empties the text (not undoable); clears the modified flag. Virtual so
-    // that a journalling control can empty its journal too.
-    virtual void clear();
+    // Empties the text and the undo journal; clears the modified flag.
+    void clear();
     // Replace the whole text as a load does: caret at 0, modified flag clear,
-    // change event fired. Throws FileError.
+    // undo journal empty, change event fired. Throws FileError.
     // `progress`, when given, is told the bytes read so far now and then.
     void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
     // Crash-safe; throws FileError. `progress`, when given, is told the bytes
@@ -143,7 +150,16 @@ public:
     // of date without reading the text again.
     uint64_t textRevision() const;
 
-    // Host handlers, called after the control's own hooks (see below).
+    // Host handlers. For one key press: onKeyDown (the key is dropped if it
+    // sets key to 0) -> the control acts on non-character keys -> for each
+    // character of the key's text (Enter "\r", Backspace "\b", Tab "\t",
+    // Esc "\x1b"), as Shift-JIS bytes: onKeyPress (may replace or empty it)
+    // -> "\r" inserts CR LF, "\b" deletes back, other control characters do
+    // nothing, the rest is typed. Key release (not auto-repeat): onKeyUp.
+    // Edit keys: Ctrl+X copies and deletes the selection; Ctrl+V pastes;
+    // Ctrl+Z undoes; Shift+Insert pastes, Ctrl+Insert copies, Shift+Delete
+    // copies the selection and then deletes exactly as Delete. Backspace,
+    // Delete and Enter act the same whatever modifiers are held.
     std::function<void(KeyDownEvent&)> onKeyDown;
     std::function<void(std::string& ch)> onKeyPress;   // one character's bytes, or a control char
     std::function<void(KeyDownEvent&)> onKeyUp;
@@ -232,21 +248,34 @@ public:
     int64_t measureText(QSizeF dpi, QSizeF size, int64_t from) const;
     int64_t measureText(const QPaintDevice& device, QSizeF size, int64_t from) const;
 
-    // ---- editing commands (journalled by a derived control) ------------
+    // ---- editing commands ------------------------------------------------
     // The clipboard gets a snapshot of the text, converted to Unicode only
     // when some program asks for it; pasting our own copy takes its bytes as
     // they are (bytes that do not decode included), also after the text has
     // changed. Text from elsewhere comes in converted, line ends as CR LF.
-    virtual void cut();
+    void cut();
     void copy() const;                 // the selection, if any
     void copyRange(int64_t from, int64_t length) const; // any range, also an empty one
-    virtual void paste();
-    virtual void clearSelection();     // delete the selection
-    virtual void undo();               // the base has no undo of its own
+    void paste();
+    void clearSelection();             // delete the selection
 
-    // Composition state (for tests and the journalling control).
+    // Undo and redo of the document's journal; nothing while read-only. A
+    // removal undone comes back selected, or with the caret in front of a
+    // character removed with Delete and behind one removed with Backspace;
+    // an insertion undone leaves the caret where it began; redo leaves the
+    // caret behind what it put back.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    void emptyUndoBuffer();            // the text is unchanged
+
+    // Composition state.
     bool isComposing() const;
     QString preeditText() const;
+    // Where the running composition inserts its next committed piece; -1
+    // while none runs.
+    int64_t compositionPosition() const;
 
 signals:
     void changed();           // after each change of the text
@@ -254,67 +283,6 @@ signals:
     void scrolled();          // the view scrolled vertically (not masked)
 
 protected:
-    // Every insertion ends here as a replacement of the selection: setSelText,
-    // typing, Enter (CR LF), paste() and Ctrl+V. The base performs it. Only
-    // for setSelText may the selection split a character.
-    // editOrigin() tells a derived control which of them is running, so it can
-    // journal each where it belongs. Deletions by Backspace, Delete, Ctrl+X,
-    // cut() and clearSelection() do not come here, nor do input-method
-    // commits (see compositionCommitted).
-    virtual void replaceSelectionBytes(const TextSnapshot& bytes);
-
-    enum class EditOrigin {
-        Program, // setSelText
-        Typing,  // a typed character (in overwrite mode the overwritten
-                 // character is selected when this runs)
-        Enter,   // the CR LF of the Enter key
-        Paste,   // paste() or Ctrl+V; the bytes are clipboardBytes()
-    };
-    EditOrigin editOrigin() const;
-
-    // Bytes a typed character would overwrite at the caret now: the
-    // character under the caret in overwrite mode, never a line end; 0 in
-    // insert mode, with a selection or at a line end.
-    int64_t overwriteLength() const;
-    // What Backspace (forward = false) or Delete (forward = true) would
-    // remove now, as [first, second): the selection if there is one, else a
-    // whole double-byte character, a whole CR LF or a lone CR or LF, else one
-    // byte; empty at the start / end of the text.
-    std::pair<int64_t, int64_t> keyDeletionRange(bool forward) const;
-    // Key hooks: called before the control acts on the key. The base fires
-    // the host handler. A derived control records, then calls the base.
-    //
-    // Order for one key press: keyDownHook (stop if it set key to 0) -> the
-    // control acts on non-character keys -> for each character of the key's
-    // text (Enter "\r", Backspace "\b", Tab "\t", Esc "\x1b"), as Shift-JIS
-    // bytes: keyPressHook (may replace or empty it) -> "\r" inserts CR LF,
-    // "\b" deletes back, other control characters do nothing, the rest is
-    // typed. Key release (not auto-repeat): keyUpHook.
-    //
-    // Edit keys the control handles itself, so that each matches one
-    // journalling point: Ctrl+X copies and deletes the selection like
-    // Delete; Ctrl+V replaces it through replaceSelectionBytes (origin
-    // Paste); Ctrl+Z does nothing in the base (a journal takes these three
-    // at key-down). Shift+Insert calls paste(), Ctrl+Insert copy(),
-    // Shift+Delete copies the selection and then deletes exactly as Delete.
-    // Backspace, Delete and Enter act the same whatever modifiers are held.
-    virtual void keyDownHook(KeyDownEvent& e);
-    virtual void keyPressHook(std::string& ch);
-    virtual void keyUpHook(KeyDownEvent& e);
-    // Composition hooks: start (before the selection is removed), each commit
-    // (after the committed bytes were inserted at `pos`), end.
-    virtual void compositionStarted();
-    virtual void compositionCommitted(int64_t pos, std::string_view bytes);
-    virtual void compositionEnded();
-    // Clipboard text as Shift-JIS bytes: our own copy as it was taken, text
-    // from elsewhere converted at the boundary.
-    TextSnapshot clipboardBytes() const;
-    // Moves both ends of the selection to the start of their character (or
-    // to the CR of a CR LF), as every action of the user does first; a
-    // derived control calls it before it records what cut(), paste() or
-    // clearSelection() are about to change.
-    void snapSelection();
-
     // QWidget / QAbstractScrollArea
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -332,6 +300,8 @@ protected:
     bool event(QEvent*) override;
 
 private:
+    SjisEdit(Document* doc, QWidget* parent);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -571,75 +571,66 @@ void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
     select(extend ? anchor : p, p, true, rowEnd);
 }
 
-void SjisEdit::Impl::applyEdit(int64_t pos, int64_t len, const TextSnapshot& bytes)
+SjisEdit::Impl::Impl(SjisEdit* owner, Document* external)
+    : q(owner), ownDocument(external ? nullptr : std::make_unique<Document>()),
+      doc(external ? *external : *ownDocument), buf(doc.buffer())
 {
-    // Where the edit falls among the lines, for the cuts of very long lines.
-    const int64_t firstLine = lineOf(pos);
-    const int64_t lastLine = lineOf(pos + len);
-    const int64_t linesBefore = buf.lineCount();
-    // Asked of the line index and the blocks, so a huge edit reads no bytes.
-    const bool lineEndsTouched = bytes.hasLineEnd() || buf.hasLineEnd(pos, len);
-
-    ++textRevision;
-    pageFlow.reset(); // its parts of long lines are of the old text
-    const ColorRuns::Color color = len > 0 ? colors.colorAt(pos) : colors.colorAt(pos > 0 ? pos - 1 : 0);
-    if (len > 0) {
-        buf.erase(pos, len);
-        colors.erase(pos, len);
-    }
-    if (!bytes.empty()) {
-        buf.insert(pos, bytes);
-        colors.insert(pos, bytes.size(), color);
-    }
-    const int64_t delta = buf.lineCount() - linesBefore;
-    if (!lineEndsTouched && delta == 0 && firstLine == lastLine)
-        parts.lineEdited(buf, firstLine, pos - buf.lineStart(firstLine), len, static_cast<int64_t>(bytes.size()));
-    else
-        parts.linesReplaced(firstLine, lastLine, delta);
+    doc.addObserver(this);
 }
 
-void SjisEdit::Impl::replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser)
+SjisEdit::Impl::~Impl() { doc.removeObserver(this); }
+
+void SjisEdit::Impl::documentEdited(const DocumentChange& c)
 {
-    pos = clampPos(pos);
-    len = std::clamp<int64_t>(len, 0, buf.length() - pos);
-    if (len == 0 && bytes.empty())
-        return;
-    applyEdit(pos, len, bytes);
-    const int64_t ins = bytes.size();
+    pageFlow.reset(); // its parts of long lines are of the old text
+    if (!c.lineEndsTouched && c.lineDelta == 0 && c.firstLine == c.lastLine)
+        parts.lineEdited(buf, c.firstLine, c.position - buf.lineStart(c.firstLine), c.removed, c.inserted);
+    else
+        parts.linesReplaced(c.firstLine, c.lastLine, c.lineDelta);
     if (composing) {
-        if (imePos >= pos + len)
-            imePos += ins - len;
-        else if (imePos > pos)
-            imePos = pos;
+        if (imePos >= c.position + c.removed)
+            imePos += c.inserted - c.removed;
+        else if (imePos > c.position)
+            imePos = c.position;
     }
     // A program reads back exactly "after the new text"; the user's caret
     // goes to a place it can stand.
-    anchor = caret = byUser ? snap(pos + ins) : pos + ins;
+    const int64_t behind = c.position + c.inserted;
+    anchor = caret = isUserEdit(c.kind) ? snap(behind) : behind;
     caretAtRowEnd = false;
     goalX = -1;
-    modified = true;
     preeditLayout.reset();
     updateScrollBars();
-    if (scroll)
-        scrollToCaret();
+    scrollToCaret();
     restartBlink();
     repaint();
     emitChanged();
     emitSelectionChanged();
 }
 
-void SjisEdit::Impl::deleteRange(std::pair<int64_t, int64_t> r)
+void SjisEdit::Impl::documentReset() { contentReplaced(); }
+
+void SjisEdit::Impl::documentColorsChanged(int64_t, int64_t) { repaint(); }
+
+void SjisEdit::Impl::deleteByKey(bool forward)
 {
-    if (r.second > r.first)
-        replaceRange(r.first, r.second - r.first, {}, true, true);
+    const int64_t a = snap(anchor);
+    const int64_t c = snap(caret);
+    if (a != c) {
+        edit(std::min(a, c), std::abs(a - c), {}, EditKind::DeleteSelection);
+    } else if (forward) {
+        edit(c, charAfter(buf, c) - c, {}, EditKind::Delete);
+    } else {
+        const int64_t from = charBefore(buf, c);
+        edit(from, c - from, {}, EditKind::BackDelete);
+    }
 }
 
-void SjisEdit::Impl::replaceSelection(const TextSnapshot& bytes, EditOrigin how)
+int64_t SjisEdit::Impl::overwriteLength() const
 {
-    const EditOrigin saved = origin;
-    origin = how;
-    q->replaceSelectionBytes(bytes);
-    origin = saved;
+    if (insertMode || anchor != caret)
+        return 0;
+    return charLengthInLine(buf, snap(caret));
 }
 
 void SjisEdit::Impl::pasteFromClipboard()
@@ -647,9 +638,9 @@ void SjisEdit::Impl::pasteFromClipboard()
     snapSelection();
     if (readOnly)
         return;
-    const TextSnapshot bytes = q->clipboardBytes();
+    const TextSnapshot bytes = clipboardBytes();
     if (!bytes.empty())
-        replaceSelection(bytes, EditOrigin::Paste);
+        replaceSelection(bytes, EditKind::Paste);
 }
 
 void SjisEdit::Impl::typeBytes(const std::string& bytes)
@@ -657,29 +648,25 @@ void SjisEdit::Impl::typeBytes(const std::string& bytes)
     if (readOnly)
         return;
     snapSelection();
-    const int64_t over = q->overwriteLength();
-    if (over > 0) {
-        anchor = caret;
-        caret += over;
-    }
-    replaceSelection(TextSnapshot(bytes), EditOrigin::Typing);
+    const int64_t over = overwriteLength();
+    if (over > 0)
+        edit(caret, over, TextSnapshot(bytes), EditKind::Overtype);
+    else
+        replaceSelection(TextSnapshot(bytes), EditKind::Typing);
 }
 
-void SjisEdit::Impl::resetContent(std::string_view bytes)
+void SjisEdit::Impl::restoreSelection(const TextSelection& s)
 {
-    buf.assign(bytes);
-    contentReplaced();
+    goalX = -1;
+    select(s.anchor, s.caret, true);
 }
 
 void SjisEdit::Impl::contentReplaced()
 {
-    ++textRevision;
     cancelComposition();
-    colors.reset(buf.length());
     anchor = caret = 0;
     caretAtRowEnd = false;
     goalX = -1;
-    modified = false;
     cache.clear();
     parts.clear();
     pageFlow.reset();
@@ -704,7 +691,6 @@ void SjisEdit::Impl::cancelComposition()
     preeditLayout.reset();
     if (q->hasFocus())
         QGuiApplication::inputMethod()->reset();
-    q->compositionEnded();
     repaint();
 }
 

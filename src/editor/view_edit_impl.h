@@ -7,7 +7,7 @@
 #include "editor/page_flow.h"
 #include "editor/sjis_edit.h"
 #include "core/text_buffer.h"
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 #include "editor/view_layout_cache.h"
 #include "editor/view_line_parts.h"
 #include "editor/view_positions.h"
@@ -39,12 +39,24 @@ inline constexpr int kCaretWidth = 1;
 // its line ends (LF, CR LF, a lone CR) all become CR LF.
 QString withCrLf(const QString& in);
 
-struct SjisEdit::Impl {
-    explicit Impl(SjisEdit* owner) : q(owner) {}
+struct SjisEdit::Impl : DocumentObserver {
+    Impl(SjisEdit* owner, Document* external);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     SjisEdit* q;
-    TextBuffer buf;
-    ColorRuns colors;
+    std::unique_ptr<Document> ownDocument; // when the view was given none
+    Document& doc;
+    const TextBuffer& buf;                 // doc's
+    const ColorRuns& colors() const { return doc.colors(); }
+
+    // DocumentObserver: the view follows every change of its document.
+    void documentEdited(const DocumentChange& change) override;
+    void documentReset() override;
+    void documentColorsChanged(int64_t from, int64_t to) override;
+    void documentBatchBegan() override { q->beginUpdate(); }
+    void documentBatchEnded() override { q->endUpdate(); }
 
     // Selection. Positions set through the selection API are kept as given,
     // even inside a double-byte character or between CR and LF; before any
@@ -56,13 +68,10 @@ struct SjisEdit::Impl {
     qreal goalX = -1;           // x kept over Up/Down moves
 
     unsigned mask = EventAll;
-    bool modified = false;
-    uint64_t textRevision = 0;  // see SjisEdit::textRevision
     bool readOnly = false;
     bool wrap = false;
     bool insertMode = true;
     int updateDepth = 0;
-    EditOrigin origin = EditOrigin::Program;
 
     QFont font;
     int pitch = 0;
@@ -210,8 +219,6 @@ struct SjisEdit::Impl {
     LineRows layoutOf(int64_t line) { return LineRows(this, line); }
     // Rows of a line; above `limit` some value above it.
     int rowsOf(int64_t line, int limit = INT_MAX);
-    // Buffer, colours and caches after replacing [pos, pos + len) by `ins`.
-    void applyEdit(int64_t pos, int64_t len, const TextSnapshot& ins);
 
     void noteWidth(qreal w);
     void queueScrollBars();
@@ -271,23 +278,38 @@ struct SjisEdit::Impl {
     int64_t selEnd() const { return std::max(anchor, caret); }
 
     // ---- editing --------------------------------------------------------
-    // Replaces [pos, pos + len) with bytes; the caret goes behind them,
-    // for an edit by the user (byUser) to the start of the character there
-    // (or the CR of a CR LF), since the edit may have joined bytes into a
-    // character or a CR LF. Inserted text takes the colour of the first
-    // replaced byte or, with nothing replaced, of the byte in front: typing
-    // next to coloured text continues its colour.
-    void replaceRange(int64_t pos, int64_t len, const TextSnapshot& bytes, bool scroll, bool byUser);
-    void deleteRange(std::pair<int64_t, int64_t> r); // by the user
-    void deleteSelection() { deleteRange({selStart(), selEnd()}); }
+    // Every edit is one Document::replace; documentEdited then puts the
+    // caret behind the new bytes, for an edit by the user (see isUserEdit)
+    // at the start of the character there (or the CR of a CR LF), since the
+    // edit may have joined bytes into a character or a CR LF. Inserted text
+    // takes the colour of the first replaced byte or, with nothing replaced,
+    // of the byte in front: typing next to coloured text continues its colour.
+    void edit(int64_t pos, int64_t len, const TextSnapshot& bytes, EditKind kind)
+    {
+        doc.replace(pos, len, bytes, kind);
+    }
+    void replaceSelection(const TextSnapshot& bytes, EditKind kind) { edit(selStart(), selEnd() - selStart(), bytes, kind); }
+    // What Backspace (forward = false) or Delete (forward = true) removes
+    // now: the selection if there is one, else a whole double-byte character,
+    // a whole CR LF or a lone CR or LF, else one byte; nothing at the start /
+    // end of the text.
+    void deleteByKey(bool forward);
+    void deleteSelection(EditKind kind) { edit(selStart(), selEnd() - selStart(), {}, kind); }
+    // Bytes a typed character overwrites at the caret now: the character
+    // under the caret in overwrite mode, never a line end; 0 in insert mode,
+    // with a selection or at a line end.
+    int64_t overwriteLength() const;
 
-    void replaceSelection(const TextSnapshot& bytes, EditOrigin how);
     void pasteFromClipboard();
+    // Clipboard text as Shift-JIS bytes: our own copy as it was taken, text
+    // from elsewhere converted at the boundary.
+    TextSnapshot clipboardBytes() const;
     void typeBytes(const std::string& bytes);
-    // A new text (set, loaded or cleared): caret at 0, not modified, no
-    // colours, view at the top; change and selection events.
-    void resetContent(std::string_view bytes);
+    // After new content (set, loaded or cleared): caret at 0, view at the
+    // top; change and selection events.
     void contentReplaced();
+    // A selection undo or redo returned.
+    void restoreSelection(const TextSelection& s);
 
     // ---- composition ----------------------------------------------------
     void cancelComposition();

@@ -70,9 +70,10 @@ void SjisEdit::keyPressEvent(QKeyEvent* ev)
 {
     const int original = ev->key() == 0 ? int(Qt::Key_unknown) : ev->key();
     KeyDownEvent e{original, ev->modifiers()};
-    // The host's handler and a journal see the selection the key acts on.
+    // The host's handler sees the selection the key acts on.
     d->snapSelection();
-    keyDownHook(e);
+    if (onKeyDown)
+        onKeyDown(e);
     ev->accept();
     if (e.key == 0)
         return;
@@ -85,8 +86,7 @@ void SjisEdit::keyPressEvent(QKeyEvent* ev)
         return;
     }
     // A character that comes with Ctrl held (without Alt: Ctrl+Alt is AltGr)
-    // reaches the host's handler but is not typed; a journal does not record
-    // characters typed with Ctrl, so typing them would put undo out of step.
+    // reaches the host's handler but is not typed.
     const bool withCtrl = (e.modifiers & Qt::ControlModifier) && !(e.modifiers & Qt::AltModifier);
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     for (size_t i = 0; i < units.size();) {
@@ -150,7 +150,7 @@ bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
         if (shift && !ctrl)
             q->copy();
         if (!readOnly)
-            deleteRange(q->keyDeletionRange(true));
+            deleteByKey(true);
         return true;
     case Qt::Key_Insert:
         if (shift && !ctrl)
@@ -175,13 +175,14 @@ bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_X:
         if (!readOnly && selEnd() > selStart()) {
             q->copy();
-            deleteSelection();
+            deleteSelection(EditKind::Cut);
         }
         return true;
     case Qt::Key_V:
         pasteFromClipboard();
         return true;
-    case Qt::Key_Z: // the base control keeps no undo
+    case Qt::Key_Z:
+        q->undo();
         return true;
     default:
         return false;
@@ -190,15 +191,16 @@ bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
 
 void SjisEdit::Impl::characterTyped(std::string ch, bool withCtrl)
 {
-    q->keyPressHook(ch);
+    if (q->onKeyPress)
+        q->onKeyPress(ch);
     if (ch.empty() || readOnly)
         return;
     if (ch == "\r") {
         snapSelection();
-        replaceSelection(TextSnapshot(std::string_view("\r\n")), EditOrigin::Enter);
+        replaceSelection(TextSnapshot(std::string_view("\r\n")), EditKind::Enter);
     } else if (ch == "\b") {
         snapSelection();
-        deleteRange(q->keyDeletionRange(false));
+        deleteByKey(false);
     } else if (ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F) && ch[0] != '\t') {
         // Other control characters (Esc, Ctrl+letters) type nothing.
     } else if (!withCtrl) {
@@ -214,7 +216,8 @@ void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
         return;
     }
     KeyDownEvent e{ev->key() == 0 ? int(Qt::Key_unknown) : ev->key(), ev->modifiers()};
-    keyUpHook(e);
+    if (onKeyUp)
+        onKeyUp(e);
     ev->accept();
 }
 
@@ -295,17 +298,15 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
         }
         d->snapSelection();
         d->composing = true;
-        compositionStarted();
-        d->deleteSelection();
+        d->deleteSelection(EditKind::DeleteSelection);
         d->imePos = d->selStart();
     }
     if (!commit.isEmpty()) {
         const std::string bytes = toSjis(withCrLf(commit));
         const int64_t pos = d->imePos;
         d->anchor = d->caret = pos;
-        d->replaceRange(pos, 0, TextSnapshot(bytes), true, true);
+        d->edit(pos, 0, TextSnapshot(bytes), EditKind::InputMethod);
         d->imePos = d->caret; // behind the piece, where the caret could stand
-        compositionCommitted(pos, bytes);
     }
     d->preedit = pre;
     d->preeditAttrs = ev->attributes();
@@ -322,7 +323,6 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
         d->composing = false;
         d->imePos = -1;
         d->preeditAttrs.clear();
-        compositionEnded();
     } else if (!pre.isEmpty()) {
         d->ensureCaretVisible();
     }

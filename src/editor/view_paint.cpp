@@ -114,7 +114,7 @@ void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const
     auto u16 = [&](int64_t pos) { return lay.u16Of(static_cast<int>(pos - from)); };
 
     QList<QTextLayout::FormatRange> ranges;
-    appendColorFormats(colors, from, to, lay, ranges);
+    appendColorFormats(colors(), from, to, lay, ranges);
     const LineLayout::Span pre = lay.preedit();
     std::vector<PreeditClause> clauses;
     if (pre.from >= 0) {

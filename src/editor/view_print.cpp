@@ -10,7 +10,7 @@ namespace yb {
 PageFlow& SjisEdit::Impl::flowForPrinting()
 {
     if (!pageFlow || pageFlow->font() != font)
-        pageFlow = std::make_unique<PageFlow>(buf, colors, font);
+        pageFlow = std::make_unique<PageFlow>(buf, colors(), font);
     return *pageFlow;
 }
 

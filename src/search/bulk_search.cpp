@@ -2,7 +2,7 @@
 
 #include "common/qt_sjis.h"
 #include "core/text_buffer.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/progress_scope.h"
@@ -27,7 +27,7 @@ namespace {
 // restored on every way out.
 class QuietEditor {
 public:
-    explicit QuietEditor(TUndouRichEd* ed) : ed_(ed), mask_(ed->eventMask())
+    explicit QuietEditor(SjisEdit* ed) : ed_(ed), mask_(ed->eventMask())
     {
         ed_->beginUpdate();
         ed_->setEventMask(0);
@@ -43,7 +43,7 @@ public:
     void restoreEvents() { ed_->setEventMask(mask_); }
 
 private:
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     unsigned mask_;
 };
 
@@ -51,7 +51,7 @@ private:
 // kInputQueryMaxLength characters at most and cuts a longer value there; no
 // more of a longer selection is read than that many characters can take
 // (one or two bytes each), and the cut falls after a whole character.
-QString proposedText(const TUndouRichEd& ed)
+QString proposedText(const SjisEdit& ed)
 {
     const int64_t length = std::min<int64_t>(ed.selLength(), 2 * int64_t(kInputQueryMaxLength));
     QString text = toQString(ed.buffer().substr(ed.selStart(), length));
@@ -61,7 +61,7 @@ QString proposedText(const TUndouRichEd& ed)
 
 } // namespace
 
-BulkSearch::BulkSearch(TUndouRichEd* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui)
+BulkSearch::BulkSearch(SjisEdit* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui)
     : ed_(editor), strip_(strip), status_(status), ui_(ui)
 {
 }

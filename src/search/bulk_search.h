@@ -14,7 +14,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class PageScroller;
 class StatusServices;
 class CommandUi;
@@ -22,7 +22,7 @@ class ResultList;
 
 class BulkSearch {
 public:
-    BulkSearch(TUndouRichEd* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui);
+    BulkSearch(SjisEdit* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui);
 
     void MN_IKKATSU_KEN2Click();      // letter case ignored
     void MN_IKKATSU_KENSAKUClick();   // letter case significant
@@ -49,7 +49,7 @@ private:
     std::optional<QString> askSearchText(const QString& prompt, const QString& proposed);
     ResultList* showEmptyList();
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     PageScroller* strip_;
     StatusServices& status_;
     const CommandUi& ui_;

@@ -1,6 +1,6 @@
 #include "search/directional_search.h"
 
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "search/find_in_text.h"
@@ -17,9 +17,9 @@ QString notFoundAbove(const QString& text)
     return QStringLiteral("これより上に  ") + text + QStringLiteral("  はありません");
 }
 
-DirectionalSearch::DirectionalSearch(TUndouRichEd* editor, StatusServices& status) : ed_(editor), status_(status) {}
+DirectionalSearch::DirectionalSearch(SjisEdit* editor, StatusServices& status) : ed_(editor), status_(status) {}
 
-void focusEditor(TUndouRichEd* editor)
+void focusEditor(SjisEdit* editor)
 {
     // The editor's window may not be the active one (a button of the
     // replace dialog was pressed).

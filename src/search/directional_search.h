@@ -15,20 +15,20 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusServices;
 
 inline QColor hitColor() { return QColor(255, 0, 0); }
 
 // The editor takes the focus, its window becoming the active one.
-void focusEditor(TUndouRichEd* editor);
+void focusEditor(SjisEdit* editor);
 
 QString notFoundBelow(const QString& text);   // "これより下に  T  はありません"
 QString notFoundAbove(const QString& text);   // "これより上に  T  はありません"
 
 class DirectionalSearch {
 public:
-    DirectionalSearch(TUndouRichEd* editor, StatusServices& status);
+    DirectionalSearch(SjisEdit* editor, StatusServices& status);
 
     // From the end of the selection to the end of the text. A hit is left
     // red with the caret right behind it and nothing selected, so the next
@@ -48,7 +48,7 @@ private:
     // Selects the hit, scrolls it to the second visible line and colours it.
     void showHit(int64_t hit, int64_t length);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     StatusServices& status_;
 };
 

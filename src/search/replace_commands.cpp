@@ -2,7 +2,7 @@
 
 #include "core/text_buffer.h"
 #include "editor/keyboard_state.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
@@ -21,7 +21,7 @@ constexpr int64_t kLongestOpeningSelection = 255;
 
 } // namespace
 
-ReplaceCommands::ReplaceCommands(TUndouRichEd* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui)
+ReplaceCommands::ReplaceCommands(SjisEdit* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui)
     : ed_(editor), keys_(keys), status_(status), ui_(ui), search_(editor, status)
 {
     ReplaceDialog1 = new ReplaceDialog(ui.owner());

@@ -22,7 +22,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusServices;
 class CommandUi;
 class ReplaceDialog;
@@ -34,7 +34,7 @@ class ReplaceCommands {
 public:
     // The dialog is created here, owned by ui.owner(), and lives as long
     // as it.
-    ReplaceCommands(TUndouRichEd* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui);
+    ReplaceCommands(SjisEdit* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui);
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
@@ -63,7 +63,7 @@ private:
     void replaceFrom(int64_t first, const std::string& find, const std::string& by, bool all,
                      const SearchReached& reached, Run& run);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     KeyboardState& keys_;
     StatusServices& status_;
     CommandUi& ui_;

@@ -17,7 +17,7 @@ constexpr int kBytesRole = Qt::UserRole;
 
 } // namespace
 
-SearchBox::SearchBox(TUndouRichEd* editor, QComboBox* box, StatusServices& status, const AppPaths& paths,
+SearchBox::SearchBox(SjisEdit* editor, QComboBox* box, StatusServices& status, const AppPaths& paths,
                      CommandUi& ui)
     : box_(box), paths_(paths), ui_(ui), search_(editor, status)
 {

@@ -21,14 +21,14 @@ class QComboBox;
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusServices;
 class CommandUi;
 struct AppPaths;
 
 class SearchBox : public QObject {
 public:
-    SearchBox(TUndouRichEd* editor, QComboBox* box, StatusServices& status, const AppPaths& paths, CommandUi& ui);
+    SearchBox(SjisEdit* editor, QComboBox* box, StatusServices& status, const AppPaths& paths, CommandUi& ui);
 
     // Set by every search with a text; the history is written at closing
     // only when it is set.

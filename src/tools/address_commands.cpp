@@ -2,7 +2,7 @@
 
 #include "common/document_state.h"
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 #include "tools/address_finder.h"
@@ -18,7 +18,7 @@ QString mailTarget(const QString& address)
     return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
 }
 
-AddressCommands::AddressCommands(TUndouRichEd* editor, CommandUi& ui, StatusServices& status,
+AddressCommands::AddressCommands(SjisEdit* editor, CommandUi& ui, StatusServices& status,
                                  const DocumentState& document)
     : ed_(editor), ui_(ui), status_(status), doc_(document)
 {

@@ -13,7 +13,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class CommandUi;
 class StatusServices;
 struct DocumentState;
@@ -23,7 +23,7 @@ QString mailTarget(const QString& address);
 
 class AddressCommands {
 public:
-    AddressCommands(TUndouRichEd* editor, CommandUi& ui, StatusServices& status, const DocumentState& document);
+    AddressCommands(SjisEdit* editor, CommandUi& ui, StatusServices& status, const DocumentState& document);
 
     static constexpr int CopyTag = 100;
     static constexpr int OpenTag = 200;
@@ -34,7 +34,7 @@ public:
 private:
     void openAddress(const std::string& address, bool mail);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     CommandUi& ui_;
     StatusServices& status_;
     const DocumentState& doc_;

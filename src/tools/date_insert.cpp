@@ -3,7 +3,7 @@
 #include "common/app_paths.h"
 #include "common/qt_sjis.h"
 #include "core/file_io.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "tools/date_format.h"
 
@@ -18,7 +18,7 @@ std::string firstLineOf(std::string_view bytes)
     return std::string(bytes.substr(0, end));
 }
 
-DateInsert::DateInsert(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths)
+DateInsert::DateInsert(SjisEdit* editor, CommandUi& ui, const AppPaths& paths)
     : ed_(editor), ui_(ui), paths_(paths)
 {
 }

@@ -10,7 +10,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class CommandUi;
 struct AppPaths;
 
@@ -19,7 +19,7 @@ std::string firstLineOf(std::string_view bytes);
 
 class DateInsert {
 public:
-    DateInsert(TUndouRichEd* editor, CommandUi& ui, const AppPaths& paths);
+    DateInsert(SjisEdit* editor, CommandUi& ui, const AppPaths& paths);
 
     // tag 0: Western date, 1: era date, 2: time (the items' tags).
     void MN_YMD_HMClick(int tag);
@@ -27,7 +27,7 @@ public:
     void MN_IPPATUClick();
 
 private:
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     CommandUi& ui_;
     const AppPaths& paths_;
 };

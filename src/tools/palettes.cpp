@@ -3,7 +3,7 @@
 #include "common/app_paths.h"
 #include "common/list_file.h"
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "tools/palette_bar.h"
@@ -13,7 +13,7 @@
 
 namespace yb {
 
-Palettes::Palettes(TUndouRichEd* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui)
+Palettes::Palettes(SjisEdit* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui)
     : ed_(editor), strip_(strip), paths_(paths), ui_(ui)
 {
 }

@@ -11,7 +11,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class PageScroller;
 class PaletteBar;
 class CommandUi;
@@ -19,7 +19,7 @@ struct AppPaths;
 
 class Palettes {
 public:
-    Palettes(TUndouRichEd* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
+    Palettes(SjisEdit* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
 
     // tag 1 to 4 and 6 to 9 name a palette; any other number leaves an empty
     // bar. A list file that cannot be read is reported and leaves the empty
@@ -34,7 +34,7 @@ public:
 private:
     void fillFromList(PaletteBar* bar, int tag);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     PageScroller* strip_;
     const AppPaths& paths_;
     const CommandUi& ui_;

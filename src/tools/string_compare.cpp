@@ -1,7 +1,7 @@
 #include "tools/string_compare.h"
 
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 #include "tools/line_compare.h"
@@ -24,7 +24,7 @@ QString comparisonMessage(const LineComparison& c)
     return QStringLiteral("文字列比較の結果、完全に一致しました");
 }
 
-StringCompare::StringCompare(const TUndouRichEd* editor, CommandUi& ui, StatusServices& status)
+StringCompare::StringCompare(const SjisEdit* editor, CommandUi& ui, StatusServices& status)
     : ed_(editor), ui_(ui), status_(status)
 {
 }

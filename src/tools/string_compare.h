@@ -9,7 +9,7 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class CommandUi;
 class StatusServices;
 struct LineComparison;
@@ -19,12 +19,12 @@ QString comparisonMessage(const LineComparison& c);
 
 class StringCompare {
 public:
-    StringCompare(const TUndouRichEd* editor, CommandUi& ui, StatusServices& status);
+    StringCompare(const SjisEdit* editor, CommandUi& ui, StatusServices& status);
 
     void MN_COMPAREClick();
 
 private:
-    const TUndouRichEd* ed_;
+    const SjisEdit* ed_;
     CommandUi& ui_;
     StatusServices& status_;
 };

@@ -1,13 +1,13 @@
 #include "tools/tag_colour.h"
 
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "tools/tag_colour_ranges.h"
 
 namespace yb {
 
-TagColour::TagColour(TUndouRichEd* editor, StatusServices& status) : ed_(editor), status_(status) {}
+TagColour::TagColour(SjisEdit* editor, StatusServices& status) : ed_(editor), status_(status) {}
 
 template <class Paint> void TagColour::keepingView(Paint&& paint)
 {

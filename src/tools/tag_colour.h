@@ -9,12 +9,12 @@
 
 namespace yb {
 
-class TUndouRichEd;
+class SjisEdit;
 class StatusServices;
 
 class TagColour {
 public:
-    TagColour(TUndouRichEd* editor, StatusServices& status);
+    TagColour(SjisEdit* editor, StatusServices& status);
 
     void MN_TAGClick();
     void MN_COLOR_CLClick();
@@ -24,7 +24,7 @@ private:
     // caret, the view and the modified flag back.
     template <class Paint> void keepingView(Paint&& paint);
 
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
     StatusServices& status_;
 };
 

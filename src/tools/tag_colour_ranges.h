@@ -16,7 +16,7 @@
 // the text, however many openings are abandoned.
 #pragma once
 
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 namespace yb {
 
 struct TextTools {
-    TextTools(TUndouRichEd* editor, CommandUi& ui, StatusServices& status, const AppPaths& paths,
+    TextTools(SjisEdit* editor, CommandUi& ui, StatusServices& status, const AppPaths& paths,
               const DocumentState& document)
         : dates(editor, ui, paths), tags(editor, status), compare(editor, ui, status),
           addresses(editor, ui, status, document)

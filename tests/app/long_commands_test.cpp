@@ -96,7 +96,7 @@ protected:
     }
 
     // A key typed into the editor while the command runs.
-    static bool typeX(TUndouRichEd* editor)
+    static bool typeX(SjisEdit* editor)
     {
         QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
         return true;

@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "platform/folder_chooser.h"
 #include "common/qt_sjis.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/fonts.h"
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
@@ -75,7 +75,7 @@ protected:
     // Asks the window to close as the close box does; true when it closed.
     bool closeWindow() { return win->close(); }
 
-    TUndouRichEd* ed() const { return win->editor(); }
+    SjisEdit* ed() const { return win->editor(); }
     QString panel(int i) const { return win->w.StatusBar1->panelText(i); }
 
     // Types text key by key; characters without a key of their own (kana,

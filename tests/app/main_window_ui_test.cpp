@@ -1,11 +1,12 @@
 #include "app/main_window_ui.h"
+#include "core/document.h"
 
 #include "app/image_list.h"
 #include "platform/page_scroller.h"
 #include "app/status_panels.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/fonts.h"
 #include "sjis/sjis.h"
 
@@ -43,9 +44,10 @@ QKeySequence key(const char* text) { return QKeySequence(QString::fromLatin1(tex
 
 // One main window built by MainWindowUi.
 struct Window {
+    yb::Document document;
     QMainWindow main;
     MainWindowUi w;
-    Window() { w.setupUi(&main); }
+    Window() { w.setupUi(&main, document); }
 
     void showActive()
     {

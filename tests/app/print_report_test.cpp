@@ -4,7 +4,7 @@
 // pages and the ways the command ends.
 #include "print_fixture.h"
 
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 
 #include <QImage>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Copy, cut and paste through the clipboard's snapshot data, and deleting
 // and undoing large selections, with every byte checked.
 #include "editor/snapshot_mime_data.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 
 #include "common/qt_sjis.h"
 #include "core/text_buffer.h"
@@ -68,7 +68,7 @@ protected:
     }
     void key(Qt::Key k) { QTest::keyClick(&ed, k); }
 
-    TUndouRichEd ed;
+    SjisEdit ed;
 };
 
 TEST_F(ClipboardSnapshotTest, PasteGivesTheSelectionAsCopiedAfterLaterEdits)
@@ -185,18 +185,18 @@ TEST_F(ClipboardSnapshotTest, DeleteUndoRedoOfALargeSelection)
     key(Qt::Key_Delete);
     const std::string after = text.substr(0, static_cast<size_t>(from)) + text.substr(static_cast<size_t>(to));
     ASSERT_TRUE(ed.text() == after);
-    const TUndoEntry& e = ed.journal().entryBeforeCursor(1);
-    EXPECT_EQ(e.Kind, ukDelete);
-    EXPECT_EQ(e.StartPos, from);
-    EXPECT_EQ(e.SelLen, to - from);
-    EXPECT_TRUE(e.Text.isShared()) << "the journal shares the deleted blocks";
-    EXPECT_TRUE(e.Text == text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    const UndoStep& e = ed.document().undoJournal().stepBeforeCursor(1);
+    EXPECT_TRUE(e.inserted.empty());
+    EXPECT_EQ(e.position, from);
+    EXPECT_EQ(e.selectionBefore, (TextSelection{from, to}));
+    EXPECT_TRUE(e.removed.isShared()) << "the journal shares the deleted blocks";
+    EXPECT_TRUE(e.removed == text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 
     ctrlKey(Qt::Key_Z);
     EXPECT_TRUE(ed.text() == text);
     EXPECT_EQ(ed.selStart(), from);
     EXPECT_EQ(ed.selLength(), to - from) << "a deleted selection comes back selected";
-    ed.RedoEdit();
+    ed.redo();
     EXPECT_TRUE(ed.text() == after);
     ed.undo();
     EXPECT_TRUE(ed.text() == text);

@@ -393,47 +393,33 @@ TEST_F(SjisEditKeys, ClipboardKeys)
     EXPECT_TRUE(edit.insertMode()) << "Shift+Insert pastes, it does not toggle";
 }
 
-// ---- origins of edits, as a journalling control sees them -------------------
+// ---- what the document is told, as a journal sees it -------------------------
 
-class Recorder : public SjisEdit {
+// The view's edits as its document's observers hear them: kind, position,
+// the bytes taken out and the bytes put in.
+class Recorder : public SjisEdit, DocumentObserver {
 public:
-    struct Call {
-        EditOrigin origin;
-        int64_t selStart;
-        std::string selected;
-        std::string bytes;
+    Recorder() { document().addObserver(this); }
+    ~Recorder() override { document().removeObserver(this); }
+
+    struct Edit {
+        EditKind kind;
+        int64_t position;
+        std::string removed;
+        std::string inserted;
     };
-    std::vector<Call> calls;
-    std::vector<std::string> hooks;
-    int64_t overwriteAtPress = -1;
-    std::pair<int64_t, int64_t> backRange{-1, -1}, delRange{-1, -1};
+    std::vector<Edit> edits;
 
-    using SjisEdit::EditOrigin;
-    using SjisEdit::keyDeletionRange;
+private:
+    void documentEdited(const DocumentChange& c) override
+    {
+        const std::string now = document().buffer().text();
+        edits.push_back({c.kind, c.position, before_.substr(c.position, c.removed), now.substr(c.position, c.inserted)});
+        before_ = now;
+    }
+    void documentReset() override { before_ = document().buffer().text(); }
 
-protected:
-    void replaceSelectionBytes(const TextSnapshot& bytes) override
-    {
-        calls.push_back({editOrigin(), selStart(), selText(), bytes.toString()});
-        SjisEdit::replaceSelectionBytes(bytes);
-    }
-    void keyDownHook(KeyDownEvent& e) override
-    {
-        backRange = keyDeletionRange(false);
-        delRange = keyDeletionRange(true);
-        SjisEdit::keyDownHook(e);
-    }
-    void keyPressHook(std::string& ch) override
-    {
-        overwriteAtPress = overwriteLength();
-        SjisEdit::keyPressHook(ch);
-    }
-    void compositionStarted() override { hooks.push_back("start sel=" + selText()); }
-    void compositionCommitted(int64_t pos, std::string_view bytes) override
-    {
-        hooks.push_back("commit " + std::to_string(pos) + " " + hex(std::string(bytes)) + " text=" + hex(text()));
-    }
-    void compositionEnded() override { hooks.push_back("end"); }
+    std::string before_;
 };
 
 class SjisEditOrigins : public ::testing::Test {
@@ -447,7 +433,7 @@ protected:
     Recorder edit;
 };
 
-TEST_F(SjisEditOrigins, EveryInsertionReportsWhereItCameFrom)
+TEST_F(SjisEditOrigins, EveryEditReportsWhereItCameFrom)
 {
     edit.setText("abc");
     edit.setSelection(0, 1);
@@ -457,42 +443,57 @@ TEST_F(SjisEditOrigins, EveryInsertionReportsWhereItCameFrom)
     QGuiApplication::clipboard()->setText(QStringLiteral("P"));
     edit.paste();
     sendKey(&edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    ASSERT_EQ(edit.calls.size(), 5u);
-    EXPECT_EQ(edit.calls[0].origin, Recorder::EditOrigin::Program);
-    EXPECT_EQ(edit.calls[0].selected, "a");
-    EXPECT_EQ(edit.calls[1].origin, Recorder::EditOrigin::Typing);
-    EXPECT_EQ(edit.calls[2].origin, Recorder::EditOrigin::Enter);
-    EXPECT_EQ(edit.calls[2].bytes, "\r\n");
-    EXPECT_EQ(edit.calls[3].origin, Recorder::EditOrigin::Paste);
-    EXPECT_EQ(edit.calls[4].origin, Recorder::EditOrigin::Paste);
+    ASSERT_EQ(edit.edits.size(), 5u);
+    EXPECT_EQ(edit.edits[0].kind, EditKind::Program);
+    EXPECT_EQ(edit.edits[0].removed, "a");
+    EXPECT_EQ(edit.edits[1].kind, EditKind::Typing);
+    EXPECT_EQ(edit.edits[2].kind, EditKind::Enter);
+    EXPECT_EQ(edit.edits[2].inserted, "\r\n");
+    EXPECT_EQ(edit.edits[3].kind, EditKind::Paste);
+    EXPECT_EQ(edit.edits[4].kind, EditKind::Paste);
     EXPECT_EQ(edit.text(), "Xy\r\nPPbc");
 
-    // Deletions do not come through here.
     sendKey(&edit, Qt::Key_Backspace, {}, QStringLiteral("\b"));
     sendKey(&edit, Qt::Key_Delete);
+    edit.setSelection(0, 1);
+    edit.cut();
     edit.selectAll();
     edit.clearSelection();
-    EXPECT_EQ(edit.calls.size(), 5u);
+    ASSERT_EQ(edit.edits.size(), 9u);
+    EXPECT_EQ(edit.edits[5].kind, EditKind::BackDelete);
+    EXPECT_EQ(edit.edits[5].removed, "P");
+    EXPECT_EQ(edit.edits[6].kind, EditKind::Delete);
+    EXPECT_EQ(edit.edits[6].removed, "b");
+    EXPECT_EQ(edit.edits[7].kind, EditKind::Cut);
+    EXPECT_EQ(edit.edits[7].removed, "X");
+    EXPECT_EQ(edit.edits[8].kind, EditKind::DeleteSelection);
+    EXPECT_EQ(edit.text(), "");
 }
 
-TEST_F(SjisEditOrigins, OverwriteAndDeletionRangesAreKnownBeforeTheKeyActs)
+TEST_F(SjisEditOrigins, OverwriteAndKeyDeletionsTakeWholeCharactersAndLineEnds)
 {
     edit.setText(J("日") + "a\r\n");
     edit.setSelStart(0);
     sendKey(&edit, Qt::Key_Insert);
     sendKey(&edit, Qt::Key_Z, {}, QStringLiteral("z"));
-    EXPECT_EQ(edit.overwriteAtPress, 2);
-    ASSERT_EQ(edit.calls.size(), 1u);
-    EXPECT_EQ(edit.calls[0].origin, Recorder::EditOrigin::Typing);
-    EXPECT_EQ(edit.calls[0].selected, J("日")) << "the overwritten character is selected";
+    ASSERT_EQ(edit.edits.size(), 1u);
+    EXPECT_EQ(edit.edits[0].kind, EditKind::Overtype);
+    EXPECT_EQ(edit.edits[0].removed, J("日")) << "the overwritten character";
     EXPECT_EQ(edit.text(), "za\r\n");
 
     sendKey(&edit, Qt::Key_End); // before the CR LF
-    sendKey(&edit, Qt::Key_Shift);
-    EXPECT_EQ(edit.backRange, (std::pair<int64_t, int64_t>{1, 2}));
-    EXPECT_EQ(edit.delRange, (std::pair<int64_t, int64_t>{2, 4}));
     sendKey(&edit, Qt::Key_Z, {}, QStringLiteral("z"));
-    EXPECT_EQ(edit.overwriteAtPress, 0) << "a line end is never overwritten";
+    ASSERT_EQ(edit.edits.size(), 2u);
+    EXPECT_EQ(edit.edits[1].kind, EditKind::Typing) << "a line end is never overwritten";
+    EXPECT_EQ(edit.text(), "zaz\r\n");
+    sendKey(&edit, Qt::Key_Delete);
+    ASSERT_EQ(edit.edits.size(), 3u);
+    EXPECT_EQ(edit.edits[2].position, 3);
+    EXPECT_EQ(edit.edits[2].removed, "\r\n");
+    sendKey(&edit, Qt::Key_Backspace, {}, QStringLiteral("\b"));
+    ASSERT_EQ(edit.edits.size(), 4u);
+    EXPECT_EQ(edit.edits[3].position, 2);
+    EXPECT_EQ(edit.edits[3].removed, "z");
 }
 
 // ---- input methods ---------------------------------------------------------
@@ -537,7 +538,9 @@ TEST_F(SjisEditOrigins, CompositionOverASelectionCommitsAtItsStart)
     EXPECT_TRUE(edit.isComposing());
     EXPECT_EQ(edit.preeditText(), QStringLiteral("にほん"));
     EXPECT_EQ(edit.text(), "abc ") << "the selection went when the composition started";
-    EXPECT_EQ(edit.hooks, (std::vector<std::string>{"start sel=def"}));
+    ASSERT_EQ(edit.edits.size(), 1u);
+    EXPECT_EQ(edit.edits[0].kind, EditKind::DeleteSelection);
+    EXPECT_EQ(edit.edits[0].removed, "def");
     edit.grab(); // draws the preedit inline
 
     auto conv = preeditEvent(QStringLiteral("日本"), 2, {{0, 2}});
@@ -547,12 +550,13 @@ TEST_F(SjisEditOrigins, CompositionOverASelectionCommitsAtItsStart)
     EXPECT_FALSE(edit.isComposing());
     EXPECT_EQ(edit.text(), "abc " + J("日本"));
     EXPECT_EQ(edit.selStart(), 8);
-    ASSERT_EQ(edit.hooks.size(), 3u);
-    EXPECT_EQ(edit.hooks[1], "commit 4 " + hex(J("日本")) + " text=" + hex("abc " + J("日本")));
-    EXPECT_EQ(edit.hooks[2], "end");
+    ASSERT_EQ(edit.edits.size(), 2u);
+    EXPECT_EQ(edit.edits[1].kind, EditKind::InputMethod);
+    EXPECT_EQ(edit.edits[1].position, 4);
+    EXPECT_EQ(edit.edits[1].inserted, J("日本"));
+    EXPECT_EQ(edit.compositionPosition(), -1);
     EXPECT_TRUE(edit.isModified());
     EXPECT_EQ(changes, 2) << "deleting the selection, then the commit";
-    EXPECT_TRUE(edit.calls.empty()) << "commits do not pass replaceSelectionBytes";
 }
 
 TEST_F(SjisEditOrigins, CompositionAfterEndOnAPartRowIsDrawnBesideTheCaret)
@@ -592,24 +596,27 @@ TEST_F(SjisEditOrigins, CommitsInPiecesFollowEachOtherAndDirectCommitsStartAndEn
     auto rest = commitEvent(QStringLiteral("語"));
     send(edit, rest);
     EXPECT_EQ(edit.text(), "[" + J("日本語") + "]");
-    ASSERT_EQ(edit.hooks.size(), 4u);
-    EXPECT_EQ(edit.hooks[1].substr(0, 9), "commit 1 ");
-    EXPECT_EQ(edit.hooks[2].substr(0, 9), "commit 5 ");
+    ASSERT_EQ(edit.edits.size(), 2u) << "an empty selection removes nothing";
+    EXPECT_EQ(edit.edits[0].position, 1);
+    EXPECT_EQ(edit.edits[1].position, 5);
+    EXPECT_FALSE(edit.isComposing());
 
-    edit.hooks.clear();
+    edit.edits.clear();
     auto direct = commitEvent(QStringLiteral("!"));
     send(edit, direct);
-    ASSERT_EQ(edit.hooks.size(), 3u);
-    EXPECT_EQ(edit.hooks[0], "start sel=");
-    EXPECT_EQ(edit.hooks[2], "end");
+    ASSERT_EQ(edit.edits.size(), 1u);
+    EXPECT_EQ(edit.edits[0].kind, EditKind::InputMethod);
+    EXPECT_FALSE(edit.isComposing()) << "a commit without preedit starts and ends at once";
     EXPECT_EQ(edit.text(), "[" + J("日本語") + "!]");
 
-    edit.hooks.clear();
+    edit.edits.clear();
     auto cancelStart = preeditEvent(QStringLiteral("x"), 1);
     send(edit, cancelStart);
+    EXPECT_TRUE(edit.isComposing());
     auto cancel = commitEvent(QString());
     send(edit, cancel);
-    EXPECT_EQ(edit.hooks, (std::vector<std::string>{"start sel=", "end"}));
+    EXPECT_FALSE(edit.isComposing());
+    EXPECT_TRUE(edit.edits.empty());
     EXPECT_EQ(edit.text(), "[" + J("日本語") + "!]") << "a cancelled composition leaves nothing";
 }
 

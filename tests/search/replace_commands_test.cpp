@@ -76,7 +76,7 @@ TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndEachReplacementTakesTwoUndoSteps)
     ASSERT_EQ(ed->text(), "XYZ XYZ XYZ");
     EXPECT_TRUE(coloured(0, 3, kFuchsia) && coloured(4, 7, kFuchsia) && coloured(8, 11, kFuchsia));
     EXPECT_TRUE(coloured(3, 4, Qt::black) && coloured(7, 8, Qt::black));
-    EXPECT_EQ(ed->journal().count(), 6);
+    EXPECT_EQ(ed->document().undoJournal().undoCount(), 6);
     ed->undo();
     EXPECT_EQ(ed->text(), "XYZ XYZ ");
     ed->undo();
@@ -154,7 +154,7 @@ TEST_F(ReplaceTest, EqualFindAndReplaceTextsChangeNothing)
         EXPECT_EQ(ed->selLength(), 2);
         EXPECT_EQ(status.panel4, QString());
         EXPECT_FALSE(ed->isModified());
-        EXPECT_FALSE(ed->CanUndoEdit());
+        EXPECT_FALSE(ed->canUndo());
     }
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/keyboard_state.h"
-#include "editor/undo_rich_edit.h"
+#include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/scripted_ui.h"
 #include "platform/status_services.h"
@@ -23,7 +23,7 @@ inline std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
 
 class RecordingStatus : public StatusServices {
 public:
-    explicit RecordingStatus(TUndouRichEd* editor) : ed_(editor) {}
+    explicit RecordingStatus(SjisEdit* editor) : ed_(editor) {}
 
     void RichEdit1SelectionChange() override { ++selectionUpdates; }
     void ShowModifiedMark(bool modified) override
@@ -49,12 +49,12 @@ public:
     int caretRedraws = 0;
 
 private:
-    TUndouRichEd* ed_;
+    SjisEdit* ed_;
 };
 
 class SearchTest : public ::testing::Test {
 protected:
-    SearchTest() : ed(new TUndouRichEd(&window)), status(ed), ui(services, &window, QStringLiteral("Yamabuki"))
+    SearchTest() : ed(new SjisEdit(&window)), status(ed), ui(services, &window, QStringLiteral("Yamabuki"))
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(ed);
@@ -82,7 +82,7 @@ protected:
     }
 
     QWidget window;
-    TUndouRichEd* ed;
+    SjisEdit* ed;
     RecordingStatus status;
     ScriptedUi services;
     CommandUi ui;

@@ -1,7 +1,8 @@
-// The journalling control driven like a user drives it: keys, input-method
-// events, the clipboard and the editing commands, with bytes, caret and
-// selection checked after each undo and redo.
-#include "editor/undo_rich_edit.h"
+// Undo and redo through the editing component, driven like a user drives
+// it: keys, input-method events, the clipboard and the editing commands,
+// with bytes, caret and selection checked after each undo and redo, and the
+// steps its document's journal records.
+#include "editor/sjis_edit.h"
 
 #include "core/file_io.h"
 #include "core/text_buffer.h"
@@ -38,7 +39,7 @@ struct State {
     int64_t selLength;
 };
 
-class UndoRichEdTest : public ::testing::Test {
+class SjisEditUndoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -95,16 +96,37 @@ protected:
         EXPECT_EQ(ed.selStart(), s.selStart) << where;
         EXPECT_EQ(ed.selLength(), s.selLength) << where;
     }
-    const TUndoEntry& entry(int back) { return ed.journal().entryBeforeCursor(back); }
+    // A journal step in the terms of what it undoes: an insertion, or a
+    // deletion that comes back selected (SelLen), with the caret in front
+    // (ukDelete, SelLen 0) or behind (ukBackDelete).
+    enum StepKind { ukInsert, ukDelete, ukBackDelete };
+    struct Entry {
+        StepKind Kind;
+        int64_t SelLen;
+        int64_t StartPos;
+        std::string Text;
+    };
+    Entry entry(int back)
+    {
+        const UndoStep& s = ed.document().undoJournal().stepBeforeCursor(back);
+        if (!s.inserted.empty())
+            return {ukInsert, 0, s.position, s.inserted.toString()};
+        const int64_t behind = s.position + s.removed.size();
+        const bool caretBehind = s.selectionBefore == TextSelection{behind, behind};
+        return {caretBehind ? ukBackDelete : ukDelete, s.selectionBefore.caret - s.selectionBefore.anchor,
+                s.position, s.removed.toString()};
+    }
+    int count() const { return ed.document().undoJournal().undoCount(); }
+    int redoCount() const { return ed.document().undoJournal().redoCount(); }
 
-    TUndouRichEd ed;
+    SjisEdit ed;
 };
 
-TEST_F(UndoRichEdTest, ThreeTypedLettersAreThreeSteps)
+TEST_F(SjisEditUndoTest, ThreeTypedLettersAreThreeSteps)
 {
     type("abc");
     EXPECT_EQ(ed.text(), "abc");
-    ASSERT_EQ(ed.journal().count(), 3);
+    ASSERT_EQ(count(), 3);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(entry(i).Kind, ukInsert);
         EXPECT_EQ(entry(i).StartPos, 3 - i);
@@ -116,23 +138,23 @@ TEST_F(UndoRichEdTest, ThreeTypedLettersAreThreeSteps)
     expectState({"a", 1, 0}, "undo b");
     ed.undo();
     expectState({"", 0, 0}, "undo a");
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
     ed.undo();
     expectState({"", 0, 0}, "nothing more to undo");
-    ed.RedoEdit();
+    ed.redo();
     expectState({"a", 1, 0}, "redo a");
-    ed.RedoEdit();
-    ed.RedoEdit();
+    ed.redo();
+    ed.redo();
     expectState({"abc", 3, 0}, "redo c");
-    EXPECT_FALSE(ed.CanRedoEdit());
+    EXPECT_FALSE(ed.canRedo());
 }
 
-TEST_F(UndoRichEdTest, DoubleByteCharacterIsOneEntryOfItsBytes)
+TEST_F(SjisEditUndoTest, DoubleByteCharacterIsOneEntryOfItsBytes)
 {
     typeChar(QStringLiteral("あ"));
     typeChar(QStringLiteral("x"));
     EXPECT_EQ(ed.text(), kA + "x");
-    ASSERT_EQ(ed.journal().count(), 2);
+    ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).Text, kA);
     EXPECT_EQ(entry(1).StartPos, 2);
     ed.undo();
@@ -141,21 +163,21 @@ TEST_F(UndoRichEdTest, DoubleByteCharacterIsOneEntryOfItsBytes)
     expectState({"", 0, 0}, "undo あ");
 }
 
-TEST_F(UndoRichEdTest, TypingOverASelectedWordTakesTwoUndos)
+TEST_F(SjisEditUndoTest, TypingOverASelectedWordTakesTwoUndos)
 {
     load("one two three", 4, 7);
     typeChar("Z");
     EXPECT_EQ(ed.text(), "one Z three");
-    ASSERT_EQ(ed.journal().count(), 2);
+    ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).Kind, ukDelete);
     EXPECT_EQ(entry(2).SelLen, 3);
     ed.undo();
     expectState({"one  three", 4, 0}, "first undo removes the character");
     ed.undo();
     expectState({"one two three", 4, 3}, "second undo restores the word selected");
-    ed.RedoEdit();
+    ed.redo();
     expectState({"one  three", 4, 0}, "redo the deletion");
-    ed.RedoEdit();
+    ed.redo();
     expectState({"one Z three", 5, 0}, "redo the insertion");
 }
 
@@ -172,7 +194,7 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class UndoKeyTest : public UndoRichEdTest, public ::testing::WithParamInterface<KeyCase> {};
+class UndoKeyTest : public SjisEditUndoTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(UndoKeyTest, UndoRestoresAndRedoRepeats)
 {
@@ -181,13 +203,13 @@ TEST_P(UndoKeyTest, UndoRestoresAndRedoRepeats)
     key(c.key);
     ASSERT_EQ(ed.text(), c.afterKey);
     const int64_t caretAfterKey = ed.selStart();
-    ASSERT_EQ(ed.journal().count(), c.entries);
+    ASSERT_EQ(count(), c.entries);
     for (int i = 0; i < c.entries; ++i)
         ed.undo();
     expectState(c.afterUndo, "after undo");
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
     for (int i = 0; i < c.entries; ++i)
-        ed.RedoEdit();
+        ed.redo();
     EXPECT_EQ(ed.text(), c.afterKey);
     EXPECT_EQ(ed.selStart(), caretAfterKey);
 }
@@ -207,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EnterOverSelection", "abcd", 1, 3, Qt::Key_Return, "a\r\nd", 2, {"abcd", 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UndoRichEdTest, BackspaceAndDeleteRecordTheBytesTheyRemove)
+TEST_F(SjisEditUndoTest, BackspaceAndDeleteRecordTheBytesTheyRemove)
 {
     load("x" + kA + "\r\ny", 5, 5);
     key(Qt::Key_Backspace);
@@ -236,7 +258,7 @@ struct OddCase {
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 
-class OddBytesTest : public UndoRichEdTest, public ::testing::WithParamInterface<OddCase> {};
+class OddBytesTest : public SjisEditUndoTest, public ::testing::WithParamInterface<OddCase> {};
 
 TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
 {
@@ -248,13 +270,13 @@ TEST_P(OddBytesTest, BackspaceAndDeleteUndoToTheSameBytes)
         const std::string after = ed.text();
         const int64_t caretAfter = ed.selStart();
         EXPECT_EQ(snapToCharacter(ed.buffer(), caretAfter), caretAfter) << "the caret stands at a character";
-        while (ed.CanUndoEdit())
+        while (ed.canUndo())
             ed.undo();
         EXPECT_EQ(ed.text(), c.text);
         EXPECT_EQ(ed.selLength(), 0);
         EXPECT_EQ(ed.selStart(), c.pos);
-        while (ed.CanRedoEdit())
-            ed.RedoEdit();
+        while (ed.canRedo())
+            ed.redo();
         EXPECT_EQ(ed.text(), after);
         // The replay sets the caret as a program does, behind the replaced
         // bytes; where the deletion joined bytes that is inside the new
@@ -280,13 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"LeadByteRun", "\x82\x82\x82\xa0", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UndoRichEdTest, SetSelTextAndPasteGiveTheSamePair)
+TEST_F(SjisEditUndoTest, SetSelTextAndPasteGiveTheSamePair)
 {
     load("abcd", 1, 3);
     ed.setSelText("XYZ");
-    ASSERT_EQ(ed.journal().count(), 2);
-    const TUndoEntry del = entry(2);
-    const TUndoEntry ins = entry(1);
+    ASSERT_EQ(count(), 2);
+    const Entry del = entry(2);
+    const Entry ins = entry(1);
     EXPECT_EQ(del.Kind, ukDelete);
     EXPECT_EQ(del.StartPos, 1);
     EXPECT_EQ(del.SelLen, 2);
@@ -298,9 +320,9 @@ TEST_F(UndoRichEdTest, SetSelTextAndPasteGiveTheSamePair)
 
     QApplication::clipboard()->setText(QStringLiteral("XYZ"));
     load("abcd", 1, 3);
-    EXPECT_FALSE(ed.CanUndoEdit()) << "loading empties the journal";
+    EXPECT_FALSE(ed.canUndo()) << "loading empties the journal";
     ed.paste();
-    ASSERT_EQ(ed.journal().count(), 2);
+    ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).Text, del.Text);
     EXPECT_EQ(entry(2).SelLen, del.SelLen);
     EXPECT_EQ(entry(1).Text, ins.Text);
@@ -311,18 +333,18 @@ TEST_F(UndoRichEdTest, SetSelTextAndPasteGiveTheSamePair)
     expectState({"abcd", 1, 2}, "undo the deletion");
 }
 
-TEST_F(UndoRichEdTest, PasteOfDoubleByteText)
+TEST_F(SjisEditUndoTest, PasteOfDoubleByteText)
 {
     QApplication::clipboard()->setText(QStringLiteral("日本"));
     load("ab", 1, 1);
     ed.paste();
     EXPECT_EQ(ed.text(), "a" + kNichi + kHon + "b");
-    ASSERT_EQ(ed.journal().count(), 1);
+    ASSERT_EQ(count(), 1);
     ed.undo();
     expectState({"ab", 1, 0}, "undo paste");
 }
 
-TEST_F(UndoRichEdTest, CutAndClearSelectionRestoreSelected)
+TEST_F(SjisEditUndoTest, CutAndClearSelectionRestoreSelected)
 {
     load("hello world", 0, 6);
     ed.cut();
@@ -331,77 +353,63 @@ TEST_F(UndoRichEdTest, CutAndClearSelectionRestoreSelected)
     load("hello world", 11, 6);
     ed.clearSelection();
     EXPECT_EQ(ed.text(), "hello ");
-    ASSERT_EQ(ed.journal().count(), 1);
+    ASSERT_EQ(count(), 1);
     ed.undo();
     expectState({"hello world", 6, 5}, "undo clear");
-    ed.RedoEdit();
+    ed.redo();
     expectState({"hello ", 6, 0}, "redo clear");
 }
 
-TEST_F(UndoRichEdTest, CtrlKeysJournalOnce)
+TEST_F(SjisEditUndoTest, CtrlKeysJournalOnce)
 {
     type("ab");
     ctrlKey(Qt::Key_Z);
     EXPECT_EQ(ed.text(), "a") << "Ctrl+Z undoes one step, not two";
-    EXPECT_TRUE(ed.CanRedoEdit());
+    EXPECT_TRUE(ed.canRedo());
 
     QApplication::clipboard()->setText(QStringLiteral("xy"));
     load("ab", 1, 1);
     ctrlKey(Qt::Key_V);
     EXPECT_EQ(ed.text(), "axyb");
-    EXPECT_EQ(ed.journal().count(), 1);
+    EXPECT_EQ(count(), 1);
     ctrlKey(Qt::Key_Z);
     expectState({"ab", 1, 0}, "Ctrl+Z after Ctrl+V");
 
     load("abcd", 1, 3);
     ctrlKey(Qt::Key_X);
     EXPECT_EQ(ed.text(), "ad");
-    EXPECT_EQ(ed.journal().count(), 1);
+    EXPECT_EQ(count(), 1);
     ctrlKey(Qt::Key_Z);
     expectState({"abcd", 1, 2}, "Ctrl+Z after Ctrl+X");
-    EXPECT_FALSE(ed.ctrlDown());
 }
 
-TEST_F(UndoRichEdTest, CtrlIsTrackedFromKeyDownToKeyUp)
-{
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    QApplication::sendEvent(&ed, &down);
-    EXPECT_TRUE(ed.ctrlDown());
-    QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QApplication::sendEvent(&ed, &v);
-    EXPECT_TRUE(ed.ctrlDown());
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-    QApplication::sendEvent(&ed, &up);
-    EXPECT_FALSE(ed.ctrlDown());
-}
-
-TEST_F(UndoRichEdTest, ClearingOrLoadingEmptiesTheJournal)
+TEST_F(SjisEditUndoTest, ClearingOrLoadingEmptiesTheJournal)
 {
     type("abc");
     ed.undo();
-    ASSERT_TRUE(ed.CanUndoEdit());
-    ASSERT_TRUE(ed.CanRedoEdit());
+    ASSERT_TRUE(ed.canUndo());
+    ASSERT_TRUE(ed.canRedo());
     ed.clear();
-    EXPECT_FALSE(ed.CanUndoEdit());
-    EXPECT_FALSE(ed.CanRedoEdit());
+    EXPECT_FALSE(ed.canUndo());
+    EXPECT_FALSE(ed.canRedo());
     EXPECT_EQ(ed.text(), "");
     ed.undo();
-    ed.RedoEdit();
+    ed.redo();
     EXPECT_EQ(ed.text(), "") << "old slot texts must not come back";
 
     type("xyz");
     ed.setText("new");
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
     ed.undo();
     EXPECT_EQ(ed.text(), "new");
 
     type("q");
     ed.emptyUndoBuffer();
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
     EXPECT_EQ(ed.text(), "qnew");
 }
 
-TEST_F(UndoRichEdTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
+TEST_F(SjisEditUndoTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -412,8 +420,8 @@ TEST_F(UndoRichEdTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
         f.write("line1\r\nline2");
     }
     std::vector<bool> canUndoSeen;
-    QObject::connect(&ed, &SjisEdit::changed, [&] { canUndoSeen.push_back(ed.CanUndoEdit()); });
-    QObject::connect(&ed, &SjisEdit::selectionChanged, [&] { canUndoSeen.push_back(ed.CanUndoEdit()); });
+    QObject::connect(&ed, &SjisEdit::changed, [&] { canUndoSeen.push_back(ed.canUndo()); });
+    QObject::connect(&ed, &SjisEdit::selectionChanged, [&] { canUndoSeen.push_back(ed.canUndo()); });
 
     type("abc");
     canUndoSeen.clear();
@@ -427,21 +435,21 @@ TEST_F(UndoRichEdTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
     type("x");
     EXPECT_THROW(ed.loadFromFile(dir.filePath(QStringLiteral("missing.txt"))), FileError);
     EXPECT_EQ(ed.text(), "xline1\r\nline2");
-    EXPECT_TRUE(ed.CanUndoEdit());
+    EXPECT_TRUE(ed.canUndo());
     ed.undo();
     EXPECT_EQ(ed.text(), "line1\r\nline2");
 }
 
-TEST_F(UndoRichEdTest, CompositionCommittedOverASelection)
+TEST_F(SjisEditUndoTest, CompositionCommittedOverASelection)
 {
     load("hello world", 6, 11);
     preedit(QStringLiteral("せかい"));
-    EXPECT_EQ(ed.imePos(), 6);
+    EXPECT_EQ(ed.compositionPosition(), 6);
     commit(QStringLiteral("世界"));
-    EXPECT_EQ(ed.imePos(), -1);
+    EXPECT_EQ(ed.compositionPosition(), -1);
     const std::string sekai = toSjis("世界");
     EXPECT_EQ(ed.text(), "hello " + sekai);
-    ASSERT_EQ(ed.journal().count(), 2);
+    ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).Kind, ukDelete);
     EXPECT_EQ(entry(2).Text, "world");
     EXPECT_EQ(entry(1).Kind, ukInsert);
@@ -451,21 +459,21 @@ TEST_F(UndoRichEdTest, CompositionCommittedOverASelection)
     expectState({"hello ", 6, 0}, "undo the commit");
     ed.undo();
     expectState({"hello world", 6, 5}, "undo the replaced selection");
-    ed.RedoEdit();
-    ed.RedoEdit();
+    ed.redo();
+    ed.redo();
     expectState({"hello " + sekai, 10, 0}, "redo both");
 }
 
-TEST_F(UndoRichEdTest, CompositionCommittedInPiecesGivesOneEntryEach)
+TEST_F(SjisEditUndoTest, CompositionCommittedInPiecesGivesOneEntryEach)
 {
     load("[]", 1, 1);
     preedit(QStringLiteral("にほんご"));
     commit(QStringLiteral("日本"), QStringLiteral("ご"));
-    EXPECT_EQ(ed.imePos(), 5);
+    EXPECT_EQ(ed.compositionPosition(), 5);
     commit(QStringLiteral("語"));
     const std::string go = toSjis("語");
     EXPECT_EQ(ed.text(), "[" + kNichi + kHon + go + "]");
-    ASSERT_EQ(ed.journal().count(), 2);
+    ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).StartPos, 1);
     EXPECT_EQ(entry(1).StartPos, 5);
     EXPECT_EQ(entry(1).Text, go);
@@ -475,39 +483,39 @@ TEST_F(UndoRichEdTest, CompositionCommittedInPiecesGivesOneEntryEach)
     expectState({"[]", 1, 0}, "undo the first piece");
 }
 
-TEST_F(UndoRichEdTest, CancelledCompositionRecordsNothing)
+TEST_F(SjisEditUndoTest, CancelledCompositionRecordsNothing)
 {
     load("ab", 1, 1);
     preedit(QStringLiteral("か"));
     commit(QString());
-    EXPECT_EQ(ed.imePos(), -1);
+    EXPECT_EQ(ed.compositionPosition(), -1);
     EXPECT_EQ(ed.text(), "ab");
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
 }
 
-TEST_F(UndoRichEdTest, CommitWithoutPreeditIsOneEntry)
+TEST_F(SjisEditUndoTest, CommitWithoutPreeditIsOneEntry)
 {
     load("ab", 1, 1);
     commit(QStringLiteral("日"));
     EXPECT_EQ(ed.text(), "a" + kNichi + "b");
-    EXPECT_EQ(ed.journal().count(), 1);
+    EXPECT_EQ(count(), 1);
     ed.undo();
     expectState({"ab", 1, 0}, "undo direct commit");
 }
 
-TEST_F(UndoRichEdTest, OverwriteTypingUndoesToTheTextBefore)
+TEST_F(SjisEditUndoTest, OverwriteTypingUndoesToTheTextBefore)
 {
     ed.setInsertMode(false);
     load("abc" + kA + "\r\nz", 0, 0);
     type("XY");
     const std::string typed = ed.text();
-    while (ed.CanUndoEdit())
+    while (ed.canUndo())
         ed.undo();
     EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
     EXPECT_EQ(ed.selStart(), 0);
     EXPECT_EQ(ed.selLength(), 0) << "an overwritten character comes back unselected";
-    while (ed.CanRedoEdit())
-        ed.RedoEdit();
+    while (ed.canRedo())
+        ed.redo();
     EXPECT_EQ(ed.text(), typed);
     // Over a double-byte character and at a line end.
     load("abc" + kA + "\r\nz", 3, 3);
@@ -515,15 +523,15 @@ TEST_F(UndoRichEdTest, OverwriteTypingUndoesToTheTextBefore)
     typeChar("2");
     typeChar("3");
     const std::string over = ed.text();
-    while (ed.CanUndoEdit())
+    while (ed.canUndo())
         ed.undo();
     EXPECT_EQ(ed.text(), "abc" + kA + "\r\nz");
-    while (ed.CanRedoEdit())
-        ed.RedoEdit();
+    while (ed.canRedo())
+        ed.redo();
     EXPECT_EQ(ed.text(), over);
 }
 
-TEST_F(UndoRichEdTest, HostReplacingTheTypedCharacterIsJournalledAsDone)
+TEST_F(SjisEditUndoTest, HostReplacingTheTypedCharacterIsJournalledAsDone)
 {
     // A host that turns Tab into four spaces the way the main window does:
     // three through setSelText, then the key itself becomes a space.
@@ -536,23 +544,23 @@ TEST_F(UndoRichEdTest, HostReplacingTheTypedCharacterIsJournalledAsDone)
     load("ab", 1, 1);
     key(Qt::Key_Tab);
     EXPECT_EQ(ed.text(), "a    b");
-    while (ed.CanUndoEdit())
+    while (ed.canUndo())
         ed.undo();
     expectState({"ab", 1, 0}, "all undone");
-    while (ed.CanRedoEdit())
-        ed.RedoEdit();
+    while (ed.canRedo())
+        ed.redo();
     EXPECT_EQ(ed.text(), "a    b");
 
     // With a selection the first entry removes it, and nothing else.
     load("axyb", 1, 3);
     key(Qt::Key_Tab);
     EXPECT_EQ(ed.text(), "a    b");
-    while (ed.CanUndoEdit())
+    while (ed.canUndo())
         ed.undo();
     expectState({"axyb", 1, 2}, "selection back");
 }
 
-TEST_F(UndoRichEdTest, SwallowedKeysRecordNothing)
+TEST_F(SjisEditUndoTest, SwallowedKeysRecordNothing)
 {
     ed.onKeyDown = [](KeyDownEvent& e) {
         if (e.key == Qt::Key_Backspace)
@@ -566,25 +574,25 @@ TEST_F(UndoRichEdTest, SwallowedKeysRecordNothing)
     key(Qt::Key_Backspace);
     type("q");
     EXPECT_EQ(ed.text(), "abc");
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
 }
 
-TEST_F(UndoRichEdTest, ReadOnlyRecordsAndReplaysNothing)
+TEST_F(SjisEditUndoTest, ReadOnlyRecordsAndReplaysNothing)
 {
     type("ab");
     ed.setReadOnly(true);
-    EXPECT_FALSE(ed.CanUndoEdit());
+    EXPECT_FALSE(ed.canUndo());
     type("c");
     key(Qt::Key_Backspace);
     ed.undo();
     EXPECT_EQ(ed.text(), "ab");
     ed.setReadOnly(false);
-    EXPECT_EQ(ed.journal().count(), 2);
+    EXPECT_EQ(count(), 2);
     ed.undo();
     EXPECT_EQ(ed.text(), "a");
 }
 
-TEST_F(UndoRichEdTest, ReplaysAreOrdinaryEditsButNotJournalled)
+TEST_F(SjisEditUndoTest, ReplaysAreOrdinaryEditsButNotJournalled)
 {
     type("abc");
     ed.setModified(false);
@@ -592,17 +600,17 @@ TEST_F(UndoRichEdTest, ReplaysAreOrdinaryEditsButNotJournalled)
     ed.undo();
     EXPECT_TRUE(ed.isModified());
     EXPECT_GE(changes.count(), 1);
-    EXPECT_EQ(ed.journal().count(), 2);
-    EXPECT_EQ(ed.journal().redoCount(), 1);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(redoCount(), 1);
 }
 
-TEST_F(UndoRichEdTest, SixtyFourEditsKeepSixtyThreeSteps)
+TEST_F(SjisEditUndoTest, SixtyFourEditsKeepSixtyThreeSteps)
 {
     for (int i = 0; i < 64; ++i)
         typeChar(QString(QChar('a' + i % 26)));
-    EXPECT_EQ(ed.journal().count(), 63);
+    EXPECT_EQ(count(), 63);
     int undos = 0;
-    while (ed.CanUndoEdit()) {
+    while (ed.canUndo()) {
         ed.undo();
         ++undos;
     }
@@ -613,7 +621,7 @@ TEST_F(UndoRichEdTest, SixtyFourEditsKeepSixtyThreeSteps)
 // A selection a program left inside a character: the journal records what
 // the command then removes (whole characters), so undo and redo give back
 // exactly the bytes before and after.
-TEST_F(UndoRichEdTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemove)
+TEST_F(SjisEditUndoTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemove)
 {
     const std::string text = kNichi + kHon + "a\r\nb"; // 93 FA 96 7B 61 0D 0A 62
     struct Case {
@@ -637,14 +645,14 @@ TEST_F(UndoRichEdTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemove
         c.act();
         EXPECT_EQ(ed.text(), c.after);
         if (!c.removed.empty()) {
-            const bool pasted = ed.journal().count() == 2;
+            const bool pasted = count() == 2;
             EXPECT_EQ(entry(pasted ? 2 : 1).Text, c.removed);
         }
-        while (ed.CanUndoEdit())
+        while (ed.canUndo())
             ed.undo();
         EXPECT_EQ(ed.text(), text);
-        while (ed.CanRedoEdit())
-            ed.RedoEdit();
+        while (ed.canRedo())
+            ed.redo();
         EXPECT_EQ(ed.text(), c.after);
     }
 }

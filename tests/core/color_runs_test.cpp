@@ -1,6 +1,6 @@
 // Colour runs beside the text: edits shift and trim them, colouring splits
 // and merges them. Checked against a plain per-byte model.
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 
 #include <gtest/gtest.h>
 

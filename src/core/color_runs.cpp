@@ -1,4 +1,4 @@
-#include "editor/view_color_runs.h"
+#include "core/color_runs.h"
 
 #include <algorithm>
 
