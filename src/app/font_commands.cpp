@@ -4,6 +4,7 @@
 #include "app/wordwrap_notice.h"
 #include "common/document_state.h"
 #include "common/settings.h"
+#include "editor/edit_session.h"
 #include "editor/gutter.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
@@ -44,9 +45,6 @@ void FontCommands::MN_FONTClick()
     const std::optional<QFont> chosen = ui_.services().chooseFont(ui_.owner(), doc_.FontDialogFont, kMinFontSize, kMaxFontSize);
     if (!chosen)
         return;
-    const bool modified = ed_->isModified();
-    const unsigned mask = ed_->eventMask();
-    ed_->setEventMask(0);
     // Face, size and style only: a colour chosen in the dialog never reaches
     // the text, and the text keeps its own colours.
     QFont font = ed_->defaultFont();
@@ -58,13 +56,10 @@ void FontCommands::MN_FONTClick()
     font.setStrikeOut(chosen->strikeOut());
     // Documents opened later take this face and size.
     doc_.FontDialogFont = font;
-    ed_->beginUpdate();
-    const int64_t p = ed_->selStart();
-    ed_->setDefaultFont(font);
-    ed_->setModified(modified);
-    ed_->setSelStart(p);
-    ed_->endUpdate();
-    ed_->setEventMask(mask);
+    {
+        EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret);
+        ed_->setDefaultFont(font);
+    }
     followSize();
 }
 
@@ -72,17 +67,14 @@ void FontCommands::UD_FSClick()
 {
     const int n = sizeStep_->position();
     sizeStep_->setToolTip(QStringLiteral("文字ｻｲｽﾞ ") + QString::number(n));
-    const bool modified = ed_->isModified();
     QFont font = ed_->defaultFont();
     font.setPointSize(n);
-    ed_->setDefaultFont(font);
-    ed_->beginUpdate();
-    const int64_t p = ed_->selStart();
-    // The size step turns all text black: hits and tag colours go.
-    ed_->clearTextColors();
-    ed_->setModified(modified);
-    ed_->setSelStart(p);
-    ed_->endUpdate();
+    {
+        EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret);
+        ed_->setDefaultFont(font);
+        // The size step turns all text black: hits and tag colours go.
+        ed_->clearTextColors();
+    }
     followSize();
 }
 

@@ -9,6 +9,7 @@
 #include "common/ini_file.h"
 #include "common/qt_sjis.h"
 #include "dialogs/settings_dialogs.h"
+#include "editor/edit_session.h"
 #include "editor/gutter.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
@@ -94,30 +95,29 @@ void TF_MAIN::documentReplaced()
 void TF_MAIN::FormCreate(const QStringList& arguments)
 {
     SjisEdit* ed = editor();
-    const unsigned mask = ed->eventMask();
-    ed->setEventMask(0);
-    keys_.InsertMode = true;
-    searchBox_->SearchHistoryDirty = false;
-    setWindowIconText(commandUi_->AppTitle);
+    {
+        // The editor's notifications are off while the window is set up.
+        EditSession quiet(*ed, EditSession::KeepCaret);
+        keys_.InsertMode = true;
+        searchBox_->SearchHistoryDirty = false;
+        setWindowIconText(commandUi_->AppTitle);
 
-    readStartupSettings();
-    // Untitled; the task bar keeps the application title until a document
-    // is named.
-    setWindowTitle(doc_.caption());
-    doc_.OpenDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
-    doc_.SaveDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+        readStartupSettings();
+        // Untitled; the task bar keeps the application title until a document
+        // is named.
+        setWindowTitle(doc_.caption());
+        doc_.OpenDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+        doc_.SaveDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
 
-    // A list file that cannot be read is reported, and start-up goes on:
-    // the steps after it (above all restoring the event mask) must run.
-    doc_.FileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
-                                   QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
-    commandUi_->guarded([&] { documents_->BuildFileFilters(); });
-    commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
+        // A list file that cannot be read is reported, and start-up goes on.
+        doc_.FileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
+                                       QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
+        commandUi_->guarded([&] { documents_->BuildFileFilters(); });
+        commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
 
-    w.assignIndentShortcuts();
-    placeWindow();
-
-    ed->setEventMask(mask);
+        w.assignIndentShortcuts();
+        placeWindow();
+    }
 
     if (!arguments.isEmpty())
         documents_->openFromCommandLine(arguments.join(QLatin1Char(' ')));

@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "common/qt_sjis.h"
+#include "editor/edit_session.h"
 #include "editor/sjis_edit.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
@@ -79,13 +80,9 @@ void Navigation::POP_SHIORI1Click(QAction* sender)
 
 void Navigation::jumpToEnd(bool top)
 {
-    const unsigned mask = ed_->eventMask();
-    ed_->setEventMask(0);
+    EditSession session(*ed_);
     ed_->setSelStart(top ? 0 : -1);
     status_.ScrollToCaretLine();
-    status_.forceCaretRedraw();
-    status_.RichEdit1SelectionChange();
-    ed_->setEventMask(mask);
 }
 
 void Navigation::MN_TOPClick() { jumpToEnd(true); }
@@ -109,15 +106,9 @@ void Navigation::POP_LINE_COPYClick()
 
 void Navigation::POP_ALL_COPYClick()
 {
-    const unsigned mask = ed_->eventMask();
-    ed_->setEventMask(0);
-    ed_->beginUpdate();
-    const int64_t p = ed_->selStart();
+    EditSession session(*ed_, EditSession::KeepCaret);
     ed_->selectAll();
     ed_->copyRange(ed_->selStart(), ed_->selLength());
-    ed_->setSelStart(p);
-    ed_->endUpdate();
-    ed_->setEventMask(mask);
 }
 
 void Navigation::MN_EDITClick() { menuUndo_->setEnabled(ed_->canUndo()); }

@@ -12,6 +12,8 @@ void TF_MAIN::wireEditorEvents()
     SjisEdit* ed = editor();
     connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
     connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
+    followEditSessions(*ed, sg);
+    connect(ed, &SjisEdit::editSessionEnded, this, [this] { updateEditActions(); });
     // Scrolling with the scroll bar or the wheel moves no caret; the gutter
     // follows the view all the same. Inside a notification bracket the
     // command brings the gutter up to date itself.

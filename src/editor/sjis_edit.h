@@ -281,6 +281,9 @@ signals:
     void changed();           // after each change of the text
     void selectionChanged();  // after each move of caret or selection
     void scrolled();          // the view scrolled vertically (not masked)
+    // An edit session (edit_session.h) ended; textChanged: the text changed
+    // during it. Stands for the change and selection events it held back.
+    void editSessionEnded(bool textChanged);
 
 protected:
     // QWidget / QAbstractScrollArea

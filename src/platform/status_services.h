@@ -27,4 +27,11 @@ protected:
     ~StatusServices() = default;
 };
 
+class SjisEdit;
+
+// The status bar and gutter follow the view's edit sessions (edit_session.h):
+// after each, the modified marker if the text changed, and the selection
+// update with the gutter's caret marker redrawn, since lines may have moved.
+void followEditSessions(SjisEdit& view, StatusServices& status);
+
 } // namespace yb

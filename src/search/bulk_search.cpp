@@ -2,6 +2,7 @@
 
 #include "common/qt_sjis.h"
 #include "core/text_buffer.h"
+#include "editor/edit_session.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
@@ -22,30 +23,6 @@
 namespace yb {
 
 namespace {
-
-// The editor's notifications and screen updates off for a whole-text job,
-// restored on every way out.
-class QuietEditor {
-public:
-    explicit QuietEditor(SjisEdit* ed) : ed_(ed), mask_(ed->eventMask())
-    {
-        ed_->beginUpdate();
-        ed_->setEventMask(0);
-    }
-    ~QuietEditor()
-    {
-        restoreEvents();
-        ed_->endUpdate();
-    }
-    QuietEditor(const QuietEditor&) = delete;
-    QuietEditor& operator=(const QuietEditor&) = delete;
-
-    void restoreEvents() { ed_->setEventMask(mask_); }
-
-private:
-    SjisEdit* ed_;
-    unsigned mask_;
-};
 
 // The selection as the input field's proposed value. The field holds
 // kInputQueryMaxLength characters at most and cuts a longer value there; no
@@ -138,7 +115,7 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     ProgressScope progress(QStringLiteral("処理中"), ed_->textLength());
     if (QWidget* window = ui_.owner())
         window->repaint();
-    QuietEditor quiet(ed_);
+    EditSession session(*ed_);
     ed_->clearTextColors();
     ResultList* list = showEmptyList();
     bulkSearchText_ = text;
@@ -162,7 +139,6 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     const auto count = static_cast<int64_t>(hits.size());
     list->results()->setResults(std::move(hits), resultKindMark(key ? *key : std::string()), size_t(length));
 
-    quiet.restoreEvents();
     ed_->setFocus();
     ed_->setSelStart(caret);
     return count;
@@ -177,15 +153,15 @@ void BulkSearch::ResultListDblClick()
     const std::optional<ResultItemFields> item = parseResultItem(list->results()->itemPrefix(*row));
     if (!item)
         return;
-    const unsigned mask = ed_->eventMask();
-    ed_->setEventMask(0);
-    ed_->setFocus();
-    ed_->setSelStart(item->position + item->length);
-    // One character back, as a Left key press does; the editor brings the
-    // caret into view on its way.
-    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-    QCoreApplication::sendEvent(ed_, &left);
-    ed_->setEventMask(mask);
+    {
+        EditSession session(*ed_);
+        ed_->setFocus();
+        ed_->setSelStart(item->position + item->length);
+        // One character back, as a Left key press does; the editor brings
+        // the caret into view on its way.
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed_, &left);
+    }
     status_.ScrollToCaretLine();
     ed_->setSelStart(item->position);
     ed_->setSelLength(item->length);

@@ -1,6 +1,7 @@
 #include "search/replace_commands.h"
 
 #include "core/text_buffer.h"
+#include "editor/edit_session.h"
 #include "editor/keyboard_state.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
@@ -62,25 +63,19 @@ void ReplaceCommands::ReplaceDialog1Replace(bool all)
         return;
     }
 
-    const unsigned mask = ed_->eventMask();
-    ed_->setEventMask(0);
     focusEditor(ed_);
-    ed_->beginUpdate();
-    const Run run = replaceRun(find, *by.bytes, all);
-    ed_->endUpdate();
-    if (run.count > 0 || run.replacedOne)
-        status_.ShowModifiedMark(ed_->isModified());
-    if (!run.replacedOne) {
+    Run run;
+    {
+        EditSession session(*ed_);
+        run = replaceRun(find, *by.bytes, all);
+        if (!run.replacedOne)
+            ed_->setSelStart(run.after);
+    }
+    if (!run.replacedOne)
         status_.showMessage(all ? QStringLiteral(" ") + QString::number(run.count) + QStringLiteral(" 件の置換が終了")
                                 : notFoundBelow(find.shown));
-        ed_->setSelStart(run.after);
-    }
-    ed_->ensureCaretVisible();
     lastCount_ = run.count;
     lastStopped_ = run.stopped;
-    ed_->setEventMask(mask);
-    status_.forceCaretRedraw();
-    status_.RichEdit1SelectionChange();
 }
 
 ReplaceCommands::Run ReplaceCommands::replaceRun(const SearchText& find, const std::string& by, bool all)

@@ -20,10 +20,6 @@ public:
     void MN_COLOR_CLClick();
 
 private:
-    // Runs paint with notifications and screen updates off, then puts the
-    // caret, the view and the modified flag back.
-    template <class Paint> void keepingView(Paint&& paint);
-
     SjisEdit* ed_;
     StatusServices& status_;
 };

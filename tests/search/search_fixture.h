@@ -62,6 +62,7 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::setActiveWindow(&window);
+        followEditSessions(*ed, status);
     }
     ~SearchTest() override { window.hide(); }
 
