@@ -29,8 +29,8 @@
 
 namespace yb {
 
-TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), paths_(AppPaths::in(appDir))
+TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), paths_(paths)
 {
     w.setupUi(this);
     commandUi_ = std::make_unique<CommandUi>(services, this, QApplication::applicationName());
@@ -299,7 +299,7 @@ void TF_MAIN::MN_POP_GUIDEClick()
 void TF_MAIN::MN_READMEClick()
 {
     const QString name = QStringLiteral("readme09.txt");
-    const QString path = paths_.file(name);
+    const QString path = paths_.docFile(name);
     if (!QFileInfo::exists(path)) {
         commandUi_->warn(QStringLiteral("このソフトと同じフォルダに ") + name + QStringLiteral(" が見つかりません"));
         return;
