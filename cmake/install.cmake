@@ -5,7 +5,7 @@
 #   share/yamabuki/                    default list files, readme, manual pages
 #   share/applications, share/metainfo desktop entry and AppStream metainfo
 #   share/icons/hicolor/               the icon, scalable and rendered sizes
-#   share/man/man1, share/doc/yamabuki the manual page and the copyright file
+#   share/man/man1, share/doc/yamabuki the manual page, copyright and changelog
 #
 # The program finds the libraries and data files relative to its own folder,
 # so an installation works under any prefix, and unpacked anywhere.
@@ -41,14 +41,19 @@ foreach(size IN LISTS yb_icon_sizes)
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The manual page, compressed as Debian wants it (no name or time stamp in
-# the gzip header, so the package is the same on every build).
-configure_file(${yb_pkg}/yamabk30.1 ${yb_gen}/yamabk30.1 @ONLY)
-add_custom_command(OUTPUT ${yb_gen}/yamabk30.1.gz
-  COMMAND gzip -9nf -k ${yb_gen}/yamabk30.1
-  DEPENDS ${yb_gen}/yamabk30.1
-  VERBATIM)
-add_custom_target(yb_package_files ALL DEPENDS ${yb_icons} ${yb_gen}/yamabk30.1.gz)
+# The manual page and the changelog, compressed as Debian wants them (no
+# name or time stamp in the gzip header, so the package is the same on every
+# build).
+set(yb_compressed)
+foreach(doc yamabk30.1 changelog)
+  configure_file(${yb_pkg}/${doc} ${yb_gen}/${doc} @ONLY)
+  add_custom_command(OUTPUT ${yb_gen}/${doc}.gz
+    COMMAND gzip -9nf -k ${yb_gen}/${doc}
+    DEPENDS ${yb_gen}/${doc}
+    VERBATIM)
+  list(APPEND yb_compressed ${yb_gen}/${doc}.gz)
+endforeach()
+add_custom_target(yb_package_files ALL DEPENDS ${yb_icons} ${yb_compressed})
 configure_file(${yb_pkg}/${YB_APP_ID}.metainfo.xml ${yb_gen}/${YB_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS yamabk30 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -59,7 +64,7 @@ install(FILES ${yb_pkg}/${YB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${yb_gen}/${YB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${yb_pkg}/${YB_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${yb_gen}/yamabk30.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${yb_pkg}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yamabuki)
+install(FILES ${yb_pkg}/copyright ${yb_gen}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yamabuki)
 
 # The Debian package (scripts/package.sh), made from this build tree.
 set(CPACK_GENERATOR DEB)
@@ -68,12 +73,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Hotaru Soft")
 set(CPACK_PACKAGE_CONTACT "Yamabuki maintainers <maintainers@yamabuki.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plain-text editor for Japanese Shift-JIS documents")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "plain-text editor for Japanese Shift-JIS documents
- Yamabuki edits Japanese text files in Shift-JIS (code page 932) with CR LF
- line ends, keeping every byte it did not edit. It offers search and
- replace, a bulk search, palettes of symbols and registered words, the date
- in the Western or the Japanese-era calendar, tag colouring, and printing
- with a page header and preview.")
+# The synopsis above; CPack indents this extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Yamabuki edits Japanese text files in Shift-JIS (code page 932) with CR LF
+line ends, keeping every byte it did not edit. It offers search and
+replace, a bulk search, palettes of symbols and registered words, the date
+in the Western or the Japanese-era calendar, tag colouring, and printing
+with a page header and preview.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

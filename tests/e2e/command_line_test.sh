@@ -37,7 +37,8 @@ check 2 "" "yamabk30: 不明なオプションです: -x" -x
 check 2 "" "yamabk30: 不明なオプションです: --helpx" --helpx memo.txt
 check 2 "" "yamabk30: 不明なオプションです: -platform" -platform offscreen
 # The usage line follows on standard error.
-env -u DISPLAY "$prog" --nonsense 2>&1 >/dev/null | sed -n 2p | grep -qxF "$usage" || fail "no usage line after the error"
+env -u DISPLAY "$prog" --nonsense 2>"$work/err" >/dev/null
+[ "$(sed -n 2p "$work/err")" = "$usage" ] || fail "no usage line after the error"
 # The whole help text is Japanese UTF-8 and names the per-user folder.
 "$prog" --help | grep -q '~/.config/yamabuki' || fail "the help does not say where the settings go"
 "$prog" --help | iconv -f UTF-8 -t UTF-8 >/dev/null || fail "the help is not UTF-8"

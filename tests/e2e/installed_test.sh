@@ -57,6 +57,7 @@ main=$(wait_window 'smoke\.txt$') || { fail "the window did not come up"; cat "$
 log "window $main: $(xdotool getwindowname "$main")"
 config="$home/.config/yamabuki"
 [ -d "$config" ] || fail "no configuration folder $config"
+[ "$(stat -c %u "$config" 2>/dev/null)" = "$(stat -c %u "$home")" ] || fail "the configuration folder does not belong to the user"
 for f in ymbkseek.txt ymbkkao.txt ymbktang.txt ymbkext.txt ymbktomo1.txt ymbktomo2.txt; do
     cmp -s "$config/$f" "$root/usr/share/yamabuki/$f" || fail "$f in the configuration folder is not the installed default"
 done
@@ -89,6 +90,7 @@ about=$(wait_window '^製品名' 20) || fail "the about box did not open"
 if [ -n "$about" ]; then
     mapped=$(library_mapped ymabt20)
     [ "$mapped" = "$root/usr/lib/yamabuki/ymabt20.so" ] || fail "ymabt20 was loaded from \"$mapped\""
+    log "ymabt20 from $mapped"
     focus_window "$about"
     xdotool key Escape
     sleep 0.5
@@ -110,6 +112,7 @@ if [ -n "$viewer" ]; then
     xdotool key ctrl+a ctrl+c
     sleep 0.3
     shown=$(xclip -o -selection clipboard 2>/dev/null | head -n 3)
+    log "ymweb10 from $mapped; the viewer starts: $(head -n1 <<<"$shown")"
     title=$(iconv -f CP932 -t UTF-8 "$root/usr/share/yamabuki/yamabk_00.html" | sed -n 's:.*<h1>.*</a>\(.*\)</h1>.*:\1:p')
     [ -n "$title" ] || fail "no heading found in the installed manual page"
     grep -qF "$title" <<<"$shown" || fail "the viewer shows \"$shown\", not the manual page headed \"$title\""

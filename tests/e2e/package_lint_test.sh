@@ -27,7 +27,7 @@ expected=(
     usr/share/yamabuki/ymbkext.txt usr/share/yamabuki/ymbktomo1.txt usr/share/yamabuki/ymbktomo2.txt
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
-    usr/share/man/man1/yamabk30.1.gz usr/share/doc/yamabuki/copyright
+    usr/share/man/man1/yamabk30.1.gz usr/share/doc/yamabuki/copyright usr/share/doc/yamabuki/changelog.gz
 )
 for f in "${expected[@]}"; do
     [ -f "$f" ] || fail "the package lacks $f"
@@ -50,7 +50,7 @@ appstreamcli validate --no-net --pedantic "usr/share/metainfo/$id.metainfo.xml" 
 echo "== lintian"
 # Run as root here (CI), lintian asks for a user: the check reads only the
 # package file.
-lintian --allow-root --fail-on error --info "$deb" || fail "lintian reports errors"
+lintian --allow-root --fail-on error "$deb" || fail "lintian reports errors"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "passed"
