@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -78,6 +79,10 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Yamabuki"));
+    // The desktop entry and icon an installation puts in place; desktops find
+    // the window's entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.hotarusoft.yamabuki"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.hotarusoft.yamabuki")));
     yb::installFontSubstitutions();
     // Qt's own dialogs (files, fonts, folders) speak Japanese like the rest.
     QTranslator qtJapanese;

@@ -95,6 +95,11 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     setWindowIconText(commandUi_->AppTitle);
 
     readStartupSettings();
+    // Placed before any box of the steps below can show: a box owned by this
+    // window makes its native window, and a window manager then takes a
+    // later move for the inner corner instead of the frame's, so the frame
+    // would creep at every such start.
+    placeWindow();
     // Untitled; the task bar keeps the application title until a document
     // is named.
     setWindowTitle(doc_.caption());
@@ -109,7 +114,6 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
 
     w.assignIndentShortcuts();
-    placeWindow();
 
     ed->setEventMask(mask);
 
