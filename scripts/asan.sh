@@ -24,4 +24,5 @@ export QT_QPA_PLATFORM=offscreen
 # The end-to-end tests run in the plain build only: under strict string
 # checks the X keyboard library's keymap loading (strndup over a buffer
 # without its terminator, in libxkbcommon-x11) stops the program at start.
-ctest --test-dir build-asan --output-on-failure -LE e2e "$@"
+# The package is made and checked from the plain build only.
+ctest --test-dir build-asan --output-on-failure -LE 'e2e|package' "$@"

@@ -10,7 +10,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   clang libclang-rt-14-dev
-  xdotool x11-xserver-utils x11-utils imagemagick
+  xdotool x11-xserver-utils x11-utils imagemagick openbox xclip
+  desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -30,8 +30,8 @@
 
 namespace yb {
 
-TF_MAIN::TF_MAIN(UiServices& services, const QString& appDir, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), paths_(AppPaths::in(appDir))
+TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), paths_(paths)
 {
     w.setupUi(this, textDocument_);
     commandUi_ = std::make_unique<CommandUi>(services, this, QApplication::applicationName());
@@ -103,6 +103,11 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
         setWindowIconText(commandUi_->AppTitle);
 
         readStartupSettings();
+        // Placed before any box of the steps below can show: a box owned by
+        // this window makes its native window, and a window manager then
+        // takes a later move for the inner corner instead of the frame's, so
+        // the frame would creep at every such start.
+        placeWindow();
         // Untitled; the task bar keeps the application title until a document
         // is named.
         setWindowTitle(doc_.caption());
@@ -116,7 +121,6 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
         commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
 
         w.assignIndentShortcuts();
-        placeWindow();
     }
 
     if (!arguments.isEmpty())
@@ -305,7 +309,7 @@ void TF_MAIN::MN_POP_GUIDEClick()
 void TF_MAIN::MN_READMEClick()
 {
     const QString name = QStringLiteral("readme09.txt");
-    const QString path = paths_.file(name);
+    const QString path = paths_.docFile(name);
     if (!QFileInfo::exists(path)) {
         commandUi_->warn(QStringLiteral("このソフトと同じフォルダに ") + name + QStringLiteral(" が見つかりません"));
         return;

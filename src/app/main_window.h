@@ -43,9 +43,14 @@ class SettingsDialogs;
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
 public:
-    // appDir: the program's folder (every data file lives there); arguments:
-    // the command line without the program name.
-    TF_MAIN(UiServices& ui, const QString& appDir, const QStringList& arguments, QWidget* parent = nullptr);
+    // paths: where the settings, list files, libraries and manual pages are;
+    // arguments: the command line's file arguments.
+    TF_MAIN(UiServices& ui, const AppPaths& paths, const QStringList& arguments, QWidget* parent = nullptr);
+    // Everything in the one folder appDir, as in a portable copy.
+    TF_MAIN(UiServices& ui, const QString& appDir, const QStringList& arguments, QWidget* parent = nullptr)
+        : TF_MAIN(ui, AppPaths::in(appDir), arguments, parent)
+    {
+    }
     ~TF_MAIN() override;
 
     MainWindowUi w;        // the widgets, named as in the window's layout

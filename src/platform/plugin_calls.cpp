@@ -85,7 +85,7 @@ void callLibrary(const CommandUi& ui, const AppPaths& paths, QWidget* owner, con
                  const char* exportName, Call&& call)
 {
     const LibraryLoad load =
-        ui.services().loadLibrary(sharedLibraryPath(paths.AppDir, QString::fromLatin1(baseName)));
+        ui.services().loadLibrary(sharedLibraryPath(paths.LibraryDir, QString::fromLatin1(baseName)));
     if (!load.library) {
         warn(ui, owner, notFoundText(load));
         return;
@@ -107,7 +107,7 @@ plugin::WindowHandle handleOf(QWidget* window) { return reinterpret_cast<plugin:
 
 void ShowManualPage(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& pageFile)
 {
-    const std::optional<TextBuffer> page = pathBuffer(ui, owner, paths.file(pageFile));
+    const std::optional<TextBuffer> page = pathBuffer(ui, owner, paths.docFile(pageFile));
     if (!page)
         return;
     const TextBuffer caption = labelBuffer(plugin_texts::manualCaption(ui.AppTitle));

@@ -1,6 +1,6 @@
 // The calling side of the three plug-in libraries, one function each. Every
-// call loads its library by full path from the program's folder (never
-// through a search path), looks up the one export, passes its texts in
+// call loads its library by full path from the program's own library folder
+// (AppPaths::LibraryDir; never through a search path), looks up the one export, passes its texts in
 // buffers of its own, and unloads the library again on every way out, after
 // the library's deferred deletions have run. A missing library names the file
 // looked for; a missing export gives "DLL内の関数が見つかりません". A path that
@@ -22,8 +22,8 @@ namespace yb {
 class CommandUi;
 struct AppPaths;
 
-// The manual page `pageFile` (a file name beside the program, such as
-// "yamabk_00.html") in the viewer library's window, captioned "説明書："
+// The manual page `pageFile` (a file name in the program's documentation
+// folder, such as "yamabk_00.html") in the viewer library's window, captioned "説明書："
 // followed by the application title. Returns when the window has closed.
 void ShowManualPage(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& pageFile);
 
@@ -33,8 +33,8 @@ void ShowVersionDialog(const CommandUi& ui, const AppPaths& paths, QWidget* owne
 
 // Lets the user pick the folder of an older installation or a backup that
 // holds `listFileName` ("ymbktomo1.txt" or "ymbktomo2.txt"). The library
-// refuses the program's own folder and a folder without the file (with its
-// own warnings). Returns the folder with one trailing separator, or an empty
+// refuses the program's own folder (AppDir, where the list files are) and a
+// folder without the file (with its own warnings). Returns the folder with one trailing separator, or an empty
 // string when nothing was picked.
 QString PickImportFolder(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& listFileName);
 

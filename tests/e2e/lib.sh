@@ -17,6 +17,7 @@ E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/yb_e2e_XXXXXX")"
 E2E_FAILED=0
 PID=""
 XVFB_PID=""
+WM_PID=""
 
 log() { echo "[$(date +%H:%M:%S)] $*"; }
 fail() { echo "FAIL: $*"; E2E_FAILED=1; }
@@ -24,18 +25,23 @@ fail() { echo "FAIL: $*"; E2E_FAILED=1; }
 cleanup()
 {
     [ -n "$PID" ] && kill -9 "$PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    # A test may have made parts of its folder read-only.
+    chmod -R u+w "$E2E_WORK" 2>/dev/null
     rm -rf "$E2E_WORK"
 }
 trap cleanup EXIT
 
 # A server of our own on a display number it picks itself, so tests running
-# side by side never meet on one display. Without -noreset the server
-# resets whenever its last client goes, refusing connections meanwhile and
-# forgetting the keys given to characters.
+# side by side never meet on one display, with a window manager on it as
+# users' desktops have (focus after a dialog closes, window placement and
+# frames are the manager's). Without -noreset the server resets whenever its
+# last client goes, refusing connections meanwhile and forgetting the keys
+# given to characters.
 start_xserver()
 {
-    for tool in Xvfb xdotool xmodmap xprop; do
+    for tool in Xvfb xdotool xmodmap xprop openbox; do
         command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
     done
     local fifo="$E2E_WORK/display"
@@ -45,7 +51,21 @@ start_xserver()
     while [ ! -s "$fifo" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
     [ -s "$fifo" ] || { cat "$E2E_WORK/xvfb.log"; echo "Xvfb did not start"; exit 1; }
     export DISPLAY=":$(head -n1 "$fifo")"
-    log "X server on $DISPLAY"
+    # Openbox with its defaults, out of any session; its own settings and
+    # cache go to the test's folder.
+    mkdir -p "$E2E_WORK/wm"
+    XDG_CONFIG_HOME="$E2E_WORK/wm" XDG_CACHE_HOME="$E2E_WORK/wm" XDG_DATA_HOME="$E2E_WORK/wm" \
+        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    # The manager is up once it names itself on the root window.
+    n=0
+    while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && [ $n -lt 100 ]; do
+        sleep 0.1
+        n=$((n + 1))
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+        || { cat "$E2E_WORK/openbox.log"; echo "openbox did not start"; exit 1; }
+    log "X server on $DISPLAY, openbox running"
 }
 
 # The program finds its data beside itself (the folder of its own file, with
