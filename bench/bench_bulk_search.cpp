@@ -83,7 +83,7 @@ struct Window {
     yb::SjisEdit* editor = new yb::SjisEdit(&top);
     yb::PageScroller* strip = new yb::PageScroller(&top);
     yb::CommandUi ui{services, &top, QStringLiteral("Yamabuki")};
-    yb::BulkSearch bulk{editor, strip, status, ui};
+    yb::BulkSearch bulk{editor->document(), editor, strip, status, ui};
 
     explicit Window(bool hits)
     {

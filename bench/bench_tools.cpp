@@ -72,7 +72,7 @@ struct Window {
     }
     std::unique_ptr<yb::SjisEdit> edit = std::make_unique<yb::SjisEdit>();
     QuietStatus status;
-    yb::TagColour commands{edit.get(), status};
+    yb::TagColour commands{edit->document(), edit.get(), status};
 };
 
 void colourTags(benchmark::State& state, const std::string& text)

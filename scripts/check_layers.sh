@@ -32,3 +32,12 @@ if [ "$bad" -ne 0 ]; then
   echo "Includes must point down the layers only."
   exit 1
 fi
+
+# The editing component's private parts (its layout, painting and input
+# machinery) are for its own code and its own tests only.
+private='#include "editor/(view_[a-z_]+|line_layout|line_width|page_flow|color_formats|snapshot_mime_data)\.h"'
+if leaks=$(grep -rnE "$private" src tests bench tools | grep -vE '^(src|tests)/editor/'); then
+  echo "$leaks"
+  echo "Only the editing component and its tests include its private headers."
+  exit 1
+fi

@@ -264,22 +264,13 @@ bool Documents::loadNamedDocument(bool clearModified)
 
 void Documents::showRestoredPosition(int64_t s)
 {
-    // Scroll the line start into view, then the restored position, and
-    // select the character behind it: a whole character (one or two bytes,
-    // or CR LF), so typing over the selection never splits a character.
+    // Scroll the line start into view, then the restored position, with
+    // nothing selected: a selected character there would be replaced by the
+    // first key the user types.
     ed_->setSelStart(ed_->lineIndex(-1));
     ed_->setSelLength(2);
     ed_->setSelStart(s);
-    const int64_t len = ed_->textLength();
-    if (s >= len) {
-        ed_->setSelLength(0);
-        return;
-    }
-    const std::string two = ed_->buffer().substr(s, 2);
-    int64_t n = 1;
-    if (two.size() == 2 && (two == "\r\n" || sjis::isLeadValue(static_cast<unsigned char>(two[0]))))
-        n = 2;
-    ed_->setSelLength(n);
+    ed_->ensureCaretVisible();
 }
 
 void Documents::setNamed(const QString& path)

@@ -50,13 +50,13 @@ TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList&
     documents_ = std::make_unique<Documents>(
         w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
         Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
-    searchBox_ = std::make_unique<SearchBox>(w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
-    replace_ = std::make_unique<ReplaceCommands>(w.RichEdit1, keys_, *statusGutter_, *commandUi_);
+    searchBox_ = std::make_unique<SearchBox>(textDocument_, w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
+    replace_ = std::make_unique<ReplaceCommands>(textDocument_, w.RichEdit1, keys_, *statusGutter_, *commandUi_);
     printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
                                            doc_);
     palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
-    bulkSearch_ = std::make_unique<BulkSearch>(w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
-    textTools_ = std::make_unique<TextTools>(w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
+    bulkSearch_ = std::make_unique<BulkSearch>(textDocument_, w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
+    textTools_ = std::make_unique<TextTools>(textDocument_, w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
     progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
         [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
     dialogs_ = makeSettingsDialogs();

@@ -180,7 +180,7 @@ void MainWindowUi::setupActions(QMainWindow* window)
                    ctrl(Qt::Key_S));
     ACT_UNDO = act("ACT_UNDO", QStringLiteral("元に戻す(&U)"), QStringLiteral("元に戻す"), ImgUndo,
                    ctrl(Qt::Key_Z));
-    ACT_REDO = act("ACT_REDO", QStringLiteral("やり直し"), QString(), -1, {});
+    ACT_REDO = act("ACT_REDO", QStringLiteral("やり直し"), QString(), -1, ctrl(Qt::Key_Y));
 
     // The main menu shows no pictures; the tool bar shows these actions'.
     for (QAction* a : {EditCut1, EditCopy1, EditDelete1, EditSelectAll1, ACT_NEW, ACT_SAVE})
@@ -427,6 +427,7 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
 
     MN_EDIT = menu("MN_EDIT", QStringLiteral("編集(&E)"));
     MN_UNDO = item(MN_EDIT, "MN_UNDO", QStringLiteral("元に戻す(&U)"), ctrl(Qt::Key_Z));
+    MN_EDIT->addAction(ACT_REDO);
     N5 = separator(MN_EDIT, "N5");
     MN_CUT = EditCut1;
     MN_EDIT->addAction(MN_CUT);

@@ -2,6 +2,7 @@
 #include "app/keyboard_commands.h"
 #include "app/main_window.h"
 #include "app/status_gutter.h"
+#include "platform/command_ui.h"
 
 namespace yb {
 
@@ -25,6 +26,11 @@ void TF_MAIN::wireEditorEvents()
     ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
     ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };
     ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.RichEdit1MouseDown(); };
+    // Pasted, dropped or composed text Shift-JIS cannot hold: asked first,
+    // the default inserting nothing.
+    ed->onUnmappableText = [this](const QString& question) {
+        return commandUi_->message(MsgKind::Confirmation, question, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+    };
     updateEditActions();
 }
 

@@ -26,6 +26,21 @@ inline std::string toSjis(const QString& text)
                                                  static_cast<size_t>(text.size())));
 }
 
+// Text from outside (the clipboard, a drop, an input method, a key) as
+// Shift-JIS, with each character Shift-JIS cannot hold as "〓" (never "?"),
+// and how many there were and the first of them, for the question whether
+// to insert it so.
+struct SjisConversion {
+    std::string bytes;
+    int unmappable = 0;
+    QString firstUnmappable;
+};
+SjisConversion toSjisMarkingUnmappable(const QString& text);
+
+// The question asked before such text goes in: it names the first character
+// and the count. "Yes" inserts it with the marks; the default inserts nothing.
+QString unmappableQuestion(const SjisConversion& c);
+
 // A file name for the standard library: wide on Windows, so Japanese names
 // survive there; the file system's own encoding elsewhere.
 inline std::filesystem::path toFsPath(const QString& path)

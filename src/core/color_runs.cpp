@@ -222,6 +222,65 @@ void ColorRuns::assign(int64_t length, const std::vector<TextColorRange>& ranges
     stepDelta_ = 0;
 }
 
+void ColorRuns::insertRuns(int64_t pos, int64_t n, const std::vector<TextColorRange>& ranges)
+{
+    if (n <= 0)
+        return;
+    const int64_t len = length();
+    pos = std::clamp<int64_t>(pos, 0, len);
+    normalize();
+    std::vector<int64_t> starts;
+    std::vector<Color> colors;
+    starts.reserve(starts_.size() + 2 * ranges.size() + 2);
+    colors.reserve(colors_.size() + 2 * ranges.size() + 2);
+    auto append = [&](int64_t from, Color color) {
+        if (!colors.empty() && starts.back() == from) { // the run before was empty
+            starts.pop_back();
+            colors.pop_back();
+        }
+        if (!colors.empty() && colors.back() == color)
+            return;
+        starts.push_back(from);
+        colors.push_back(color);
+    };
+    size_t i = 0;
+    for (; i < colors_.size() && starts_[i] < pos; ++i)
+        append(starts_[i], colors_[i]);
+    const int64_t end = pos + n;
+    int64_t at = pos;
+    for (const TextColorRange& r : ranges) {
+        const int64_t from = std::clamp<int64_t>(r.from, at, end);
+        const int64_t to = std::clamp<int64_t>(r.to, 0, end);
+        if (from >= to)
+            continue;
+        if (from > at)
+            append(at, Default);
+        append(from, r.color);
+        at = to;
+    }
+    if (at < end)
+        append(at, Default);
+    if (pos < len) {
+        // The run that held pos goes on behind the inserted bytes.
+        append(end, colors_[i < colors_.size() && starts_[i] == pos ? i : i - 1]);
+        for (; i < colors_.size(); ++i)
+            if (starts_[i] > pos)
+                append(starts_[i] + n, colors_[i]);
+    }
+    starts.push_back(len + n);
+    starts_ = std::move(starts);
+    colors_ = std::move(colors);
+    step_ = starts_.size() - 1;
+    stepDelta_ = 0;
+}
+
+std::vector<TextColorRange> ColorRuns::runsIn(int64_t from, int64_t to) const
+{
+    std::vector<TextColorRange> out;
+    forEach(from, to, [&](int64_t a, int64_t b, Color c) { out.push_back({a, b, c}); });
+    return out;
+}
+
 ColorRuns::Color ColorRuns::colorAt(int64_t pos) const
 {
     if (pos >= length())

@@ -44,6 +44,13 @@ public:
     // clamped to the text.
     void assign(int64_t length, const std::vector<TextColorRange>& ranges);
 
+    // Inserts n bytes at pos coloured by `ranges` (in positions after the
+    // insertion, sorted, not overlapping; bytes they leave out take the
+    // default colour), at once: time linear in the number of runs.
+    void insertRuns(int64_t pos, int64_t n, const std::vector<TextColorRange>& ranges);
+    // The runs overlapping [from, to), clipped to it.
+    std::vector<TextColorRange> runsIn(int64_t from, int64_t to) const;
+
     // Colour of the byte at pos; at the end of the text, that of the last byte.
     Color colorAt(int64_t pos) const;
 

@@ -50,23 +50,40 @@ void Document::notify(F&& f)
         f(*o);
 }
 
-void Document::replace(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind)
+bool Document::clampEdit(int64_t& position, int64_t& length, const TextSnapshot& text) const
 {
     position = std::clamp<int64_t>(position, 0, buffer_.length());
     length = std::clamp<int64_t>(length, 0, buffer_.length() - position);
-    if (length == 0 && text.empty())
+    return length > 0 || !text.empty();
+}
+
+void Document::replace(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind)
+{
+    if (!clampEdit(position, length, text))
         return;
-    if (kind != EditKind::Undo && kind != EditKind::Redo) {
-        if (length > 0)
-            journal_.record({position, buffer_.snapshot(position, length), {},
-                             selectionAfterRestoring(kind, position, length)});
-        if (!text.empty())
-            journal_.record({position, {}, text, {position, position}});
-    }
+    if (kind != EditKind::Undo && kind != EditKind::Redo)
+        journal_.record({position, buffer_.snapshot(position, length), text,
+                         selectionAfterRestoring(kind, position, length)});
     apply(position, length, text, kind);
 }
 
-void Document::apply(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind)
+void Document::replace(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind,
+                       std::vector<TextColorRange> colors)
+{
+    if (!clampEdit(position, length, text))
+        return;
+    auto inserted = std::make_shared<const std::vector<TextColorRange>>(std::move(colors));
+    if (kind != EditKind::Undo && kind != EditKind::Redo)
+        journal_.record({position, buffer_.snapshot(position, length), text,
+                         selectionAfterRestoring(kind, position, length),
+                         std::make_shared<const std::vector<TextColorRange>>(
+                             colors_.runsIn(position, position + length)),
+                         inserted});
+    apply(position, length, text, kind, inserted.get());
+}
+
+void Document::apply(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind,
+                     const std::vector<TextColorRange>* colors)
 {
     DocumentChange change;
     change.position = position;
@@ -86,7 +103,10 @@ void Document::apply(int64_t position, int64_t length, const TextSnapshot& text,
     }
     if (!text.empty()) {
         buffer_.insert(position, text);
-        colors_.insert(position, text.size(), color);
+        if (colors)
+            colors_.insertRuns(position, text.size(), *colors);
+        else
+            colors_.insert(position, text.size(), color);
     }
     change.lineDelta = buffer_.lineCount() - linesBefore;
     ++revision_;
@@ -99,7 +119,7 @@ bool Document::undo(TextSelection& restore)
     if (!journal_.canUndo())
         return false;
     const UndoStep step = journal_.stepBack();
-    apply(step.position, step.inserted.size(), step.removed, EditKind::Undo);
+    apply(step.position, step.inserted.size(), step.removed, EditKind::Undo, step.removedColors.get());
     restore = step.selectionBefore;
     return true;
 }
@@ -109,7 +129,7 @@ bool Document::redo(TextSelection& restore)
     if (!journal_.canRedo())
         return false;
     const UndoStep step = journal_.nextRedo();
-    apply(step.position, step.removed.size(), step.inserted, EditKind::Redo);
+    apply(step.position, step.removed.size(), step.inserted, EditKind::Redo, step.insertedColors.get());
     journal_.stepForward();
     const int64_t behind = step.position + step.inserted.size();
     restore = {behind, behind};

@@ -8,11 +8,13 @@
 // restore. Views, caches and journals hang on the observers, so no edit can
 // miss them.
 //
-// Undo grouping: an edit that removes and inserts is two steps (the
-// removal, then the insertion); each other edit is one. Undoing a removal
-// restores the removed bytes and the selection the edit's kind implies (see
-// EditKind); undoing an insertion leaves the caret where it began; redoing
-// leaves the caret behind what was put back.
+// Undo: each edit is one step, also one that removes and inserts (typing
+// over a selection, a replacement, a replace-all made as one edit), so undo
+// never stops in a state that never existed. Undoing puts the removed bytes
+// back with the selection the edit's kind implies (see EditKind): what was
+// removed comes back selected, or with the caret where it stood before a
+// Delete or Backspace; with nothing removed the caret goes where the edit
+// began. Redoing leaves the caret behind what was put back.
 #pragma once
 
 #include "core/color_runs.h"
@@ -96,6 +98,11 @@ public:
     {
         replace(position, length, TextSnapshot(text), kind);
     }
+    // The same, with the new bytes in colours of their own: `colors` in
+    // positions after the edit (see ColorRuns::insertRuns). Undo and redo
+    // bring back the colours of both sides.
+    void replace(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind,
+                 std::vector<TextColorRange> colors);
 
     // ---- whole content ---------------------------------------------------
     // Each of these empties the journal, clears the modified flag and the
@@ -157,7 +164,11 @@ public:
 
 private:
     // Changes the buffer and colours and tells observers; records nothing.
-    void apply(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind);
+    // `colors`: the new bytes' own colours, if they have them.
+    void apply(int64_t position, int64_t length, const TextSnapshot& text, EditKind kind,
+               const std::vector<TextColorRange>* colors = nullptr);
+    // Clamps the range; false when the edit changes nothing.
+    bool clampEdit(int64_t& position, int64_t& length, const TextSnapshot& text) const;
     void contentReplaced();
     template <class F>
     void notify(F&& f);

@@ -11,10 +11,13 @@
 // blocks back.
 #pragma once
 
+#include "core/color_runs.h"
 #include "core/text_snapshot.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace yb {
 
@@ -26,10 +29,16 @@ struct TextSelection {
 };
 
 struct UndoStep {
+    using Colors = std::shared_ptr<const std::vector<TextColorRange>>;
+
     int64_t position = 0;
     TextSnapshot removed;          // the bytes the edit took out at position
     TextSnapshot inserted;         // the bytes it put in their place
     TextSelection selectionBefore; // where undo leaves the selection
+    // For an edit that gave its new bytes colours of their own (replace-all):
+    // the colours of both sides, so that undo and redo bring them back.
+    Colors removedColors;
+    Colors insertedColors;
 };
 
 class UndoJournal {

@@ -371,20 +371,31 @@ bool SjisEdit::isComposing() const { return d->composing; }
 QString SjisEdit::preeditText() const { return d->preedit; }
 int64_t SjisEdit::compositionPosition() const { return d->composing ? d->imePos : -1; }
 
-TextSnapshot SjisEdit::Impl::clipboardBytes() const
+std::optional<TextSnapshot> SjisEdit::Impl::clipboardBytes() const
 {
     if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
         return *own;
     const QClipboard* cb = QGuiApplication::clipboard();
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText())
-        return {};
+        return TextSnapshot();
     QString t = cb->text();
     // Plain clipboard text ends at its first NUL.
     const qsizetype nul = t.indexOf(QChar(0));
     if (nul >= 0)
         t.truncate(nul);
-    return TextSnapshot(toSjis(withCrLf(t)));
+    std::optional<std::string> bytes = incomingText(t);
+    if (!bytes)
+        return std::nullopt;
+    return TextSnapshot(std::move(*bytes));
+}
+
+std::optional<std::string> SjisEdit::Impl::incomingText(const QString& text) const
+{
+    SjisConversion c = toSjisMarkingUnmappable(withCrLf(text));
+    if (c.unmappable > 0 && q->onUnmappableText && !q->onUnmappableText(unmappableQuestion(c)))
+        return std::nullopt;
+    return std::move(c.bytes);
 }
 
 void SjisEdit::resizeEvent(QResizeEvent* ev)

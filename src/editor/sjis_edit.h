@@ -165,6 +165,12 @@ public:
     std::function<void(KeyDownEvent&)> onKeyUp;
     // Any button; a left click has moved the caret already. Viewport coordinates.
     std::function<void(Qt::MouseButton, QPoint)> onMouseDown;
+    // Text from outside (another program's clipboard text, an input method's
+    // commit, a typed character) holds characters Shift-JIS cannot hold
+    // (`question` names the first and says how many): true inserts it with
+    // each of them as "〓", false inserts nothing. Without a handler they
+    // become "〓". Never "?".
+    std::function<bool(const QString& question)> onUnmappableText;
 
     // ---- appearance ----------------------------------------------------
     // The whole text is drawn in one font (with fallback fonts for characters

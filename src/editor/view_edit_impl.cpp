@@ -359,7 +359,10 @@ void SjisEdit::Impl::updateScrollBars()
     cache.reserve(static_cast<size_t>(visibleRows()));
     QScrollBar* vs = q->verticalScrollBar();
     const int64_t lines = buf.lineCount();
-    vs->setRange(0, static_cast<int>(std::min<int64_t>(lines - 1, INT_MAX)));
+    // Any line can be scrolled to the top, unless the whole text fits in
+    // the view: then there is nothing to scroll, and the wheel must not move
+    // the text out of view.
+    vs->setRange(0, wholeTextFits() ? 0 : static_cast<int>(std::min<int64_t>(lines - 1, INT_MAX)));
     vs->setPageStep(visibleRows());
     vs->setSingleStep(1);
     QScrollBar* hs = q->horizontalScrollBar();
@@ -373,6 +376,20 @@ void SjisEdit::Impl::updateScrollBars()
         hs->setPageStep(std::max(1, viewportWidth()));
         hs->setSingleStep(std::max(4, rowPitch()));
     }
+}
+
+bool SjisEdit::Impl::wholeTextFits()
+{
+    const int rows = visibleRows();
+    const int64_t lines = buf.lineCount();
+    if (lines > rows)
+        return false;
+    if (!wrap)
+        return true;
+    int64_t total = 0;
+    for (int64_t line = 0; line < lines && total <= rows; ++line)
+        total += rowsOf(line, rows + 1);
+    return total <= rows;
 }
 
 SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
@@ -638,9 +655,9 @@ void SjisEdit::Impl::pasteFromClipboard()
     snapSelection();
     if (readOnly)
         return;
-    const TextSnapshot bytes = clipboardBytes();
-    if (!bytes.empty())
-        replaceSelection(bytes, EditKind::Paste);
+    const std::optional<TextSnapshot> bytes = clipboardBytes();
+    if (bytes && !bytes->empty())
+        replaceSelection(*bytes, EditKind::Paste);
 }
 
 void SjisEdit::Impl::typeBytes(const std::string& bytes)

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -223,6 +224,8 @@ struct SjisEdit::Impl : DocumentObserver {
     void noteWidth(qreal w);
     void queueScrollBars();
     void updateScrollBars();
+    // Every row of the text fits in the view at once.
+    bool wholeTextFits();
 
     // Where a position is drawn: its line, the row within the line, the
     // UTF-16 index in the line's layout.
@@ -302,8 +305,13 @@ struct SjisEdit::Impl : DocumentObserver {
 
     void pasteFromClipboard();
     // Clipboard text as Shift-JIS bytes: our own copy as it was taken, text
-    // from elsewhere converted at the boundary.
-    TextSnapshot clipboardBytes() const;
+    // from elsewhere converted at the boundary; nothing when the host refused
+    // characters Shift-JIS cannot hold.
+    std::optional<TextSnapshot> clipboardBytes() const;
+    // Text coming in from outside, as Shift-JIS with CR LF line ends; nothing
+    // when it holds characters Shift-JIS cannot hold and the host refused it
+    // (see onUnmappableText).
+    std::optional<std::string> incomingText(const QString& text) const;
     void typeBytes(const std::string& bytes);
     // After new content (set, loaded or cleared): caret at 0, view at the
     // top; change and selection events.

@@ -95,10 +95,13 @@ void SjisEdit::keyPressEvent(QKeyEvent* ev)
             n = 2;
         const std::u16string_view unit = units.substr(i, n);
         i += n;
-        std::string ch = unit[0] < 0x80 ? std::string(1, static_cast<char>(unit[0])) : sjis::fromUnicode(unit);
-        if (ch.empty())
-            ch.assign(1, '?'); // no Shift-JIS code
-        d->characterTyped(std::move(ch), withCtrl);
+        std::optional<std::string> ch;
+        if (unit[0] < 0x80)
+            ch = std::string(1, static_cast<char>(unit[0]));
+        else
+            ch = d->incomingText(QString::fromStdU16String(std::u16string(unit)));
+        if (ch && !ch->empty())
+            d->characterTyped(std::move(*ch), withCtrl);
     }
 }
 
@@ -302,11 +305,12 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
         d->imePos = d->selStart();
     }
     if (!commit.isEmpty()) {
-        const std::string bytes = toSjis(withCrLf(commit));
-        const int64_t pos = d->imePos;
-        d->anchor = d->caret = pos;
-        d->edit(pos, 0, TextSnapshot(bytes), EditKind::InputMethod);
-        d->imePos = d->caret; // behind the piece, where the caret could stand
+        if (const std::optional<std::string> bytes = d->incomingText(commit)) {
+            const int64_t pos = d->imePos;
+            d->anchor = d->caret = pos;
+            d->edit(pos, 0, TextSnapshot(*bytes), EditKind::InputMethod);
+            d->imePos = d->caret; // behind the piece, where the caret could stand
+        }
     }
     d->preedit = pre;
     d->preeditAttrs = ev->attributes();

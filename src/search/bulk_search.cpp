@@ -1,6 +1,7 @@
 #include "search/bulk_search.h"
 
 #include "common/qt_sjis.h"
+#include "core/document.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
 #include "editor/sjis_edit.h"
@@ -38,8 +39,9 @@ QString proposedText(const SjisEdit& ed)
 
 } // namespace
 
-BulkSearch::BulkSearch(SjisEdit* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui)
-    : ed_(editor), strip_(strip), status_(status), ui_(ui)
+BulkSearch::BulkSearch(Document& doc, SjisEdit* view, PageScroller* strip, StatusServices& status,
+                       const CommandUi& ui)
+    : doc_(doc), ed_(view), strip_(strip), status_(status), ui_(ui)
 {
 }
 
@@ -68,11 +70,11 @@ void BulkSearch::command(const QString& prompt, bool matchCase)
     const std::optional<QString> text = askSearchText(prompt, proposedText(*ed_));
     if (!text || text->isEmpty())
         return;
-    const bool modified = ed_->isModified();
+    const bool modified = doc_.isModified();
     const int64_t n = run(*text, matchCase, QColor(255, 0, 0));
     const QString report =
         QStringLiteral("ｷｰﾜｰﾄﾞ： ") + *text + QStringLiteral(" の検索結果は ") + QString::number(n) + QStringLiteral(" 件");
-    ed_->setModified(modified);
+    doc_.setModified(modified);
     // The caret's line in view, the gutter's caret marker redrawn; the caret
     // stays where the search put it.
     ed_->setSelLength(1);
@@ -112,18 +114,18 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     status_.showMessage(QStringLiteral("処理中"));
     // The progress figure goes beside the same word in the same panel; the
     // panel reads "処理中" again until the report replaces it.
-    ProgressScope progress(QStringLiteral("処理中"), ed_->textLength());
+    ProgressScope progress(QStringLiteral("処理中"), doc_.length());
     if (QWidget* window = ui_.owner())
         window->repaint();
     EditSession session(*ed_);
-    ed_->clearTextColors();
+    doc_.clearColors();
     ResultList* list = showEmptyList();
     bulkSearchText_ = text;
     list->setSearchText(text);
     ed_->ensureCaretVisible();
 
     const std::optional<std::string> key = searchBytes(text);
-    BulkHits hits = key ? findAllOccurrences(ed_->buffer(), *key, matchCase,
+    BulkHits hits = key ? findAllOccurrences(doc_.buffer(), *key, matchCase,
                                              [&](int64_t reached) { progress.step(reached); })
                         : BulkHits();
     const auto length = static_cast<int64_t>(key ? key->size() : 0);
@@ -131,9 +133,9 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     red.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i) {
         red.push_back({hits.position(i), hits.position(i) + length, static_cast<uint32_t>(hitColor.rgba())});
-        progress.step(ed_->textLength());
+        progress.step(doc_.length());
     }
-    ed_->setTextColors(red);
+    doc_.assignColors(red);
     if (!hits.empty())
         caret = hits.position(0);
     const auto count = static_cast<int64_t>(hits.size());

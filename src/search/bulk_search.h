@@ -14,6 +14,7 @@
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class PageScroller;
 class StatusServices;
@@ -22,7 +23,8 @@ class ResultList;
 
 class BulkSearch {
 public:
-    BulkSearch(SjisEdit* editor, PageScroller* strip, StatusServices& status, const CommandUi& ui);
+    // Searches and colours doc; the view (over doc) shows where the hits are.
+    BulkSearch(Document& doc, SjisEdit* view, PageScroller* strip, StatusServices& status, const CommandUi& ui);
 
     void MN_IKKATSU_KEN2Click();      // letter case ignored
     void MN_IKKATSU_KENSAKUClick();   // letter case significant
@@ -49,6 +51,7 @@ private:
     std::optional<QString> askSearchText(const QString& prompt, const QString& proposed);
     ResultList* showEmptyList();
 
+    Document& doc_;
     SjisEdit* ed_;
     PageScroller* strip_;
     StatusServices& status_;

@@ -1,5 +1,7 @@
 #include "search/directional_search.h"
 
+#include "core/document.h"
+
 #include "editor/sjis_edit.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
@@ -17,7 +19,10 @@ QString notFoundAbove(const QString& text)
     return QStringLiteral("これより上に  ") + text + QStringLiteral("  はありません");
 }
 
-DirectionalSearch::DirectionalSearch(SjisEdit* editor, StatusServices& status) : ed_(editor), status_(status) {}
+DirectionalSearch::DirectionalSearch(Document& doc, SjisEdit* view, StatusServices& status)
+    : doc_(doc), ed_(view), status_(status)
+{
+}
 
 void focusEditor(SjisEdit* editor)
 {
@@ -29,13 +34,13 @@ void focusEditor(SjisEdit* editor)
 
 bool DirectionalSearch::down(const SearchText& text, bool focusEditorOnMiss)
 {
-    const bool wasModified = ed_->isModified();
+    const bool wasModified = doc_.isModified();
     const int64_t start = ed_->selStart() + ed_->selLength();
     int64_t hit = -1;
     if (text.bytes) {
-        const int64_t end = ed_->textLength();
+        const int64_t end = doc_.length();
         ProgressScope progress(QStringLiteral("検索中"), end - start);
-        hit = findForward(ed_->buffer(), *text.bytes, start, end, [&](int64_t pos) { progress.step(pos - start); });
+        hit = findForward(doc_.buffer(), *text.bytes, start, end, [&](int64_t pos) { progress.step(pos - start); });
     }
     if (hit < 0) {
         keepModifiedState(wasModified, false);
@@ -55,12 +60,12 @@ bool DirectionalSearch::down(const SearchText& text, bool focusEditorOnMiss)
 
 bool DirectionalSearch::up(const SearchText& text)
 {
-    const bool wasModified = ed_->isModified();
+    const bool wasModified = doc_.isModified();
     const int64_t limit = ed_->selStart();
     int64_t hit = -1;
     if (text.bytes) {
         ProgressScope progress(QStringLiteral("検索中"), limit);
-        hit = findBackward(ed_->buffer(), *text.bytes, limit, [&](int64_t pos) { progress.step(limit - pos); });
+        hit = findBackward(doc_.buffer(), *text.bytes, limit, [&](int64_t pos) { progress.step(limit - pos); });
     }
     if (hit < 0) {
         keepModifiedState(wasModified, false);
@@ -84,7 +89,7 @@ void DirectionalSearch::showHit(int64_t hit, int64_t length)
     ed_->setSelStart(hit);
     ed_->setSelLength(length);
     status_.ScrollToCaretLine();
-    ed_->setTextColor(hit, hit + length, hitColor());
+    doc_.setColor(hit, hit + length, hitColor().rgba());
 }
 
 // Colouring a hit counts as a change of the document: panel 4 empties and
@@ -93,7 +98,7 @@ void DirectionalSearch::showHit(int64_t hit, int64_t length)
 void DirectionalSearch::keepModifiedState(bool wasModified, bool found)
 {
     if (!wasModified)
-        ed_->setModified(false);
+        doc_.setModified(false);
     if (found)
         status_.ShowModifiedMark(wasModified);
     else if (!wasModified)

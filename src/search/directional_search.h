@@ -15,6 +15,7 @@
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class StatusServices;
 
@@ -28,7 +29,8 @@ QString notFoundAbove(const QString& text);   // "これより上に  T  はあ�
 
 class DirectionalSearch {
 public:
-    DirectionalSearch(SjisEdit* editor, StatusServices& status);
+    // Searches doc; the view (over doc) shows the hit.
+    DirectionalSearch(Document& doc, SjisEdit* view, StatusServices& status);
 
     // From the end of the selection to the end of the text. A hit is left
     // red with the caret right behind it and nothing selected, so the next
@@ -48,6 +50,7 @@ private:
     // Selects the hit, scrolls it to the second visible line and colours it.
     void showHit(int64_t hit, int64_t length);
 
+    Document& doc_;
     SjisEdit* ed_;
     StatusServices& status_;
 };

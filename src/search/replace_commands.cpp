@@ -1,5 +1,6 @@
 #include "search/replace_commands.h"
 
+#include "core/document.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
 #include "editor/keyboard_state.h"
@@ -9,10 +10,10 @@
 #include "platform/status_services.h"
 #include "search/find_in_text.h"
 #include "search/input_during_run.h"
+#include "search/replace_all.h"
 #include "search/replace_dialog.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace yb {
 
@@ -22,8 +23,9 @@ constexpr int64_t kLongestOpeningSelection = 255;
 
 } // namespace
 
-ReplaceCommands::ReplaceCommands(SjisEdit* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui)
-    : ed_(editor), keys_(keys), status_(status), ui_(ui), search_(editor, status)
+ReplaceCommands::ReplaceCommands(Document& doc, SjisEdit* view, KeyboardState& keys, StatusServices& status,
+                                 CommandUi& ui)
+    : doc_(doc), ed_(view), keys_(keys), status_(status), ui_(ui), search_(doc, view, status)
 {
     ReplaceDialog1 = new ReplaceDialog(ui.owner());
     QObject::connect(ReplaceDialog1, &ReplaceDialog::findNextClicked, ReplaceDialog1, [this] { ReplaceDialog1Find(); });
@@ -37,7 +39,7 @@ void ReplaceCommands::MN_REPClick()
     // One byte past the limit is enough to cut at a character's start.
     if (length > 0)
         ReplaceDialog1->setFindBytes(
-            ed_->buffer().substr(ed_->selStart(), std::min<int64_t>(length, ReplaceDialog::MaxFindBytes + 1)));
+            doc_.buffer().substr(ed_->selStart(), std::min<int64_t>(length, ReplaceDialog::MaxFindBytes + 1)));
     if (length <= kLongestOpeningSelection)
         ui_.services().showModeless(ReplaceDialog1);
 }
@@ -82,12 +84,8 @@ ReplaceCommands::Run ReplaceCommands::replaceRun(const SearchText& find, const s
 {
     const int64_t selStart = ed_->selStart();
     const int64_t selEnd = selStart + ed_->selLength();
-    const int64_t lengthBefore = ed_->textLength();
-    ProgressScope progress(QStringLiteral("置換中"), lengthBefore);
-    // The text behind the last replacement is still as it was, so a position
-    // there less what the text has grown by is where the run has got to in
-    // the text as it was.
-    const SearchReached reached = [&](int64_t pos) { progress.step(pos - (ed_->textLength() - lengthBefore)); };
+    ProgressScope progress(QStringLiteral("置換中"), doc_.length());
+    const SearchReached reached = [&](int64_t pos) { progress.step(pos); };
     Run run;
     int64_t first = -1;
     if (find.bytes && selEnd - selStart == static_cast<int64_t>(find.bytes->size())
@@ -96,47 +94,30 @@ ReplaceCommands::Run ReplaceCommands::replaceRun(const SearchText& find, const s
     } else {
         run.after = selEnd;
         if (find.bytes)
-            first = findForward(ed_->buffer(), *find.bytes, run.after, ed_->textLength(), reached);
+            first = findForward(doc_.buffer(), *find.bytes, run.after, doc_.length(), reached);
     }
-    if (first >= 0) {
-        replaceFrom(first, *find.bytes, by, all, reached, run);
-        run.replacedOne = !all;
+    if (first < 0)
+        return run;
+    if (!all) {
+        // The replacement in fuchsia; one undo step.
+        const auto byLength = static_cast<int64_t>(by.size());
+        doc_.replace(first, static_cast<int64_t>(find.bytes->size()), TextSnapshot(by), EditKind::Program,
+                                {{first, first + byLength, replacedColor().rgba()}});
+        run.replacedOne = true;
+        return run;
     }
-    return run;
-}
-
-void ReplaceCommands::replaceFrom(int64_t first, const std::string& find, const std::string& by, bool all,
-                                  const SearchReached& reached, Run& run)
-{
-    const auto findLength = static_cast<int64_t>(find.size());
-    const auto byLength = static_cast<int64_t>(by.size());
     // Made after the progress scope began, so that its filter sees input
     // before the scope's block does.
-    std::optional<InputDuringRun> input;
-    SearchReached reachedAndPump;
-    if (all) {
-        input.emplace([this] { keys_.EscPressed = true; });
-        reachedAndPump = [&](int64_t pos) {
-            reached(pos);
-            input->pump();
-        };
-    }
-    for (int64_t a = first; a >= 0;) {
-        ed_->setSelection(a, a + findLength);
-        ed_->setTextColor(a, a + findLength, replacedColor());
-        // Inserted text takes the colour of the text it replaces.
-        ed_->setSelText(by);
-        if (!all)
-            break;
-        ++run.count;
-        run.after = a + byLength;
-        a = findForward(ed_->buffer(), find, run.after, ed_->textLength(), reachedAndPump);
-        reachedAndPump(a >= 0 ? a : ed_->textLength());
-        if (keys_.EscPressed) {
-            run.stopped = a >= 0;
-            a = -1;
-        }
-    }
+    InputDuringRun input([this] { keys_.EscPressed = true; });
+    const ReplaceAllResult done = replaceAll(doc_, run.after, first, *find.bytes, by,
+                                             replacedColor().rgba(), reached, [&] {
+                                                 input.pump();
+                                                 return keys_.EscPressed;
+                                             });
+    run.count = done.count;
+    run.after = done.after;
+    run.stopped = done.stopped;
+    return run;
 }
 
 } // namespace yb

@@ -1,14 +1,12 @@
 // The replace command MN_REP and the buttons of its dialog ReplaceDialog1:
 // find-next (the downward search of the search box, without the history),
-// replace and replace-all. Replaced text is shown in fuchsia; each
-// replacement goes through the editor's journalled selection replace, so it
-// is undone in two steps (the insertion, then the deletion).
+// replace and replace-all. Replaced text is shown in fuchsia. A replacement
+// is one undo step, and so is a whole replace-all (see replace_all.h).
 //
-// Replace-all runs with the editor's notifications and screen updates off
-// and brings the status bar up to date once at the end. While it runs,
-// pending events are handled every few milliseconds: an Esc key press stops
-// it after the current replacement, and any other input is dropped, so
-// nothing else changes the document meanwhile. Replace and replace-all show
+// Replace-all runs in an edit session (edit_session.h). While it looks for
+// the occurrences, pending events are handled every few milliseconds: an
+// Esc key press stops it, the occurrences found so far are replaced, and any
+// other input is dropped, so nothing else changes the document meanwhile. Replace and replace-all show
 // the hourglass, and a long run its progress ("置換中 n%").
 #pragma once
 
@@ -22,6 +20,7 @@
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class StatusServices;
 class CommandUi;
@@ -34,7 +33,8 @@ class ReplaceCommands {
 public:
     // The dialog is created here, owned by ui.owner(), and lives as long
     // as it.
-    ReplaceCommands(SjisEdit* editor, KeyboardState& keys, StatusServices& status, CommandUi& ui);
+    // Replaces in doc; the view (over doc) shows the selection and hits.
+    ReplaceCommands(Document& doc, SjisEdit* view, KeyboardState& keys, StatusServices& status, CommandUi& ui);
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
@@ -57,12 +57,8 @@ private:
     };
     // From the selection on, under the hourglass and the progress display.
     Run replaceRun(const SearchText& find, const std::string& by, bool all);
-    // Replaces at `first` and, for replace-all, at every later occurrence
-    // behind the text inserted, until Esc; run.after becomes the position
-    // behind the last one.
-    void replaceFrom(int64_t first, const std::string& find, const std::string& by, bool all,
-                     const SearchReached& reached, Run& run);
 
+    Document& doc_;
     SjisEdit* ed_;
     KeyboardState& keys_;
     StatusServices& status_;

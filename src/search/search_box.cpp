@@ -17,9 +17,9 @@ constexpr int kBytesRole = Qt::UserRole;
 
 } // namespace
 
-SearchBox::SearchBox(SjisEdit* editor, QComboBox* box, StatusServices& status, const AppPaths& paths,
+SearchBox::SearchBox(Document& doc, SjisEdit* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
                      CommandUi& ui)
-    : box_(box), paths_(paths), ui_(ui), search_(editor, status)
+    : box_(box), paths_(paths), ui_(ui), search_(doc, view, status)
 {
     // The key reaches the box or its text field, whichever has the focus.
     box_->installEventFilter(this);

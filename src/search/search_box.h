@@ -21,6 +21,7 @@ class QComboBox;
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class StatusServices;
 class CommandUi;
@@ -28,7 +29,8 @@ struct AppPaths;
 
 class SearchBox : public QObject {
 public:
-    SearchBox(SjisEdit* editor, QComboBox* box, StatusServices& status, const AppPaths& paths, CommandUi& ui);
+    SearchBox(Document& doc, SjisEdit* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
+              CommandUi& ui);
 
     // Set by every search with a text; the history is written at closing
     // only when it is set.

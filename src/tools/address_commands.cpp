@@ -2,6 +2,7 @@
 
 #include "common/document_state.h"
 #include "common/qt_sjis.h"
+#include "core/document.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
@@ -18,22 +19,22 @@ QString mailTarget(const QString& address)
     return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
 }
 
-AddressCommands::AddressCommands(SjisEdit* editor, CommandUi& ui, StatusServices& status,
+AddressCommands::AddressCommands(const Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status,
                                  const DocumentState& document)
-    : ed_(editor), ui_(ui), status_(status), doc_(document)
+    : text_(doc), ed_(view), ui_(ui), status_(status), doc_(document)
 {
 }
 
 void AddressCommands::POP_AD_COPYClick(int tag)
 {
     const int64_t line = ed_->caretPos().y();
-    const std::string text = ed_->line(line);
+    const std::string text = text_.buffer().line(line);
     const std::optional<FoundAddress> found = findAddress(text);
     if (!found) {
         status_.showMessage(QStringLiteral("この行にアドレス文字はありません"));
         return;
     }
-    const int64_t lineStart = ed_->lineIndex(line);
+    const int64_t lineStart = text_.buffer().lineStart(line);
     ed_->setSelection(lineStart + static_cast<int64_t>(found->start), lineStart + static_cast<int64_t>(found->end));
     if (tag == CopyTag)
         ed_->copy();

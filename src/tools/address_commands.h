@@ -13,6 +13,7 @@
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class CommandUi;
 class StatusServices;
@@ -23,7 +24,8 @@ QString mailTarget(const QString& address);
 
 class AddressCommands {
 public:
-    AddressCommands(SjisEdit* editor, CommandUi& ui, StatusServices& status, const DocumentState& document);
+    AddressCommands(const Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status,
+                    const DocumentState& document);
 
     static constexpr int CopyTag = 100;
     static constexpr int OpenTag = 200;
@@ -34,6 +36,7 @@ public:
 private:
     void openAddress(const std::string& address, bool mail);
 
+    const Document& text_;
     SjisEdit* ed_;
     CommandUi& ui_;
     StatusServices& status_;

@@ -1,7 +1,7 @@
 #include "tools/string_compare.h"
 
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "core/document.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 #include "tools/line_compare.h"
@@ -24,8 +24,8 @@ QString comparisonMessage(const LineComparison& c)
     return QStringLiteral("文字列比較の結果、完全に一致しました");
 }
 
-StringCompare::StringCompare(const SjisEdit* editor, CommandUi& ui, StatusServices& status)
-    : ed_(editor), ui_(ui), status_(status)
+StringCompare::StringCompare(const Document& doc, CommandUi& ui, StatusServices& status)
+    : doc_(doc), ui_(ui), status_(status)
 {
 }
 
@@ -36,12 +36,13 @@ void StringCompare::MN_COMPAREClick()
         QStringLiteral("文字列比較を実施しますか？\r\n１行目と２行目の文字列を比較します\r\n\r\n"
                        "※どちらかが未入力の場合は実行されません"),
         MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes || ed_->lineCount() < 2)
+    const TextBuffer& text = doc_.buffer();
+    if (answer != MsgAnswer::Yes || text.lineCount() < 2)
         return;
-    const std::string line1 = ed_->line(0);
+    const std::string line1 = text.line(0);
     if (line1.empty())
         return;
-    const std::string line2 = ed_->line(1);
+    const std::string line2 = text.line(1);
     if (line2.empty())
         return;
     status_.showMessage(comparisonMessage(compareLines(line1, line2)));

@@ -9,7 +9,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class Document;
 class CommandUi;
 class StatusServices;
 struct LineComparison;
@@ -19,12 +19,12 @@ QString comparisonMessage(const LineComparison& c);
 
 class StringCompare {
 public:
-    StringCompare(const SjisEdit* editor, CommandUi& ui, StatusServices& status);
+    StringCompare(const Document& doc, CommandUi& ui, StatusServices& status);
 
     void MN_COMPAREClick();
 
 private:
-    const SjisEdit* ed_;
+    const Document& doc_;
     CommandUi& ui_;
     StatusServices& status_;
 };

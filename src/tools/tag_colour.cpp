@@ -1,5 +1,6 @@
 #include "tools/tag_colour.h"
 
+#include "core/document.h"
 #include "editor/edit_session.h"
 #include "editor/sjis_edit.h"
 #include "platform/progress_scope.h"
@@ -8,7 +9,7 @@
 
 namespace yb {
 
-TagColour::TagColour(SjisEdit* editor, StatusServices& status) : ed_(editor), status_(status) {}
+TagColour::TagColour(Document& doc, SjisEdit* view, StatusServices& status) : doc_(doc), ed_(view), status_(status) {}
 
 
 void TagColour::MN_TAGClick()
@@ -16,15 +17,15 @@ void TagColour::MN_TAGClick()
     status_.showMessage(QStringLiteral("処理中"));
     // The progress figure goes beside the same word in the same panel, which
     // reads "処理中" again once the colours are on.
-    ProgressScope progress(QStringLiteral("処理中"), ed_->textLength());
+    ProgressScope progress(QStringLiteral("処理中"), doc_.length());
     EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret | EditSession::KeepTopLine);
-    ed_->setTextColors(tagColourRanges(ed_->buffer(), [&](int64_t reached) { progress.step(reached); }));
+    doc_.assignColors(tagColourRanges(doc_.buffer(), [&](int64_t reached) { progress.step(reached); }));
 }
 
 void TagColour::MN_COLOR_CLClick()
 {
     EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret | EditSession::KeepTopLine);
-    ed_->clearTextColors();
+    doc_.clearColors();
 }
 
 } // namespace yb

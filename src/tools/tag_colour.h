@@ -9,17 +9,20 @@
 
 namespace yb {
 
+class Document;
 class SjisEdit;
 class StatusServices;
 
 class TagColour {
 public:
-    TagColour(SjisEdit* editor, StatusServices& status);
+    // The view keeps its caret and first visible line through the command.
+    TagColour(Document& doc, SjisEdit* view, StatusServices& status);
 
     void MN_TAGClick();
     void MN_COLOR_CLClick();
 
 private:
+    Document& doc_;
     SjisEdit* ed_;
     StatusServices& status_;
 };

@@ -12,10 +12,10 @@
 namespace yb {
 
 struct TextTools {
-    TextTools(SjisEdit* editor, CommandUi& ui, StatusServices& status, const AppPaths& paths,
+    TextTools(Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status, const AppPaths& paths,
               const DocumentState& document)
-        : dates(editor, ui, paths), tags(editor, status), compare(editor, ui, status),
-          addresses(editor, ui, status, document)
+        : dates(view, ui, paths), tags(doc, view, status), compare(doc, ui, status),
+          addresses(doc, view, ui, status, document)
     {
     }
 

@@ -68,7 +68,7 @@ TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
     EXPECT_EQ(win->document().SaveDialog1.fileName, path("memo.txt"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->selStart(), 0);
-    EXPECT_EQ(ed()->selLength(), 2) << "the character after the caret is selected, whole";
+    EXPECT_EQ(ed()->selLength(), 0) << "nothing selected that a first key would replace";
     EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("memo.txt"));
 }
 
@@ -242,6 +242,25 @@ TEST_F(DocumentsTest, PathsDifferingInCaseAreTwoEntries)
     EXPECT_EQ(historyPaths(ini()).size(), 2u);
 }
 
+TEST_F(DocumentsTest, TheFirstKeyAfterOpeningFromTheHistoryReplacesNothing)
+{
+    // The caret was saved at a line's end: a selected line break would be
+    // joined away by the first key.
+    writeBytes("lines.txt", u8sj("一行目\r\n二行目\r\n"));
+    start();
+    openFile(path("lines.txt"));
+    const int64_t lineEnd = ed()->lineIndex(1) - 2;
+    ed()->setSelStart(lineEnd);
+    win->w.ACT_SAVE->trigger();
+    win->w.ACT_NEW->trigger();
+    QList<QAction*> entries = historyEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    entries[0]->trigger();
+    ASSERT_EQ(ed()->selStart(), lineEnd);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(ed()->text(), u8sj("一行目x\r\n二行目\r\n"));
+}
+
 TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
 {
     std::string text;
@@ -264,7 +283,7 @@ TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
     ASSERT_FALSE(entries.isEmpty());
     entries[0]->trigger();
     EXPECT_EQ(ed()->selStart(), pos);
-    EXPECT_EQ(ed()->selLength(), 2) << "the double-byte character after the caret";
+    EXPECT_EQ(ed()->selLength(), 0) << "nothing selected that a first key would replace";
     EXPECT_EQ(ed()->defaultFont().pointSize(), 16);
     EXPECT_EQ(win->fonts().FontSizeNow, 16);
     EXPECT_EQ(win->w.UD_FS->position(), 16);
@@ -463,7 +482,7 @@ TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
     win->w.ACT_NEW->trigger();
     historyEntries()[0]->trigger();
     EXPECT_EQ(ed()->selStart(), caret);
-    EXPECT_EQ(ed()->selText(), u8sj("明"));
+    EXPECT_EQ(ed()->selLength(), 0);
 }
 
 TEST_F(DocumentsTest, AHistoryEntryOpensTheClickedFileAfterSavingAnUntitledDocument)

@@ -5,6 +5,7 @@
 #include "editor/gutter.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 using namespace yb;
 using namespace yb::testing;
@@ -258,4 +259,70 @@ TEST_F(EditingTest, PasteUndoAndRedoCommands)
     QGuiApplication::clipboard()->clear();
     win->w.MN_PASTE->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+}
+
+TEST_F(EditingTest, CtrlZUndoesATypedOverSelectionInOneStepAndCtrlYRedoesIt)
+{
+    setText("one two three");
+    ed()->setSelection(4, 7);
+    type(QStringLiteral("Z"));
+    ASSERT_EQ(ed()->text(), "one Z three");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), "one two three") << "the word is back at once";
+    EXPECT_EQ(ed()->selStart(), 4);
+    EXPECT_EQ(ed()->selLength(), 3);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), "one Z three");
+    EXPECT_EQ(ed()->selStart(), 5);
+}
+
+// Text Shift-JIS cannot hold never goes in as "?": pasted from another
+// program or committed by an input method, it is asked about first; the
+// default inserts nothing, "Yes" inserts it with "〓" for each such character.
+TEST_F(EditingTest, TextShiftJisCannotHoldIsAskedAboutAndNeverBecomesAQuestionMark)
+{
+    const QString foreign = QString::fromUtf8("A한😀Bé€");
+    const std::string marked = std::string("A\x81\xac\x81\xac" "B\x81\xac\x81\xac");
+    struct Case {
+        const char* name;
+        MsgAnswer answer;
+        std::string inserted;
+    };
+    const Case cases[] = {
+        {"no (the default): nothing", MsgAnswer::No, ""},
+        {"yes: marked", MsgAnswer::Yes, marked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool viaInputMethod : {false, true}) {
+            setText("[]");
+            ed()->setSelStart(1);
+            const size_t boxesBefore = ui.asked("message").size();
+            ui.answerMessage(c.answer);
+            if (viaInputMethod) {
+                QInputMethodEvent commit(QString(), {});
+                commit.setCommitString(foreign);
+                QApplication::sendEvent(ed(), &commit);
+            } else {
+                QApplication::clipboard()->setText(foreign);
+                key(Qt::Key_V, Qt::ControlModifier);
+            }
+            ASSERT_EQ(ui.asked("message").size(), boxesBefore + 1);
+            const auto& box = ui.asked("message").back();
+            EXPECT_EQ(box.message.kind, MsgKind::Confirmation);
+            EXPECT_EQ(box.message.buttons, MsgButtons::YesNo);
+            EXPECT_EQ(box.message.focus, MsgAnswer::No) << "the default inserts nothing";
+            EXPECT_TRUE(box.message.text.contains(QString::fromUtf8("「한」(U+D55C)")));
+            EXPECT_TRUE(box.message.text.contains(QStringLiteral("4文字")));
+            EXPECT_EQ(ed()->text(), "[" + c.inserted + "]");
+            EXPECT_EQ(ed()->text().find('?'), std::string::npos);
+        }
+    }
+    // Text it can hold goes in without a word.
+    setText("");
+    const size_t boxes = ui.asked("message").size();
+    QApplication::clipboard()->setText(QString::fromUtf8("日本ｱ?"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui.asked("message").size(), boxes);
+    EXPECT_EQ(ed()->text(), u8sj("日本ｱ?"));
 }

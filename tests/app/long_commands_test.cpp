@@ -199,10 +199,12 @@ TEST_F(LongCommandsTest, BulkSearchShowsItsProgressBesideTheWorkingWordAndFindsT
 
 TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
 {
+    // Long enough that the run shows many figures on any machine.
+    const int kLines = 2000000;
     std::string expected;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < kLines; ++i)
         expected += "bb;\r\n";
-    ReplaceDialog* dialog = replaceAByBbIn(20000);
+    ReplaceDialog* dialog = replaceAByBbIn(kLines);
     const ProgressScope::ShowAtOnce atOnce;
     WhileRunning running(win->w.StatusBar1, [this] { return typeX(ed()); });
     QTest::mouseClick(dialog->BTN_REPLACE_ALL, Qt::LeftButton);
@@ -211,9 +213,9 @@ TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
     EXPECT_TRUE(rising(figures));
     EXPECT_GE(figures.back(), 99) << "the figure counts the text as it was, whatever the replacements add";
     EXPECT_TRUE(running.hourglass);
-    EXPECT_EQ(ed()->text(), expected);
+    EXPECT_TRUE(ed()->text() == expected);
     EXPECT_FALSE(win->replace().lastStopped());
-    EXPECT_EQ(panel(4), QStringLiteral(" 20000 件の置換が終了"));
+    EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(kLines));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     dialog->hide();
 }
@@ -222,13 +224,14 @@ TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
 // replace-all that watches for it, also with the display up from the start.
 TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
 {
-    const int kLines = 200000;
+    const int kLines = 2000000;
     ReplaceDialog* dialog = replaceAByBbIn(kLines);
     const int64_t lengthBefore = ed()->textLength();
     const ProgressScope::ShowAtOnce atOnce;
-    // Esc once the run has replaced something, and the display is up.
+    // Esc once the run has found something, and the display is up. (The
+    // replacements go in together at the end, as one undo step.)
     WhileRunning running(win->w.StatusBar1, [this] {
-        if (ed()->line(0) != "bb;" || !panel(4).startsWith(QStringLiteral("置換中 ")))
+        if (!panel(4).startsWith(QStringLiteral("置換中 ")) || panel(4) == QStringLiteral("置換中 0%"))
             return false;
         QTest::keyClick(ed(), Qt::Key_Escape);
         return true;

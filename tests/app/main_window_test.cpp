@@ -325,8 +325,7 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommandsBeforeTheEditor)
     EXPECT_EQ(ed()->text(), "  ab") << "Ctrl+Shift+I indents the selection";
     EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the insertion and the deletion";
+    EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the indent, one step";
 }
 
 

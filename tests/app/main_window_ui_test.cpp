@@ -184,6 +184,7 @@ TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
                           });
     expectMenu(w.MN_EDIT, {
                               {"MN_UNDO", u"元に戻す(&U)", "Ctrl+Z"},
+                              {"ACT_REDO", u"やり直し", "Ctrl+Y"},
                               sep("N5"),
                               {"EditCut1", u"切り取り(&T)", "Ctrl+X"},
                               {"EditCopy1", u"コピー(&C)", "Ctrl+C"},
@@ -347,7 +348,7 @@ TEST(MainWindowUiMenus, ActionListCaptionsHintsPicturesAndKeys)
         {w.ACT_OPEN, u"開く(&O)", u"開く", 6, "Ctrl+O"},
         {w.ACT_SAVE, u"上書き保存(&S)", u"上書き保存", 7, "Ctrl+S"},
         {w.ACT_UNDO, u"元に戻す(&U)", u"元に戻す", 3, "Ctrl+Z"},
-        {w.ACT_REDO, u"やり直し", nullptr, -1, ""},
+        {w.ACT_REDO, u"やり直し", nullptr, -1, "Ctrl+Y"},
     };
     for (const A& a : table) {
         SCOPED_TRACE(a.action->objectName().toStdString());

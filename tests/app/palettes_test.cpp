@@ -243,7 +243,7 @@ TEST_F(PalettesTest, OnlyWordButtonsHaveHintsOfTheirOwn)
     EXPECT_EQ(win->w.PageScroller1->toolTip(), QStringLiteral("右クリックでクリップボードへコピー"));
 }
 
-TEST_F(PalettesTest, APressReplacesTheSelectionAndTwoUndosGiveItBack)
+TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
 {
     ed()->setText("one two three");
     ed()->setSelection(4, 7);  // "two"
@@ -260,9 +260,7 @@ TEST_F(PalettesTest, APressReplacesTheSelectionAndTwoUndosGiveItBack)
     EXPECT_EQ(ed()->text(), u8sj("one ① three")) << "the release adds nothing";
 
     win->w.MN_UNDO->trigger();
-    EXPECT_EQ(ed()->text(), "one  three");
-    win->w.MN_UNDO->trigger();
-    EXPECT_EQ(ed()->text(), "one two three");
+    EXPECT_EQ(ed()->text(), "one two three") << "one undo gives the word back";
 }
 
 TEST_F(PalettesTest, RightButtonCopiesAndModifiersOrOtherButtonsInsert)

@@ -87,10 +87,11 @@ TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  12"));
     EXPECT_EQ(QApplication::focusWidget(), ed());
 
-    // Two undo steps per replacement.
+    // The replace-all is one undo step; the replacement before it another.
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed()->text(), "ab XY ab ab");
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(ed()->text(), "ab XY XY ab");
+    EXPECT_EQ(ed()->text(), "ab ab ab ab");
 }
 
 TEST_F(ReplaceWindowTest, CloseKeepsTheTextsForTheNextOpening)
@@ -108,19 +109,21 @@ TEST_F(ReplaceWindowTest, CloseKeepsTheTextsForTheNextOpening)
 
 TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
 {
+    // Long enough that the run lets events through many times on any machine.
     std::string text;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 2000000; ++i)
         text += "a.\r\n";
     ed()->setText(text);
     ed()->setSelStart(0);
     dialog()->setFindBytes("a");
     dialog()->TXT_REPLACE->setText(QStringLiteral("b"));
-    QTimer::singleShot(10, ed(), [this] {
+    // As soon as the run first lets events through.
+    QTimer::singleShot(0, ed(), [this] {
         QTest::keyClick(ed(), Qt::Key_N, Qt::ControlModifier);   // New
         QTest::keyClick(ed(), Qt::Key_X);
         QTest::keyClick(ed(), Qt::Key_F3);
+        QTest::keyClick(ed(), Qt::Key_Escape);
     });
-    QTimer::singleShot(40, ed(), [this] { QTest::keyClick(ed(), Qt::Key_Escape); });
     QTest::mouseClick(dialog()->BTN_REPLACE_ALL, Qt::LeftButton);
 
     ASSERT_TRUE(win->replace().lastStopped());

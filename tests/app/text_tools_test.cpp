@@ -43,7 +43,7 @@ protected:
 
 // ---- date, time, one-shot insertion -----------------------------------------
 
-TEST_F(TextToolsTest, CtrlDReplacesTheSelectedWordAndTwoUndosBringItBack)
+TEST_F(TextToolsTest, CtrlDReplacesTheSelectedWordAndOneUndoBringsItBack)
 {
     ui.setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 5)));
     ed()->setText("say hello now");
@@ -54,9 +54,7 @@ TEST_F(TextToolsTest, CtrlDReplacesTheSelectedWordAndTwoUndosBringItBack)
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), "say  now");
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), "say hello now");
+    EXPECT_EQ(text(), "say hello now") << "one undo brings the word back";
 }
 
 TEST_F(TextToolsTest, EraDateAndTimeItemsInsertTheirPatterns)

@@ -153,3 +153,62 @@ TEST(ColorRunsTest, AssignMatchesColouringOneByOne)
 }
 
 } // namespace
+
+namespace {
+
+// Inserting bytes with colours of their own, anywhere, among edits of the
+// other kinds, against the byte model; runsIn reads back what it holds.
+TEST(ColorRunsTest, InsertedRunsMatchAByteModel)
+{
+    std::mt19937 rng(11);
+    const ColorRuns::Color palette[] = {Black, Red, Blue};
+    ColorRuns runs(0);
+    std::vector<ColorRuns::Color> model;
+    for (int step = 0; step < 3000; ++step) {
+        const auto len = static_cast<int64_t>(model.size());
+        const int64_t pos = static_cast<int64_t>(rng() % (len + 1));
+        if (rng() % 3 == 0 && len > 0) {
+            const int64_t n = std::min<int64_t>(1 + rng() % 8, len - pos);
+            runs.erase(pos, n);
+            model.erase(model.begin() + pos, model.begin() + pos + n);
+        } else {
+            const int64_t n = 1 + rng() % 12;
+            std::vector<yb::TextColorRange> ranges;
+            std::vector<ColorRuns::Color> inserted(static_cast<size_t>(n), Black);
+            for (int64_t at = pos; at < pos + n;) {
+                const int64_t to = std::min<int64_t>(pos + n, at + 1 + rng() % 4);
+                if (rng() % 2) {
+                    const ColorRuns::Color c = palette[rng() % 3];
+                    ranges.push_back({at, to, c});
+                    std::fill(inserted.begin() + (at - pos), inserted.begin() + (to - pos), c);
+                }
+                at = to + static_cast<int64_t>(rng() % 2); // gaps take black
+            }
+            runs.insertRuns(pos, n, ranges);
+            model.insert(model.begin() + pos, inserted.begin(), inserted.end());
+        }
+        ASSERT_EQ(runs.length(), static_cast<int64_t>(model.size())) << "step " << step;
+        if (step % 25 == 0)
+            ASSERT_EQ(expand(runs), model) << "step " << step;
+    }
+    EXPECT_EQ(expand(runs), model);
+    ColorRuns::Color prev = 0;
+    bool first = true;
+    runs.forEach(0, runs.length(), [&](int64_t, int64_t, ColorRuns::Color c) {
+        EXPECT_TRUE(first || c != prev) << "neighbouring runs differ";
+        first = false;
+        prev = c;
+    });
+    // runsIn covers exactly the range asked for, in the model's colours.
+    const int64_t from = runs.length() / 3, to = 2 * runs.length() / 3;
+    int64_t at = from;
+    for (const yb::TextColorRange& r : runs.runsIn(from, to)) {
+        EXPECT_EQ(r.from, at);
+        for (int64_t i = r.from; i < r.to; ++i)
+            ASSERT_EQ(model[static_cast<size_t>(i)], r.color);
+        at = r.to;
+    }
+    EXPECT_EQ(at, to);
+}
+
+} // namespace

@@ -161,6 +161,42 @@ TEST(DocumentUndo, AnEmptyEditRecordsNothing)
     EXPECT_TRUE(f.doc.undoJournal().stepBeforeCursor(1).removed.empty());
 }
 
+TEST(DocumentUndo, AReplacementWithColoursOfItsOwnUndoesAndRedoesThemToo)
+{
+    constexpr ColorRuns::Color red = 0xFFFF0000;
+    constexpr ColorRuns::Color pink = 0xFFFF00FF;
+    Document doc;
+    doc.setText("xx ab yy ab zz");
+    doc.setColor(6, 8, red); // "yy"
+    // Both "ab" become "ABC" in pink, "yy" between them keeps red: one step.
+    doc.replace(3, 8, TextSnapshot(std::string_view("ABC yy ABC")), EditKind::Program,
+                {{3, 6, pink}, {7, 9, red}, {10, 13, pink}});
+    ASSERT_EQ(doc.buffer().text(), "xx ABC yy ABC zz");
+    const auto colorsAfter = doc.colors().runsIn(0, doc.length());
+    EXPECT_EQ(doc.colors().colorAt(3), pink);
+    EXPECT_EQ(doc.colors().colorAt(6), ColorRuns::Default);
+    EXPECT_EQ(doc.colors().colorAt(7), red);
+    EXPECT_EQ(doc.colors().colorAt(12), pink);
+    EXPECT_EQ(doc.colors().colorAt(13), ColorRuns::Default);
+    EXPECT_EQ(doc.undoJournal().undoCount(), 1);
+
+    TextSelection s;
+    ASSERT_TRUE(doc.undo(s));
+    EXPECT_EQ(doc.buffer().text(), "xx ab yy ab zz");
+    EXPECT_EQ(s, (TextSelection{3, 11}));
+    EXPECT_EQ(doc.colors().colorAt(3), ColorRuns::Default) << "the old bytes in their old colours";
+    EXPECT_EQ(doc.colors().colorAt(6), red);
+    EXPECT_EQ(doc.colors().colorAt(9), ColorRuns::Default);
+    ASSERT_TRUE(doc.redo(s));
+    EXPECT_EQ(doc.buffer().text(), "xx ABC yy ABC zz");
+    const auto colorsRedone = doc.colors().runsIn(0, doc.length());
+    ASSERT_EQ(colorsRedone.size(), colorsAfter.size());
+    for (size_t i = 0; i < colorsAfter.size(); ++i) {
+        EXPECT_EQ(colorsRedone[i].from, colorsAfter[i].from);
+        EXPECT_EQ(colorsRedone[i].color, colorsAfter[i].color);
+    }
+}
+
 TEST(DocumentUndo, RecordsPositionBytesAndSelection)
 {
     Editor f("0123456789");
@@ -240,25 +276,23 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"BackspaceSelection", "hello world", 0, 6, true, 0, "world", 0, 6, 6, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DocumentUndo, TypedOverSelectionTakesTwoSteps)
+TEST(DocumentUndo, TypingOverASelectionIsOneStep)
 {
+    // Undo never stops where the word is gone and nothing is typed yet.
     Editor f("one two three");
     f.select(4, 7);
     f.type("Z");
     EXPECT_EQ(f.text(), "one Z three");
-    EXPECT_EQ(f.count(), 2);
-    f.undo();
-    EXPECT_EQ(f.text(), "one  three");
-    EXPECT_EQ(f.caret, 4);
+    EXPECT_EQ(f.count(), 1);
     f.undo();
     EXPECT_EQ(f.text(), "one two three");
     EXPECT_EQ(f.selStart(), 4);
     EXPECT_EQ(f.selLength(), 3);
-    f.redo();
-    EXPECT_EQ(f.text(), "one  three");
+    EXPECT_FALSE(f.doc.canUndo());
     f.redo();
     EXPECT_EQ(f.text(), "one Z three");
     EXPECT_EQ(f.caret, 5);
+    EXPECT_FALSE(f.doc.canRedo());
 }
 
 TEST(DocumentUndo, OvertypedCharacterComesBackWithTheCaretInFront)
@@ -266,8 +300,6 @@ TEST(DocumentUndo, OvertypedCharacterComesBackWithTheCaretInFront)
     Editor f("ab" + kA + "c");
     f.edit(2, 2, "x", EditKind::Overtype);
     EXPECT_EQ(f.text(), "abxc");
-    f.undo();
-    EXPECT_EQ(f.text(), "abc") << "the typed character goes first";
     f.undo();
     EXPECT_EQ(f.text(), "ab" + kA + "c");
     EXPECT_EQ(f.caret, 2);
@@ -355,26 +387,18 @@ TEST(DocumentUndo, MixedHistoryUndoesAndRedoesStepByStep)
     f.setSelStart(1);
     f.del(2); states.push_back(f.text());
     f.select(0, 3);
-    f.replaceSelection("ZZ", EditKind::Program); // removal + insertion
+    f.replaceSelection("ZZ", EditKind::Program); // removal + insertion: one step
     states.push_back(f.text());
-    ASSERT_EQ(f.count(), 8);
-    // The selection replacement is two steps: walk back through both.
-    f.undo();
-    EXPECT_EQ(f.text(), "");
-    f.undo();
-    EXPECT_EQ(f.text(), states[6]);
-    for (int i = 5; i >= 0; --i) {
+    ASSERT_EQ(f.count(), 7);
+    for (int i = 6; i >= 0; --i) {
         f.undo();
         EXPECT_EQ(f.text(), states[i]) << "undo to state " << i;
     }
     EXPECT_FALSE(f.doc.canUndo());
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= 7; ++i) {
         f.redo();
         EXPECT_EQ(f.text(), states[i]) << "redo to state " << i;
     }
-    f.redo();
-    f.redo();
-    EXPECT_EQ(f.text(), states[7]);
     EXPECT_FALSE(f.doc.canRedo());
 }
 

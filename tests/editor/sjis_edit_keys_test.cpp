@@ -32,8 +32,18 @@ TEST_F(SjisEditKeys, TypingAsciiAndJapaneseInsertsShiftJisBytes)
     EXPECT_TRUE(edit.isModified());
     EXPECT_EQ(changes, 5);
 
-    type(QStringLiteral("\u2603")); // no Shift-JIS code
-    EXPECT_EQ(edit.text(), "ab" + J("日本語") + "?");
+    // No Shift-JIS code: never "?". Without a host to ask, the mark.
+    type(QStringLiteral("\u2603"));
+    EXPECT_EQ(edit.text(), "ab" + J("日本語") + J("〓"));
+    // A host that refuses it gets nothing typed.
+    QString asked;
+    edit.onUnmappableText = [&](const QString& question) {
+        asked = question;
+        return false;
+    };
+    type(QStringLiteral("\u2603"));
+    EXPECT_EQ(edit.text(), "ab" + J("日本語") + J("〓"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("U+2603"))) << asked.toStdString();
 }
 
 TEST_F(SjisEditKeys, EnterInsertsCrLfAndTabTypesATab)

@@ -96,25 +96,32 @@ protected:
         EXPECT_EQ(ed.selStart(), s.selStart) << where;
         EXPECT_EQ(ed.selLength(), s.selLength) << where;
     }
-    // A journal step in the terms of what it undoes: an insertion, or a
+    // A journal step in the terms of what it undoes: an insertion, a
     // deletion that comes back selected (SelLen), with the caret in front
-    // (ukDelete, SelLen 0) or behind (ukBackDelete).
-    enum StepKind { ukInsert, ukDelete, ukBackDelete };
+    // (ukDelete, SelLen 0) or behind (ukBackDelete), or a replacement of the
+    // bytes Removed by the bytes Inserted. Text: what was inserted, else
+    // what was removed.
+    enum StepKind { ukInsert, ukDelete, ukBackDelete, ukReplace };
     struct Entry {
         StepKind Kind;
         int64_t SelLen;
         int64_t StartPos;
         std::string Text;
+        std::string Removed;
+        std::string Inserted;
     };
     Entry entry(int back)
     {
         const UndoStep& s = ed.document().undoJournal().stepBeforeCursor(back);
-        if (!s.inserted.empty())
-            return {ukInsert, 0, s.position, s.inserted.toString()};
         const int64_t behind = s.position + s.removed.size();
-        const bool caretBehind = s.selectionBefore == TextSelection{behind, behind};
-        return {caretBehind ? ukBackDelete : ukDelete, s.selectionBefore.caret - s.selectionBefore.anchor,
-                s.position, s.removed.toString()};
+        const bool caretBehind = s.selectionBefore == TextSelection{behind, behind} && !s.removed.empty();
+        const StepKind kind = s.removed.empty() ? ukInsert
+                              : !s.inserted.empty() ? ukReplace
+                              : caretBehind ? ukBackDelete
+                                            : ukDelete;
+        return {kind, s.selectionBefore.caret - s.selectionBefore.anchor, s.position,
+                (s.inserted.empty() ? s.removed : s.inserted).toString(), s.removed.toString(),
+                s.inserted.toString()};
     }
     int count() const { return ed.document().undoJournal().undoCount(); }
     int redoCount() const { return ed.document().undoJournal().redoCount(); }
@@ -163,22 +170,22 @@ TEST_F(SjisEditUndoTest, DoubleByteCharacterIsOneEntryOfItsBytes)
     expectState({"", 0, 0}, "undo あ");
 }
 
-TEST_F(SjisEditUndoTest, TypingOverASelectedWordTakesTwoUndos)
+TEST_F(SjisEditUndoTest, TypingOverASelectedWordIsOneUndo)
 {
     load("one two three", 4, 7);
     typeChar("Z");
     EXPECT_EQ(ed.text(), "one Z three");
-    ASSERT_EQ(count(), 2);
-    EXPECT_EQ(entry(2).Kind, ukDelete);
-    EXPECT_EQ(entry(2).SelLen, 3);
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(entry(1).Kind, ukReplace);
+    EXPECT_EQ(entry(1).Removed, "two");
+    EXPECT_EQ(entry(1).Inserted, "Z");
+    EXPECT_EQ(entry(1).SelLen, 3);
     ed.undo();
-    expectState({"one  three", 4, 0}, "first undo removes the character");
-    ed.undo();
-    expectState({"one two three", 4, 3}, "second undo restores the word selected");
+    expectState({"one two three", 4, 3}, "one undo restores the word selected");
+    EXPECT_FALSE(ed.canUndo());
     ed.redo();
-    expectState({"one  three", 4, 0}, "redo the deletion");
-    ed.redo();
-    expectState({"one Z three", 5, 0}, "redo the insertion");
+    expectState({"one Z three", 5, 0}, "one redo types it again");
+    EXPECT_FALSE(ed.canRedo());
 }
 
 // A key on a caret or selection; then undo and redo.
@@ -226,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DeleteAtEnd", "abc", 3, 3, Qt::Key_Delete, "abc", 0, {"abc", 3, 0}},
         KeyCase{"DeleteSelection", "abcdef", 1, 4, Qt::Key_Delete, "aef", 1, {"abcdef", 1, 3}},
         KeyCase{"Enter", "abcd", 2, 2, Qt::Key_Return, "ab\r\ncd", 1, {"abcd", 2, 0}},
-        KeyCase{"EnterOverSelection", "abcd", 1, 3, Qt::Key_Return, "a\r\nd", 2, {"abcd", 1, 2}}),
+        KeyCase{"EnterOverSelection", "abcd", 1, 3, Qt::Key_Return, "a\r\nd", 1, {"abcd", 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SjisEditUndoTest, BackspaceAndDeleteRecordTheBytesTheyRemove)
@@ -302,35 +309,30 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"LeadByteRun", "\x82\x82\x82\xa0", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SjisEditUndoTest, SetSelTextAndPasteGiveTheSamePair)
+TEST_F(SjisEditUndoTest, SetSelTextAndPasteGiveTheSameStep)
 {
     load("abcd", 1, 3);
     ed.setSelText("XYZ");
-    ASSERT_EQ(count(), 2);
-    const Entry del = entry(2);
-    const Entry ins = entry(1);
-    EXPECT_EQ(del.Kind, ukDelete);
-    EXPECT_EQ(del.StartPos, 1);
-    EXPECT_EQ(del.SelLen, 2);
-    EXPECT_EQ(del.Text, "bc");
-    EXPECT_EQ(ins.Kind, ukInsert);
-    EXPECT_EQ(ins.StartPos, 1);
-    EXPECT_EQ(ins.Text, "XYZ");
+    ASSERT_EQ(count(), 1);
+    const Entry step = entry(1);
+    EXPECT_EQ(step.Kind, ukReplace);
+    EXPECT_EQ(step.StartPos, 1);
+    EXPECT_EQ(step.SelLen, 2);
+    EXPECT_EQ(step.Removed, "bc");
+    EXPECT_EQ(step.Inserted, "XYZ");
     expectState({"aXYZd", 4, 0}, "after setSelText");
 
     QApplication::clipboard()->setText(QStringLiteral("XYZ"));
     load("abcd", 1, 3);
     EXPECT_FALSE(ed.canUndo()) << "loading empties the journal";
     ed.paste();
-    ASSERT_EQ(count(), 2);
-    EXPECT_EQ(entry(2).Text, del.Text);
-    EXPECT_EQ(entry(2).SelLen, del.SelLen);
-    EXPECT_EQ(entry(1).Text, ins.Text);
-    EXPECT_EQ(entry(1).StartPos, ins.StartPos);
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(entry(1).Removed, step.Removed);
+    EXPECT_EQ(entry(1).SelLen, step.SelLen);
+    EXPECT_EQ(entry(1).Inserted, step.Inserted);
+    EXPECT_EQ(entry(1).StartPos, step.StartPos);
     ed.undo();
-    expectState({"ad", 1, 0}, "undo the insertion");
-    ed.undo();
-    expectState({"abcd", 1, 2}, "undo the deletion");
+    expectState({"abcd", 1, 2}, "one undo: the selection back, selected");
 }
 
 TEST_F(SjisEditUndoTest, PasteOfDoubleByteText)
@@ -644,10 +646,8 @@ TEST_F(SjisEditUndoTest, CommandsOnASelectionInsideACharacterJournalWhatTheyRemo
         load(text, c.anchor, c.caret);
         c.act();
         EXPECT_EQ(ed.text(), c.after);
-        if (!c.removed.empty()) {
-            const bool pasted = count() == 2;
-            EXPECT_EQ(entry(pasted ? 2 : 1).Text, c.removed);
-        }
+        if (!c.removed.empty())
+            EXPECT_EQ(entry(1).Removed, c.removed);
         while (ed.canUndo())
             ed.undo();
         EXPECT_EQ(ed.text(), text);

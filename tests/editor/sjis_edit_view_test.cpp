@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include <random>
 
@@ -407,6 +409,32 @@ TEST_F(SjisEditPaint, ScrolledViewDrawsTheFirstVisibleLineAtTheTop)
     const QImage img = shot();
     EXPECT_GT(count(img, QRect(0, 0, img.width(), 20), Qt::blue), 30);
     EXPECT_EQ(count(img, QRect(0, 20, img.width(), 200), Qt::blue), 0);
+}
+
+TEST_F(SjisEditPaint, AShortTextStaysInViewWhateverTheWheelOrTheScrollBarDo)
+{
+    edit.setLinePitch(20);
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "word wrap" : "no wrap");
+        edit.setWordWrap(wrap);
+        edit.setText("one\r\ntwo\r\nthree\r\n");
+        EXPECT_EQ(edit.verticalScrollBar()->maximum(), 0) << "nothing to scroll";
+        QWheelEvent wheel(QPointF(50, 30), edit.viewport()->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, -360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit.viewport(), &wheel);
+        edit.lineScroll(2);
+        EXPECT_EQ(edit.firstVisibleLine(), 0);
+        EXPECT_GT(count(shot(), QRect(0, 0, 200, 20), Qt::black), 10) << "the first line is drawn at the top";
+
+        // A text taller than the view scrolls as before.
+        std::string tall;
+        for (int i = 0; i < 200; ++i)
+            tall += "line\r\n";
+        edit.setText(tall);
+        EXPECT_EQ(edit.verticalScrollBar()->maximum(), 200);
+        edit.lineScroll(10);
+        EXPECT_EQ(edit.firstVisibleLine(), 10);
+    }
 }
 
 TEST_F(SjisEditPaint, CompositionIsDrawnInlineInItsClauseColours)

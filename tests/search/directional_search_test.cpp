@@ -20,7 +20,7 @@ struct Case {
 
 class DirectionalSearchTest : public SearchTest {
 protected:
-    DirectionalSearch search{ed, status};
+    DirectionalSearch search{ed->document(), ed, status};
 
     void check(const Case& c, bool down)
     {

@@ -1,7 +1,8 @@
 // Replace, replace-all and find-next of the replace dialog on a real editor:
 // where replacing starts and stops, the count, the caret, fuchsia, the
-// journal (two undo steps per replacement), the opening rule of the dialog,
-// and Esc stopping a long run while other input waits for nothing.
+// journal (one undo step per replacement and per replace-all), the opening
+// rule of the dialog, and Esc stopping a long run while other input waits
+// for nothing.
 #include "search/replace_commands.h"
 #include "search/replace_dialog.h"
 #include "search_fixture.h"
@@ -19,7 +20,7 @@ const QColor kRed(255, 0, 0);
 
 class ReplaceTest : public SearchTest {
 protected:
-    ReplaceCommands rep{ed, keys, status, ui};
+    ReplaceCommands rep{ed->document(), ed, keys, status, ui};
 
     void texts(const std::string& find, const std::string& by)
     {
@@ -68,7 +69,7 @@ TEST_F(ReplaceTest, ReplaceAll)
     }
 }
 
-TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndEachReplacementTakesTwoUndoSteps)
+TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndAReplaceAllIsOneUndoStep)
 {
     load("ab ab ab");
     texts("ab", "XYZ");
@@ -76,11 +77,41 @@ TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndEachReplacementTakesTwoUndoSteps)
     ASSERT_EQ(ed->text(), "XYZ XYZ XYZ");
     EXPECT_TRUE(coloured(0, 3, kFuchsia) && coloured(4, 7, kFuchsia) && coloured(8, 11, kFuchsia));
     EXPECT_TRUE(coloured(3, 4, Qt::black) && coloured(7, 8, Qt::black));
-    EXPECT_EQ(ed->document().undoJournal().undoCount(), 6);
+    EXPECT_EQ(ed->document().undoJournal().undoCount(), 1);
     ed->undo();
-    EXPECT_EQ(ed->text(), "XYZ XYZ ");
+    EXPECT_EQ(ed->text(), "ab ab ab");
+    EXPECT_FALSE(ed->canUndo());
+}
+
+TEST_F(ReplaceTest, AHundredReplacementsUndoAtOnceAndKeepTheColoursBetween)
+{
+    // More occurrences than the journal holds steps: all of them are undone
+    // and redone together, never leaving some lines replaced.
+    std::string text = "head\r\n";
+    std::string replaced = text;
+    for (int i = 0; i < 100; ++i) {
+        text += "line " + std::to_string(i) + " word\r\n";
+        replaced += "line " + std::to_string(i) + " " + J("単語") + "\r\n";
+    }
+    load(text);
+    ed->setTextColor(0, 4, kRed); // "head", before the first occurrence
+    ed->setTextColor(11, 12, kRed); // the "0" of "line 0", between two of them
+    texts("word", J("単語"));
+    rep.ReplaceDialog1Replace(true);
+    ASSERT_EQ(ed->text(), replaced);
+    EXPECT_EQ(rep.lastCount(), 100);
+    EXPECT_EQ(ed->document().undoJournal().undoCount(), 1);
+    EXPECT_TRUE(coloured(0, 4, kRed));
+    const int64_t zero = int64_t(replaced.find("line 0")) + 5;
+    EXPECT_TRUE(coloured(zero, zero + 1, kRed)) << "kept bytes keep their colours";
+    EXPECT_TRUE(coloured(zero + 2, zero + 6, kFuchsia));
     ed->undo();
-    EXPECT_EQ(ed->text(), "XYZ XYZ ab");
+    EXPECT_EQ(ed->text(), text);
+    EXPECT_TRUE(coloured(11, 12, kRed));
+    EXPECT_TRUE(coloured(13, 17, Qt::black)) << "the old words in their old colour";
+    ed->redo();
+    EXPECT_EQ(ed->text(), replaced);
+    EXPECT_TRUE(coloured(zero + 2, zero + 6, kFuchsia));
 }
 
 TEST_F(ReplaceTest, ReplaceActsOnOneOccurrence)
@@ -192,9 +223,10 @@ TEST_F(ReplaceTest, OpeningTakesTheSelectionAsFindTextAndOpensBelow256Positions)
 
 // ---- a long run and the input that arrives meanwhile --------------------------
 
+// Long enough that the run pumps events many times on any machine.
 class LongReplaceTest : public ReplaceTest {
 protected:
-    static constexpr int kLines = 200000;
+    static constexpr int kLines = 2000000;
     void SetUp() override
     {
         std::string text;
@@ -212,7 +244,8 @@ protected:
 
 TEST_F(LongReplaceTest, EscTypedIntoTheEditorStopsTheRunAfterTheCurrentReplacement)
 {
-    QTimer::singleShot(30, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
+    // Posted as soon as the run first lets events through.
+    QTimer::singleShot(0, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
     rep.ReplaceDialog1Replace(true);
     ASSERT_TRUE(rep.lastStopped());
     const int64_t n = rep.lastCount();
@@ -226,20 +259,21 @@ TEST_F(LongReplaceTest, EscTypedIntoTheEditorStopsTheRunAfterTheCurrentReplaceme
     EXPECT_EQ(ed->text(), expected);
     EXPECT_EQ(ed->selStart(), (n - 1) * 5 + 2);
     EXPECT_TRUE(keys.EscPressed);
-    // The last replacement is undone in two steps like any other.
+    // The replacements made are one undo step.
     ed->undo();
-    ed->undo();
+    EXPECT_EQ(ed->line(0), "a;");
     EXPECT_EQ(ed->line(n - 1), "a;");
+    EXPECT_FALSE(ed->canUndo());
 }
 
 TEST_F(LongReplaceTest, OtherInputDuringTheRunIsDroppedAndTheWindowStaysOpen)
 {
     bool closed = true;
-    QTimer::singleShot(10, ed, [this, &closed] {
+    QTimer::singleShot(0, ed, [this, &closed] {
         postKey(Qt::Key_X, QStringLiteral("x"));
         closed = window.close();
+        postKey(Qt::Key_Escape, QStringLiteral("\x1b"));
     });
-    QTimer::singleShot(40, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
     rep.ReplaceDialog1Replace(true);
     QApplication::processEvents();
     ASSERT_TRUE(rep.lastStopped());
