@@ -45,6 +45,15 @@ std::string historyKey(const QString& path)
     return toQString(key) == path ? key : std::string();
 }
 
+// What status panel 0 shows after a save. A file written over in place (its
+// folder refused the temporary file) was not saved crash-safe, and the user
+// is told so.
+QString savedText(SaveMethod method)
+{
+    return method == SaveMethod::InPlace ? QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)")
+                                         : QStringLiteral("保存完了");
+}
+
 // The open dialog's name field shows the current document's extension with
 // its dot, or nothing for a name without one.
 QString extensionPattern(const QString& path)
@@ -298,9 +307,9 @@ bool Documents::ACT_SAVEExecute()
         if (settings_.WorkFolSw == 0)
             BackupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
-        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed_->setModified(false);
-        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        panels_->setPanelText(0, savedText(method));
         setNamed(path);
         IniFile ini(toFsPath(paths_.IniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
@@ -331,11 +340,11 @@ bool Documents::MN_SAVEASClick()
         if (!untitled && settings_.WorkFolSw == 0)
             BackupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
-        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
         doc_.SaveDialog1.fileName = path;
         ed_->setModified(false);
-        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        panels_->setPanelText(0, savedText(method));
         doc_.path = path;
         AddToHistory();
     });

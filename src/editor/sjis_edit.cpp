@@ -91,9 +91,9 @@ void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_
     d->contentReplaced();
 }
 
-void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+SaveMethod SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
 {
-    d->buf.saveToFile(toFsPath(path), progress);
+    return d->buf.saveToFile(toFsPath(path), progress);
 }
 
 void SjisEdit::setText(std::string_view bytes) { d->resetContent(bytes); }

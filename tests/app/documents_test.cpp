@@ -7,6 +7,8 @@
 #include "app/history.h"
 #include "common/ini_file.h"
 
+#include "support/refused_temp_files.h"
+
 #include <QMenu>
 #include <random>
 
@@ -539,4 +541,46 @@ TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
     const QString absolute = QDir::toNativeSeparators(path(QStringLiteral("rel.txt")));
     EXPECT_EQ(win->windowTitle(), absolute);
     EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), absolute);
+}
+
+// A shared folder the user may not write into, holding a file the user may
+// write: the save cannot make its temporary file there, so it writes the
+// file over in place, and says that this save was not crash-safe.
+TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("shared"));
+    writeBytes("shared/memo.txt", u8sj("古い内容\r\n"));
+    start();
+    win->settings().WorkFolSw = 1;
+    openFileCaretAtStart(path("shared/memo.txt"));
+    type(QStringLiteral("x"));
+    const std::string shared = toFsPath(path("shared")).string();
+    {
+        const RefuseTempFilesIn refuse(shared, EACCES);
+        win->w.ACT_SAVE->trigger();
+    }
+    EXPECT_TRUE(ui.asked("error").empty());
+    EXPECT_EQ(readBytes("shared/memo.txt"), "x" + u8sj("古い内容\r\n"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)"));
+    EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("memo.txt")});
+
+    // Where the folder takes the temporary file again, the save is crash-safe.
+    type(QStringLiteral("y"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+
+    // A new file there cannot be made at all: the error tells why in Japanese.
+    type(QStringLiteral("z"));
+    {
+        const RefuseTempFilesIn refuse(shared, EACCES);
+        ui.answerSaveFile(path("shared/new.txt"));
+        win->w.MN_SAVEAS->trigger();
+    }
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_EQ(ui.asked("error")[0].text,
+              QStringLiteral("ファイル \"") + path("shared/new.txt") + QStringLiteral("\". アクセスが拒否されました を作成できません"));
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_FALSE(QFile::exists(path("shared/new.txt")));
 }
