@@ -10,7 +10,6 @@
 #include "common/folder_path.h"
 #include "common/ini_file.h"
 #include "common/list_file.h"
-#include "common/path_shorten.h"
 #include "common/qt_sjis.h"
 #include "common/settings.h"
 #include "core/file_io.h"
@@ -407,7 +406,7 @@ void Documents::MN_FileClick()
         return;
     }
     for (size_t n = 0; n < paths.size(); ++n) {
-        QString caption = toQString(ShortenPath(paths[n], 40));
+        QString caption = toQString(historyCaption(paths[n]));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RIREKI_OPN%1").arg(n));

@@ -584,3 +584,41 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
     EXPECT_TRUE(ed()->isModified());
     EXPECT_FALSE(QFile::exists(path("shared/new.txt")));
 }
+
+// A settings file damaged by hand or by another program: a history path of
+// 2 MB (no separators, so shortening cannot cut it) is dropped when the
+// history is read, and no caption is longer than a menu can show.
+TEST_F(DocumentsTest, ADamagedHistoryEntryIsDroppedAndCaptionsStayReadable)
+{
+    const QString longName = QString(150, QLatin1Char('n')) + QStringLiteral(".txt");
+    writeBytes("a.txt", "A");
+    writeBytes("c.txt", "C");
+    writeBytes(longName, "long");
+    {
+        IniFile history = ini();
+        addToHistory(history, toSjis(path(longName)), 0, 12);
+        addToHistory(history, toSjis(path("c.txt")), 0, 12);
+        addToHistory(history, "placeholder", 0, 12);
+        addToHistory(history, toSjis(path("a.txt")), 0, 12);
+        history.writeString("F_RIREKI", "1", std::string(2 * 1024 * 1024, 'x'));
+        history.updateFile();
+    }
+    start();
+    const QList<QAction*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(entries[0]->text().endsWith(QStringLiteral("/a.txt"))) << entries[0]->text().toStdString();
+    EXPECT_TRUE(entries[1]->text().endsWith(QStringLiteral("/c.txt"))) << entries[1]->text().toStdString();
+    for (QAction* entry : entries) {
+        EXPECT_LE(toSjis(entry->text()).size(), 80u) << entry->text().toStdString();
+        EXPECT_LE(win->w.MN_File->actionGeometry(entry).width(), 800);
+    }
+    EXPECT_TRUE(entries[2]->text().endsWith(QStringLiteral("nnn.txt"))) << entries[2]->text().toStdString();
+
+    // The entries open the files they show.
+    entries[1]->trigger();
+    EXPECT_EQ(ed()->text(), "C");
+    historyEntries().at(2)->trigger();
+    EXPECT_EQ(ed()->text(), "long");
+    EXPECT_EQ(historyPaths(ini()),
+              (std::vector<std::string>{toSjis(path(longName)), toSjis(path("c.txt")), toSjis(path("a.txt"))}));
+}
