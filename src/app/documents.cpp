@@ -362,9 +362,12 @@ void Documents::BackupDocument()
     }
     const QString source = doc_.OpenDialog1.fileName;
     // A document whose file has gone since it was opened has nothing to back
-    // up; refusing the save would leave the user unable to keep the text.
-    if (!QFileInfo::exists(source))
+    // up; refusing the save would leave the user unable to keep the text. The
+    // user is told, so no backup is taken for granted.
+    if (!QFileInfo::exists(source)) {
+        status_.showMessage(source + QStringLiteral(" が見つからないため、バックアップはしていません"));
         return;
+    }
     const QString target = withOneTrailingSeparator(folder) + QStringLiteral("$") + fileNamePart(source);
     writeFileAtomically(toFsPath(target), readWholeFile(toFsPath(source)));
     status_.showMessage(QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));

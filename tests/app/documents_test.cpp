@@ -585,6 +585,22 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
     EXPECT_FALSE(QFile::exists(path("shared/new.txt")));
 }
 
+TEST_F(DocumentsTest, ABackupSkippedBecauseTheFileWentIsTold)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("bak"));
+    writeBytes("a.txt", "first");
+    start();
+    setBackups(path("bak") + QDir::separator());
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("1"));
+    ASSERT_TRUE(QFile::remove(path("a.txt")));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_TRUE(ui.asked("error").empty());
+    EXPECT_EQ(readBytes("a.txt"), "1first") << "the save goes on";
+    EXPECT_FALSE(QFile::exists(path("bak/$a.txt")));
+    EXPECT_EQ(panel(4), path("a.txt") + QStringLiteral(" が見つからないため、バックアップはしていません"));
+}
+
 // A settings file damaged by hand or by another program: a history path of
 // 2 MB (no separators, so shortening cannot cut it) is dropped when the
 // history is read, and no caption is longer than a menu can show.
