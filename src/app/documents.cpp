@@ -10,7 +10,6 @@
 #include "common/folder_path.h"
 #include "common/ini_file.h"
 #include "common/list_file.h"
-#include "common/path_shorten.h"
 #include "common/qt_sjis.h"
 #include "common/settings.h"
 #include "core/file_io.h"
@@ -43,6 +42,15 @@ std::string historyKey(const QString& path)
     if (key.front() == ' ' || key.front() == '\t' || key.back() == ' ' || key.back() == '\t')
         return {};
     return toQString(key) == path ? key : std::string();
+}
+
+// What status panel 0 shows after a save. A file written over in place (its
+// folder refused the temporary file) was not saved crash-safe, and the user
+// is told so.
+QString savedText(SaveMethod method)
+{
+    return method == SaveMethod::InPlace ? QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)")
+                                         : QStringLiteral("保存完了");
 }
 
 // The open dialog's name field shows the current document's extension with
@@ -289,9 +297,9 @@ bool Documents::ACT_SAVEExecute()
         if (settings_.WorkFolSw == 0)
             BackupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
-        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed_->setModified(false);
-        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        panels_->setPanelText(0, savedText(method));
         setNamed(path);
         IniFile ini(toFsPath(paths_.IniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
@@ -322,11 +330,11 @@ bool Documents::MN_SAVEASClick()
         if (!untitled && settings_.WorkFolSw == 0)
             BackupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
-        ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
+        const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
         doc_.SaveDialog1.fileName = path;
         ed_->setModified(false);
-        panels_->setPanelText(0, QStringLiteral("保存完了"));
+        panels_->setPanelText(0, savedText(method));
         doc_.path = path;
         AddToHistory();
     });
@@ -345,9 +353,12 @@ void Documents::BackupDocument()
     }
     const QString source = doc_.OpenDialog1.fileName;
     // A document whose file has gone since it was opened has nothing to back
-    // up; refusing the save would leave the user unable to keep the text.
-    if (!QFileInfo::exists(source))
+    // up; refusing the save would leave the user unable to keep the text. The
+    // user is told, so no backup is taken for granted.
+    if (!QFileInfo::exists(source)) {
+        status_.showMessage(source + QStringLiteral(" が見つからないため、バックアップはしていません"));
         return;
+    }
     const QString target = withOneTrailingSeparator(folder) + QStringLiteral("$") + fileNamePart(source);
     writeFileAtomically(toFsPath(target), readWholeFile(toFsPath(source)));
     status_.showMessage(QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));
@@ -389,7 +400,7 @@ void Documents::MN_FileClick()
         return;
     }
     for (size_t n = 0; n < paths.size(); ++n) {
-        QString caption = toQString(ShortenPath(paths[n], 40));
+        QString caption = toQString(historyCaption(paths[n]));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RIREKI_OPN%1").arg(n));

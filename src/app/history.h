@@ -7,6 +7,8 @@
 
 #include "common/ini_file.h"
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +18,21 @@ namespace yb {
 
 inline constexpr int kHistorySlots = 10;
 inline constexpr int kHistoryDefaultSize = 12;
+
+// The longest path a history slot may hold: the system's limit for a path
+// (its PATH_MAX). Only damage to the settings file makes a longer one, and
+// such a slot is dropped where the history is read; the slots behind it
+// move up, as after a deletion, and the file loses it at the next change.
+#ifdef PATH_MAX
+inline constexpr size_t kHistoryMaxPathBytes = PATH_MAX;
+#else
+inline constexpr size_t kHistoryMaxPathBytes = 4096;
+#endif
+// Captions of the File menu's entries and the deletion dialog's lines: the
+// path shortened to 40 bytes, and never longer than 80 bytes, whatever name
+// the file has.
+inline constexpr size_t kHistoryCaptionLimit = 40;
+inline constexpr size_t kHistoryCaptionMaxBytes = 80;
 
 inline constexpr std::string_view kHistoryPathSection = "F_RIREKI";
 inline constexpr std::string_view kHistoryPosSection = "F_RIREKI_XY";
@@ -29,7 +46,8 @@ struct HistorySlot {
     bool operator==(const HistorySlot&) const = default;
 };
 
-// Missing values read as their defaults. n must lie in 0..9.
+// Missing values read as their defaults. n must lie in 0..9; slots are
+// numbered as every reader here sees them, a damaged slot dropped.
 HistorySlot readSlot(const IniFile& ini, int n);
 void writeSlot(IniFile& ini, int n, const HistorySlot& slot);
 
@@ -45,6 +63,11 @@ std::vector<std::string> historyPaths(const IniFile& ini);
 // The first slot in "0".."9" holding exactly this path, or -1. An empty path
 // is never found.
 int findSlot(const IniFile& ini, std::string_view path);
+
+// The caption of a history entry: ShortenPath to 40 bytes; a result still
+// longer than 80 bytes (a very long file name) keeps its first and last
+// bytes, whole characters only, around "...".
+std::string historyCaption(std::string_view path);
 
 // Removes the slots of the ticked lines (line i = slot i; out-of-range and
 // repeated indices are ignored), closing the gaps and freeing slots at the

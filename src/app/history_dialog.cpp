@@ -3,7 +3,6 @@
 
 #include "app/history.h"
 #include "common/ini_file.h"
-#include "common/path_shorten.h"
 #include "common/qt_sjis.h"
 #include "platform/ui_services.h"
 
@@ -19,7 +18,6 @@ namespace yb {
 
 namespace {
 
-constexpr size_t kCaptionLimit = 40;
 constexpr int kLineHeight = 15;
 
 } // namespace
@@ -75,7 +73,7 @@ void TF_RIREKI::FormCreate()
     const IniFile ini(iniPath_);
     for (const std::string& path : historyPaths(ini)) {
         // Line i of the list is slot i; the full path stays in the file.
-        auto* item = new QListWidgetItem(toQString(ShortenPath(path, kCaptionLimit)), CK_LBOX);
+        auto* item = new QListWidgetItem(toQString(historyCaption(path)), CK_LBOX);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(0, kLineHeight));

@@ -14,6 +14,7 @@
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
+#include "platform/plugin_calls.h"
 #include "platform/ui_services.h"
 #include "print/editor_report_text.h"
 #include "print/printing.h"
@@ -314,9 +315,10 @@ void TF_MAIN::MN_READMEClick()
         commandUi_->warn(QStringLiteral("このソフトと同じフォルダに ") + name + QStringLiteral(" が見つかりません"));
         return;
     }
-    QString error;
-    if (!commandUi_->services().openExternally(path, &error))
-        commandUi_->showError(error);
+    // Where the desktop has no program for text files, the program's own
+    // viewer shows the readme instead of an error.
+    if (!commandUi_->services().openExternally(path, nullptr))
+        ShowManualPage(*commandUi_, paths_, this, name);
 }
 
 } // namespace yb

@@ -401,6 +401,15 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
         return a;
     };
     const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
+    // A menu item's hint shows as its tool tip; the menus show the tips of
+    // the items that have one.
+    auto hint = [](QAction* a, const QString& text) {
+        a->setToolTip(text);
+        a->setStatusTip(text);
+        for (QObject* menu : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(menu))
+                m->setToolTipsVisible(true);
+    };
 
     MN_File = menu("MN_File", QStringLiteral("ファイル(&F)"));
     N3 = ACT_NEW;
@@ -440,8 +449,7 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
     MN_EDIT->addAction(SelectAll1);
     N6 = separator(MN_EDIT, "N6");
     MN_INDE = item(MN_EDIT, "MN_INDE", QStringLiteral("インデント"));
-    MN_INDE->setToolTip(QStringLiteral("選択範囲ごと2文字分右へ"));
-    MN_INDE->setStatusTip(MN_INDE->toolTip());
+    hint(MN_INDE, QStringLiteral("選択範囲ごと2文字分右へ"));
     MN_UNINDE = item(MN_EDIT, "MN_UNINDE", QStringLiteral("アンインデント"));
     N17 = separator(MN_EDIT, "N17");
     MN_TAG = item(MN_EDIT, "MN_TAG", QStringLiteral("タグの色付け"), ctrl(Qt::Key_T));
@@ -452,7 +460,9 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
     MN_IKKATSU_KEN2 =
         item(Find1, "MN_IKKATSU_KEN2", QStringLiteral("一括検索 : 区別なし(&G)..."), ctrl(Qt::Key_F));
     MN_IKKATSU_KENSAKU = item(Find1, "MN_IKKATSU_KENSAKU", QStringLiteral("一括検索 : 区別あり(&F)..."));
+    hint(MN_IKKATSU_KENSAKU, QStringLiteral("検索"));
     MN_REP = item(Find1, "MN_REP", QStringLiteral("置換(&R)..."), ctrl(Qt::Key_R));
+    hint(MN_REP, QStringLiteral("置換"));
     N14 = separator(Find1, "N14");
     MN_TOP = item(Find1, "MN_TOP", QStringLiteral("先頭行に移動"), QKeySequence(Qt::Key_F1));
     MN_END = item(Find1, "MN_END", QStringLiteral("最終行に移動"), QKeySequence(Qt::Key_F2));

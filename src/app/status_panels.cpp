@@ -29,7 +29,7 @@ int StatusPanels::panelLeft(int panel) const
 
 // A panel keeps its width while its text fits inside the frame and grows to
 // fit a longer text, margins included, so a figure is never cut (the caret's
-// column can run to millions).
+// line and column can run to millions).
 int StatusPanels::fittedWidth(int panel) const
 {
     const int text = fontMetrics().horizontalAdvance(texts_[panel]);
@@ -107,11 +107,17 @@ void StatusPanels::paintEvent(QPaintEvent*)
         if (r.width() <= 0)
             continue;
         qDrawShadePanel(&p, r, palette(), /*sunken=*/true, 1);
-        const QRect inner = r.adjusted(kTextMargin, 1, -kTextMargin, -1);
+        // A text that fits the frame but not its margins (a six-digit line
+        // in the design width) is drawn in the whole frame, so that it is
+        // never cut at the side its alignment pushes it to.
+        const QRect frameInside = r.adjusted(1, 1, -1, -1);
+        QRect inner = r.adjusted(kTextMargin, 1, -kTextMargin, -1);
+        if (fontMetrics().horizontalAdvance(texts_[i]) > inner.width())
+            inner = frameInside;
         if (texts_[i].isEmpty() || inner.width() <= 0)
             continue;
         p.save();
-        p.setClipRect(r.adjusted(1, 1, -1, -1));
+        p.setClipRect(frameInside);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(inner, int(kAlign[i] | Qt::AlignVCenter | Qt::TextSingleLine), texts_[i]);
         p.restore();

@@ -148,9 +148,9 @@ void Document::load(const std::filesystem::path& path, const TextBuffer::Progres
     contentReplaced();
 }
 
-void Document::save(const std::filesystem::path& path, const TextBuffer::Progress& progress) const
+SaveMethod Document::save(const std::filesystem::path& path, const TextBuffer::Progress& progress) const
 {
-    buffer_.saveToFile(path, progress);
+    return buffer_.saveToFile(path, progress);
 }
 
 void Document::contentReplaced()

@@ -111,8 +111,9 @@ public:
     void clear() { setText({}); }
     // Throws FileError; a load that fails leaves everything as it was.
     void load(const std::filesystem::path& path, const TextBuffer::Progress& progress = {});
-    // Crash-safe; throws FileError.
-    void save(const std::filesystem::path& path, const TextBuffer::Progress& progress = {}) const;
+    // Crash-safe where the folder allows a temporary file (see SaveMethod);
+    // throws FileError.
+    SaveMethod save(const std::filesystem::path& path, const TextBuffer::Progress& progress = {}) const;
 
     bool isModified() const { return modified_; }
     void setModified(bool on) { modified_ = on; }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,11 +14,6 @@
 namespace yb {
 
 namespace {
-
-std::string systemReason(int err)
-{
-    return std::strerror(err);
-}
 
 // The file a save should replace: a symbolic link is followed, so saving
 // through it updates the file it points to instead of replacing the link.
@@ -47,7 +43,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path)
     if (!tmp.empty())
         ::unlink(tmp.c_str());
     tmp.clear();
-    throw FileError(FileError::Kind::Create, path, systemReason(err));
+    throw FileError(FileError::Kind::Create, path, err);
 }
 
 constexpr std::string_view kTempMarker = ".yamabuki-save-";
@@ -83,6 +79,18 @@ void removeLeftoverTemps(const std::filesystem::path& folder, const std::string&
     ::closedir(dir);
 }
 
+// Whether a save whose temporary file the folder refused (with err) may
+// write over the file itself instead: only when the folder is what stands in
+// the way and the file is a regular file that may be written. A new file, a
+// full disk or a read-only file system get the error as before.
+bool mayWriteInPlace(const std::filesystem::path& path, int err)
+{
+    if (err != EACCES && err != EPERM)
+        return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
 mode_t currentUmask()
 {
     // The program runs on one thread, so reading the mask by setting it and
@@ -93,6 +101,12 @@ mode_t currentUmask()
 }
 
 } // namespace
+
+FileError::FileError(Kind kind, std::filesystem::path path, int code)
+    : FileError(kind, std::move(path), std::string(std::strerror(code)))
+{
+    code_ = code;
+}
 
 FileError::FileError(Kind kind, std::filesystem::path path, std::string reason)
     : std::runtime_error(path.string() + ": " + reason)
@@ -106,7 +120,7 @@ std::string readWholeFile(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError(FileError::Kind::Open, path, systemReason(errno));
+        throw FileError(FileError::Kind::Open, path, errno);
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
@@ -119,7 +133,7 @@ std::string readWholeFile(const std::filesystem::path& path)
                 continue;
             const int err = errno;
             ::close(fd);
-            throw FileError(FileError::Kind::Open, path, systemReason(err));
+            throw FileError(FileError::Kind::Open, path, err);
         }
         if (n == 0)
             break;
@@ -135,7 +149,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
     // Replacing the file by rename would get past a write-protected file;
     // such a file is refused as if it were written in place.
     if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
-        throw FileError(FileError::Kind::Create, path_, systemReason(errno));
+        throw FileError(FileError::Kind::Create, path_, errno);
     const std::string name = path_.filename().string();
     // Leftovers go first: on a nearly full disk they may be what stands in
     // the way of this save.
@@ -146,8 +160,13 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
     // mkostemps creates the file with O_EXCL and mode 0600, so nobody else can
     // read the new text before the final permissions are set.
     fd_ = ::mkostemps(pattern.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-    if (fd_ < 0)
-        throw FileError(FileError::Kind::Create, path_, systemReason(errno));
+    if (fd_ < 0) {
+        const int err = errno;
+        if (!mayWriteInPlace(path_, err))
+            throw FileError(FileError::Kind::Create, path_, err);
+        inPlace_ = true;
+        return;
+    }
     tmp_ = pattern;
     // Tells a save running at the same time that this file is no leftover.
     // Where the file system has no locks the save goes on all the same.
@@ -164,8 +183,16 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::write(std::string_view bytes)
 {
+    if (inPlace_ && !committed_) {
+        try {
+            pending_.append(bytes);
+        } catch (const std::bad_alloc&) {
+            throw FileError(FileError::Kind::Create, path_, ENOMEM);
+        }
+        return;
+    }
     if (fd_ < 0 || committed_)
-        throw FileError(FileError::Kind::Create, path_, systemReason(EBADF));
+        throw FileError(FileError::Kind::Create, path_, EBADF);
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -177,10 +204,15 @@ void AtomicFileWriter::write(std::string_view bytes)
     }
 }
 
-void AtomicFileWriter::commit()
+SaveMethod AtomicFileWriter::commit()
 {
+    if (inPlace_ && !committed_) {
+        writeInPlace();
+        committed_ = true;
+        return SaveMethod::InPlace;
+    }
     if (fd_ < 0 || committed_)
-        throw FileError(FileError::Kind::Create, path_, systemReason(EBADF));
+        throw FileError(FileError::Kind::Create, path_, EBADF);
 
     struct stat old {};
     mode_t mode;
@@ -217,6 +249,51 @@ void AtomicFileWriter::commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+    return SaveMethod::Replaced;
+}
+
+void AtomicFileWriter::writeInPlace()
+{
+    // O_NONBLOCK: should the name have become a pipe since, opening it must
+    // not wait for a reader. No O_TRUNC: the file keeps its old text until
+    // the new text is written over it.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw FileError(FileError::Kind::Create, path_, errno);
+    const auto fail = [&](int err) {
+        ::close(fd);
+        throw FileError(FileError::Kind::Create, path_, err);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    if (!S_ISREG(st.st_mode))
+        fail(EINVAL);
+    const auto size = static_cast<off_t>(pending_.size());
+    // Room for the longer text first: a full disk or a size limit stops the
+    // save here, with the file as it was. A file system that cannot reserve
+    // room leaves it to the writes.
+    if (size > st.st_size) {
+        const int err = ::posix_fallocate(fd, st.st_size, size - st.st_size);
+        if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
+            fail(err);
+    }
+    size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t n = ::pwrite(fd, pending_.data() + done, pending_.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : EIO);
+        done += static_cast<size_t>(n);
+    }
+    if (::ftruncate(fd, size) != 0)
+        fail(errno);
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0)
+        throw FileError(FileError::Kind::Create, path_, errno);
+    std::string().swap(pending_);
 }
 
 std::string saveTempStem(const std::string& fileName)
@@ -246,11 +323,11 @@ bool isSaveTempName(const std::string& entry, const std::string& fileName)
     return true;
 }
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+SaveMethod writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     AtomicFileWriter writer(path);
     writer.write(bytes);
-    writer.commit();
+    return writer.commit();
 }
 
 } // namespace yb

@@ -9,19 +9,35 @@
 namespace yb {
 
 // A file that could not be opened, read, created or written. `reason` is the
-// system's text for the error (strerror of errno).
+// system's text for the error (strerror of errno); `code` is errno itself,
+// so the user can be told the cause in the program's own words (0 when only
+// a text is known).
 class FileError : public std::runtime_error {
 public:
     enum class Kind { Open, Create };
+    FileError(Kind kind, std::filesystem::path path, int code);
     FileError(Kind kind, std::filesystem::path path, std::string reason);
     Kind kind() const { return kind_; }
     const std::filesystem::path& path() const { return path_; }
     const std::string& reason() const { return reason_; }
+    int code() const { return code_; }
 
 private:
     Kind kind_;
     std::filesystem::path path_;
     std::string reason_;
+    int code_ = 0;
+};
+
+// How a save reached the disk.
+enum class SaveMethod {
+    // Written beside the file and renamed over it: a crash or a kill leaves
+    // the old file or the new one, whole.
+    Replaced,
+    // Written over the file itself, because no file could be made beside it
+    // (a folder the user may not write, holding a file the user may): a
+    // crash in the middle can leave the file half written.
+    InPlace,
 };
 
 // Reads the whole file; throws FileError(Open) on failure.
@@ -31,6 +47,13 @@ std::string readWholeFile(const std::filesystem::path& path);
 // to disk and only then renames it over `path`. The old file's permissions are
 // kept. On any failure the old file is left as it was, the temporary file is
 // removed, and FileError(Create) is thrown.
+//
+// Where the folder refuses the temporary file (no permission) but the file
+// exists and may be written, the pieces are kept in memory instead and, once
+// all of them are there, written over the file itself at commit: room for
+// the new length is reserved first, so a full disk stops the save before the
+// file is touched, and the file is cut to the new length and flushed. Such
+// a save is not crash-safe; commit reports it as SaveMethod::InPlace.
 //
 // The temporary file is named for what it is: for "memo.txt" it is
 // ".memo.txt.yamabuki-save-XXXXXX.tmp" (six random letters or digits; a name
@@ -49,16 +72,20 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void write(std::string_view bytes);
-    void commit();
+    SaveMethod commit();
 
 private:
+    void writeInPlace();
+
     std::filesystem::path path_;
     std::filesystem::path tmp_;
     int fd_ = -1;
     bool committed_ = false;
+    bool inPlace_ = false;
+    std::string pending_;   // what an in-place save will write
 };
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+SaveMethod writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The part of a temporary file's name that names the file it saves
 // ("." + name, or the shortened form above), and whether a folder entry is

@@ -897,7 +897,7 @@ struct TextBuffer::Impl {
                 n = ::readv(fd, iov.data(), static_cast<int>(iov.size()));
             while (n < 0 && errno == EINTR);
             if (n < 0)
-                throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+                throw FileError(FileError::Kind::Open, path, errno);
             done += n;
             if (progress && n > 0)
                 progress(done);
@@ -1149,13 +1149,13 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress&
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError(FileError::Kind::Open, path, std::strerror(errno));
+        throw FileError(FileError::Kind::Open, path, errno);
     std::vector<BlockPtr> fresh;
     try {
         fresh = d->readBlocks(fd, path, progress);
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        throw FileError(FileError::Kind::Open, path, std::strerror(ENOMEM));
+        throw FileError(FileError::Kind::Open, path, ENOMEM);
     } catch (...) {
         ::close(fd);
         throw;
@@ -1164,7 +1164,7 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress&
     d->replaceAll(fresh);
 }
 
-void TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& progress) const
+SaveMethod TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& progress) const
 {
     AtomicFileWriter writer(path);
     // Blocks are small; gather them so the file is written in large pieces.
@@ -1183,7 +1183,7 @@ void TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& p
         }
     });
     writer.write(pending);
-    writer.commit();
+    return writer.commit();
 }
 
 int64_t TextBuffer::find(std::string_view needle, int64_t start, int64_t end) const

@@ -9,6 +9,7 @@
 // "a\r\nb" has two lines, "a\r\n" has two (the second empty), "" has one.
 #pragma once
 
+#include "core/file_io.h"
 #include "core/text_snapshot.h"
 
 #include <cstddef>
@@ -65,9 +66,11 @@ public:
     using Progress = std::function<void(int64_t done)>;
 
     // Throws FileError. Load replaces the content; save is crash-safe and
-    // writes the blocks as they are, without a copy of the whole text.
+    // writes the blocks as they are, without a copy of the whole text (where
+    // only an in-place save is possible it keeps a copy and says so, see
+    // AtomicFileWriter).
     void loadFromFile(const std::filesystem::path& path, const Progress& progress = {});
-    void saveToFile(const std::filesystem::path& path, const Progress& progress = {}) const;
+    SaveMethod saveToFile(const std::filesystem::path& path, const Progress& progress = {}) const;
 
     // Double-byte-aware search (see sjis::find) over [start, end); -1 if none.
     int64_t find(std::string_view needle, int64_t start, int64_t end) const;

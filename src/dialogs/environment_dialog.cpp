@@ -12,6 +12,7 @@
 #include "platform/folder_chooser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -240,12 +241,13 @@ void TF_KANKYO::BTN_FOL_SANSYOClick()
         showFolder(folders_.ChosenFolder);
 }
 
-// The user's documents folder; the current folder where the platform has none.
+// The user's documents folder where it exists, else the home folder: a
+// folder that is not there would make every later backup fail.
 void TF_KANKYO::BTN_DOCClick()
 {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
-        docs = QDir::currentPath();
+    if (docs.isEmpty() || !QFileInfo(docs).isDir())
+        docs = QDir::homePath();
     showFolder(withOneTrailingSeparator(docs));
 }
 
@@ -284,6 +286,10 @@ void TF_KANKYO::setBanme(int oneBased) { LB_BANME->setText(QString::number(oneBa
 void TF_KANKYO::RADIO_SYORIClick()
 {
     const auto chosen = static_cast<EnvList>(RADIO_SYORI->itemIndex());
+    // A click on the list already shown changes nothing: reloading it would
+    // drop unsaved moves and the text being typed.
+    if (chosen == shown_)
+        return;
     StringList loaded;
     if (!ui_.guarded([&] { loaded = loadList(toFsPath(listPath(chosen))); })) {
         RADIO_SYORI->setItemIndex(static_cast<int>(shown_));

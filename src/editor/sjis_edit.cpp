@@ -97,9 +97,9 @@ void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_
     d->doc.load(toFsPath(path), progress); // a failed load leaves the text as it was
 }
 
-void SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+SaveMethod SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
 {
-    d->doc.save(toFsPath(path), progress);
+    return d->doc.save(toFsPath(path), progress);
 }
 
 void SjisEdit::setText(std::string_view bytes) { d->doc.setText(bytes); }

@@ -13,6 +13,7 @@
 
 #include "core/color_runs.h"
 #include "core/document.h"
+#include "core/file_io.h"
 #include "core/text_snapshot.h"
 
 #include <QAbstractScrollArea>
@@ -91,8 +92,9 @@ public:
     // `progress`, when given, is told the bytes read so far now and then.
     void loadFromFile(const QString& path, const std::function<void(int64_t done)>& progress = {});
     // Crash-safe; throws FileError. `progress`, when given, is told the bytes
-    // written so far now and then.
-    void saveToFile(const QString& path, const std::function<void(int64_t done)>& progress = {}) const;
+    // written so far now and then. Says whether the file had to be written
+    // in place (see AtomicFileWriter).
+    SaveMethod saveToFile(const QString& path, const std::function<void(int64_t done)>& progress = {}) const;
     void setText(std::string_view bytes);         // like a load from memory
 
     // No repaint between begin and end (nestable). Edits and selections

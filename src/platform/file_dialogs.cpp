@@ -1,8 +1,6 @@
 #include "platform/file_dialogs.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace yb {
 
@@ -56,22 +54,6 @@ int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& req, i
 {
     const int index = int(qtNameFilters(req.filters).indexOf(dialog.selectedNameFilter()));
     return index >= 0 ? index : fallback;
-}
-
-void configureFolderDialog(QFileDialog& dialog, const QString& title, const QString& initial)
-{
-    dialog.setWindowTitle(title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    // The dialog opens in the parent with the initial folder selected; a
-    // folder that no longer exists opens it at no particular place.
-    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(initial));
-    if (!initial.isEmpty() && QFileInfo(folder).isDir()) {
-        dialog.setDirectory(folder);
-        dialog.selectFile(folder);
-    }
 }
 
 } // namespace yb

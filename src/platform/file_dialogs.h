@@ -25,8 +25,4 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& req, bool
 // `fallback` when it is none of them.
 int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& req, int fallback);
 
-// A modal folder-only dialog opening at `initial`; the name field shows the
-// selected folder.
-void configureFolderDialog(QFileDialog& dialog, const QString& title, const QString& initial);
-
 } // namespace yb

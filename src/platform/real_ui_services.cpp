@@ -1,6 +1,7 @@
 #include "platform/real_ui_services.h"
 
 #include "platform/file_dialogs.h"
+#include "platform/folder_tree_dialog.h"
 #include "platform/input_query.h"
 #include "platform/message_boxes.h"
 #include "platform/print_dialogs.h"
@@ -82,16 +83,17 @@ std::optional<QFont> RealUiServices::chooseFont(QWidget* owner, const QFont& ini
     return clampFontSize(chosen, minSize, maxSize);
 }
 
+// The tree of the whole file system, the caller's title above it and the
+// selected folder's path below, as the folder picker library shows it.
 std::optional<QString> RealUiServices::browseFolder(QWidget* owner, const QString& title, const QString& initial)
 {
-    QFileDialog dialog(owner);
-    configureFolderDialog(dialog, title, initial);
+    FolderTreeDialog dialog(owner, title, QString(), initial);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QStringList folders = dialog.selectedFiles();
-    if (folders.isEmpty() || folders.first().isEmpty())
+    const QString folder = dialog.selectedFolder();
+    if (folder.isEmpty())
         return std::nullopt;
-    return QDir::toNativeSeparators(folders.first());
+    return folder;
 }
 
 bool RealUiServices::inputQuery(QWidget* owner, const QString& caption, const QString& prompt, QString& value)

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 namespace yb {
 
@@ -22,7 +21,7 @@ bool openWithDesktop(const QString& target, QString* error)
     const QUrl url = externalUrl(target);
     if (url.isLocalFile() && !QFileInfo::exists(target)) {
         if (error)
-            *error = openFailureText(target, QString::fromLocal8Bit(std::strerror(ENOENT)));
+            *error = openFailureText(target, systemErrorText(ENOENT));
         return false;
     }
     if (!url.isValid()) {

@@ -15,9 +15,20 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace yb {
 
 namespace {
+
+// Whether Shift-JIS holds the text as typed. The conversion writes "?" for
+// a character without a code; "?" is never the second byte of a double-byte
+// character, so more "?" out than in means one was replaced.
+bool holdsExactly(const QString& text)
+{
+    const std::string bytes = toSjis(text);
+    return std::count(bytes.begin(), bytes.end(), '?') == text.count(QLatin1Char('?'));
+}
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, QRect place)
 {
@@ -187,6 +198,16 @@ void TF_PRN_SET::BTN_HELPClick()
 
 bool TF_PRN_SET::FormCloseQuery()
 {
+    // The settings file holds the title as Shift-JIS: a character without a
+    // code would be stored, and printed, as "?". Nothing is written until
+    // the title can be held as typed.
+    if (!holdsExactly(TXT_TTL->text())) {
+        ui_.message(this, {MsgKind::Warning, QStringLiteral("タイトルにシフトJISで表せない文字があります"),
+                           MsgButtons::Ok, std::nullopt});
+        TXT_TTL->setFocus();
+        TXT_TTL->selectAll();
+        return false;
+    }
     bool mayClose = true;
     if (TXT_PAGE_LEFT->value() + TXT_PAGE_RIGHT->value() > kMaxLeftRightSum) {
         ui_.message(this, {MsgKind::Warning,

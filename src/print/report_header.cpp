@@ -25,6 +25,22 @@ QString formatHeaderDate(const QDateTime& t)
         .arg(tm.minute(), 2, 10, QLatin1Char('0'));
 }
 
+HeaderLineWidths fitHeaderLine(double band, double gap, const HeaderLineWidths& natural)
+{
+    HeaderLineWidths fit;
+    band = std::max(0.0, band);
+    fit.date = std::clamp(natural.date, 0.0, band);
+    const double dateSide = fit.date > 0 ? fit.date + gap : 0;
+    const double fileReserve = std::min(std::max(0.0, natural.fileName), band / 4);
+    const double fileSide = fileReserve > 0 ? fileReserve + gap : 0;
+    // The title is centred: each half must clear its side's neighbour.
+    const double titleHalf = std::max(0.0, band / 2 - std::max(dateSide, fileSide));
+    fit.title = std::clamp(natural.title, 0.0, 2 * titleHalf);
+    const double fileRoom = fit.title > 0 ? band / 2 - fit.title / 2 - gap : band - dateSide;
+    fit.fileName = std::clamp(natural.fileName, 0.0, std::max(0.0, fileRoom));
+    return fit;
+}
+
 QString pageNumberText(int page) { return QStringLiteral("P. %1").arg(page); }
 
 QString fileNamePart(const QString& path)

@@ -12,18 +12,27 @@ namespace yb {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+// The least room between the file name, the title and the date.
+constexpr double kHeaderItemGapMm = 3.0;
 
 // One header item: its text on one line, aligned in the band, shortened in
-// the middle where it would run past the band's edges.
-void drawHeaderItem(QPainter& p, const QRectF& band, double offset, Qt::Alignment align, const QString& text)
+// the middle where it is wider than `width`.
+void drawHeaderItem(QPainter& p, const QRectF& band, double offset, Qt::Alignment align, const QString& text,
+                    double width)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || width <= 0)
         return;
     const QRectF box(band.left(), band.top() + offset, band.width(), band.height() - offset);
     const QFontMetricsF fm(p.font(), p.device());
-    const QString shown = fm.horizontalAdvance(text) > box.width() ? fm.elidedText(text, Qt::ElideMiddle, box.width())
-                                                                  : text;
+    const QString shown = fm.horizontalAdvance(text) > width ? fm.elidedText(text, Qt::ElideMiddle, width) : text;
+    if (shown.isEmpty() || fm.horizontalAdvance(shown) > width)
+        return;
     p.drawText(box, int(align | Qt::AlignTop | Qt::TextSingleLine), shown);
+}
+
+double textWidth(const QFontMetricsF& fm, const std::optional<QString>& text)
+{
+    return text ? fm.horizontalAdvance(*text) : 0;
 }
 
 Qt::Alignment horizontal(PageNumberAlign a)
@@ -77,13 +86,19 @@ void ReportPagePainter::paintHeader(QPainter& p, int page) const
     p.setFont(headerFont_);
     p.setPen(Qt::black);
     if (h.pageNumber)
-        drawHeaderItem(p, band, 0, horizontal(*h.pageNumber), pageNumberText(page));
+        drawHeaderItem(p, band, 0, horizontal(*h.pageNumber), pageNumberText(page), band.width());
+    // File name, title and date share one line: a long path gives way in the
+    // middle, so the three never overlap.
+    const QFontMetricsF fm(headerFont_, &device);
+    const double gap = kHeaderItemGapMm * dpiX / kMmPerInch;
+    const HeaderLineWidths widths = fitHeaderLine(
+        band.width(), gap, {textWidth(fm, h.fileName), textWidth(fm, h.title), textWidth(fm, h.date)});
     if (h.fileName)
-        drawHeaderItem(p, band, labelOffset, Qt::AlignLeft, *h.fileName);
+        drawHeaderItem(p, band, labelOffset, Qt::AlignLeft, *h.fileName, widths.fileName);
     if (h.title)
-        drawHeaderItem(p, band, labelOffset, Qt::AlignHCenter, *h.title);
+        drawHeaderItem(p, band, labelOffset, Qt::AlignHCenter, *h.title, widths.title);
     if (h.date)
-        drawHeaderItem(p, band, labelOffset, Qt::AlignRight, *h.date);
+        drawHeaderItem(p, band, labelOffset, Qt::AlignRight, *h.date, widths.date);
 }
 
 } // namespace yb

@@ -22,15 +22,21 @@ size_t scanBack(std::string_view line, size_t marker)
     return start;
 }
 
+// Japanese text written straight after an address ("…jpまでどうぞ") is no
+// part of it: the first double-byte character ends it, as do a space, a
+// double quote and ">".
 size_t scanForward(std::string_view line, size_t marker)
 {
-    size_t end = line.size();
-    for (std::string_view stop : {" ", "\"", ">"}) {
-        const int64_t at = sjis::find(line, stop, marker, line.size());
-        if (at >= 0)
-            end = std::min(end, static_cast<size_t>(at));
+    // The marker starts a character and the scan stops at the first lead
+    // byte, so every byte it passes is a character of its own.
+    size_t at = marker;
+    while (at < line.size()) {
+        const auto b = static_cast<unsigned char>(line[at]);
+        if (b == ' ' || b == '"' || b == '>' || sjis::isLeadValue(b))
+            break;
+        ++at;
     }
-    return end;
+    return at;
 }
 
 } // namespace

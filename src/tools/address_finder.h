@@ -7,8 +7,8 @@
 // starts after a backward scan, by whole characters, from just before the
 // marker over address characters: the single bytes * + , - . / 0-9 and
 // A-Z [ \ ] ^ _ ` a-z; any other byte and every double-byte character stop
-// it. It ends before the first space, double quote or ">" from the marker
-// on, or at the end of the line.
+// it. It ends before the first space, double quote, ">" or double-byte
+// character from the marker on, or at the end of the line.
 #pragma once
 
 #include <optional>

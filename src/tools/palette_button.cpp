@@ -21,6 +21,7 @@ PaletteButton::PaletteButton(const PaletteItem& item, QWidget* parent)
     setText(toQString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     if (!item.hint.empty())
         setToolTip(toQString(item.hint));
+    setEnabled(item.usable);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::NoFocus);
     // The right button copies; no menu may open over it.
@@ -29,6 +30,8 @@ PaletteButton::PaletteButton(const PaletteItem& item, QWidget* parent)
 
 void PaletteButton::mousePressEvent(QMouseEvent* e)
 {
+    if (!isEnabled())
+        return;
     // The left button also shows the button pressed.
     if (e->button() == Qt::LeftButton)
         QToolButton::mousePressEvent(e);

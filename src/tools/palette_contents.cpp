@@ -54,6 +54,17 @@ const ListPalette* listSpec(int tag)
     return nullptr;
 }
 
+// A list file may come from anywhere (an import takes any file whole): a
+// broken byte must never reach the document, where a lone lead byte would
+// join the character after it.
+PaletteItem unusableItem()
+{
+    PaletteItem item;
+    item.hint = sjis::fromUtf8("文字として読めない行です");
+    item.usable = false;
+    return item;
+}
+
 PaletteItem itemFromLine(int tag, const std::string& line)
 {
     switch (tag) {
@@ -114,9 +125,26 @@ PaletteContents listPalette(int tag, const StringList& lines)
         return c;
     c.rowBreakAfter = p->rowBreakAfter;
     const size_t n = std::min(lines.size(), p->maxLines);
-    for (size_t i = 0; i < n; ++i)
-        c.items.push_back(itemFromLine(tag, lines[i]));
+    for (size_t i = 0; i < n; ++i) {
+        const PaletteItem item = itemFromLine(tag, lines[i]);
+        c.items.push_back(isWholeCharacters(item.text) ? item : unusableItem());
+    }
     return c;
+}
+
+bool isWholeCharacters(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t len = sjis::charLength(text, i);
+        // Bytes below 0x80 are characters of their own (NUL decodes to 0).
+        const bool known = len == 2 ? sjis::decodePair(b, static_cast<unsigned char>(text[i + 1])) != 0
+                                    : b < 0x80 || sjis::decodeSingle(b) != 0;
+        if (!known)
+            return false;
+        i += len;
+    }
+    return true;
 }
 
 std::string wordCaption(const std::string& word)

@@ -7,6 +7,7 @@
 #include "common/list_file.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yb {
@@ -15,6 +16,9 @@ struct PaletteItem {
     std::string caption;   // Shift-JIS, shown on the button
     std::string text;      // Shift-JIS, inserted or copied
     std::string hint;      // Shift-JIS; empty: the strip's own hint shows
+    // False for a list line that is not whole Shift-JIS characters: its
+    // button is shown disabled and empty, and inserts and copies nothing.
+    bool usable = true;
 };
 
 struct PaletteContents {
@@ -42,8 +46,14 @@ int paletteRowBreakAfter(int tag);
 // Palettes 1 to 4; any other number gives no buttons.
 PaletteContents codePalette(int tag);
 // Palettes 6 to 9 from the lines of their list file; lines beyond the
-// palette's maximum are ignored.
+// palette's maximum are ignored. A line whose text would hold a byte that is
+// no character (a lone lead byte, a code with no character) gives an
+// unusable item in its place, so the buttons after it keep their places.
 PaletteContents listPalette(int tag, const StringList& lines);
+
+// Whether every character of the text is a whole Shift-JIS character that
+// has a code point (a lone lead byte at the end is not).
+bool isWholeCharacters(std::string_view text);
 
 // The caption of a registered word: its first 8 bytes, less a lead byte whose
 // trail byte the cut left off.

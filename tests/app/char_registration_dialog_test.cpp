@@ -503,8 +503,8 @@ TEST_F(CharRegistrationTest, FailedBackupLeavesTheOldBackupWhole)
     ASSERT_EQ(errors.size(), 2u);
     const QString written = QDir::toNativeSeparators(target + QStringLiteral("/ymbktomo1.txt"));
     EXPECT_EQ(errors[0].text, QStringLiteral("ファイル \"") + written + QStringLiteral("\". ")
-                                  + QString::fromLocal8Bit(std::strerror(EFBIG)) + QStringLiteral(" を作成できません"));
-    EXPECT_TRUE(errors[1].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << errors[1].text.toStdString();
+                                  + QStringLiteral("ファイルが大きすぎます") + QStringLiteral(" を作成できません"));
+    EXPECT_TRUE(errors[1].text.contains(QStringLiteral("指定されたファイルが見つかりません"))) << errors[1].text.toStdString();
     EXPECT_EQ(readBytes(QStringLiteral("backup/ymbktomo1.txt")), "old one");
     EXPECT_EQ(readBytes(QStringLiteral("backup/ymbktomo2.txt")), "old two");
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -630,7 +630,7 @@ TEST_F(CharRegistrationTest, FailedImportLeavesTheListWhole)
     const auto errors = ui.asked(QStringLiteral("error"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, QStringLiteral("ファイル \"") + QDir::toNativeSeparators(path(kList1)) + QStringLiteral("\". ")
-                                  + QString::fromLocal8Bit(std::strerror(EFBIG)) + QStringLiteral(" を作成できません"));
+                                  + QStringLiteral("ファイルが大きすぎます") + QStringLiteral(" を作成できません"));
     EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("ymbktomo1")).size(), 1);
     EXPECT_EQ(messages().size(), 1);

@@ -7,6 +7,8 @@
 #include "app/history.h"
 #include "common/ini_file.h"
 
+#include "support/refused_temp_files.h"
+
 #include <QMenu>
 #include <random>
 
@@ -558,4 +560,100 @@ TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
     const QString absolute = QDir::toNativeSeparators(path(QStringLiteral("rel.txt")));
     EXPECT_EQ(win->windowTitle(), absolute);
     EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), absolute);
+}
+
+// A shared folder the user may not write into, holding a file the user may
+// write: the save cannot make its temporary file there, so it writes the
+// file over in place, and says that this save was not crash-safe.
+TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("shared"));
+    writeBytes("shared/memo.txt", u8sj("古い内容\r\n"));
+    start();
+    win->settings().WorkFolSw = 1;
+    openFileCaretAtStart(path("shared/memo.txt"));
+    type(QStringLiteral("x"));
+    const std::string shared = toFsPath(path("shared")).string();
+    {
+        const RefuseTempFilesIn refuse(shared, EACCES);
+        win->w.ACT_SAVE->trigger();
+    }
+    EXPECT_TRUE(ui.asked("error").empty());
+    EXPECT_EQ(readBytes("shared/memo.txt"), "x" + u8sj("古い内容\r\n"));
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)"));
+    EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("memo.txt")});
+
+    // Where the folder takes the temporary file again, the save is crash-safe.
+    type(QStringLiteral("y"));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+
+    // A new file there cannot be made at all: the error tells why in Japanese.
+    type(QStringLiteral("z"));
+    {
+        const RefuseTempFilesIn refuse(shared, EACCES);
+        ui.answerSaveFile(path("shared/new.txt"));
+        win->w.MN_SAVEAS->trigger();
+    }
+    ASSERT_EQ(ui.asked("error").size(), 1u);
+    EXPECT_EQ(ui.asked("error")[0].text,
+              QStringLiteral("ファイル \"") + path("shared/new.txt") + QStringLiteral("\". アクセスが拒否されました を作成できません"));
+    EXPECT_TRUE(ed()->isModified());
+    EXPECT_FALSE(QFile::exists(path("shared/new.txt")));
+}
+
+TEST_F(DocumentsTest, ABackupSkippedBecauseTheFileWentIsTold)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("bak"));
+    writeBytes("a.txt", "first");
+    start();
+    setBackups(path("bak") + QDir::separator());
+    openFileCaretAtStart(path("a.txt"));
+    type(QStringLiteral("1"));
+    ASSERT_TRUE(QFile::remove(path("a.txt")));
+    win->w.ACT_SAVE->trigger();
+    EXPECT_TRUE(ui.asked("error").empty());
+    EXPECT_EQ(readBytes("a.txt"), "1first") << "the save goes on";
+    EXPECT_FALSE(QFile::exists(path("bak/$a.txt")));
+    EXPECT_EQ(panel(4), path("a.txt") + QStringLiteral(" が見つからないため、バックアップはしていません"));
+}
+
+// A settings file damaged by hand or by another program: a history path of
+// 2 MB (no separators, so shortening cannot cut it) is dropped when the
+// history is read, and no caption is longer than a menu can show.
+TEST_F(DocumentsTest, ADamagedHistoryEntryIsDroppedAndCaptionsStayReadable)
+{
+    const QString longName = QString(150, QLatin1Char('n')) + QStringLiteral(".txt");
+    writeBytes("a.txt", "A");
+    writeBytes("c.txt", "C");
+    writeBytes(longName, "long");
+    {
+        IniFile history = ini();
+        addToHistory(history, toSjis(path(longName)), 0, 12);
+        addToHistory(history, toSjis(path("c.txt")), 0, 12);
+        addToHistory(history, "placeholder", 0, 12);
+        addToHistory(history, toSjis(path("a.txt")), 0, 12);
+        history.writeString("F_RIREKI", "1", std::string(2 * 1024 * 1024, 'x'));
+        history.updateFile();
+    }
+    start();
+    const QList<QAction*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(entries[0]->text().endsWith(QStringLiteral("/a.txt"))) << entries[0]->text().toStdString();
+    EXPECT_TRUE(entries[1]->text().endsWith(QStringLiteral("/c.txt"))) << entries[1]->text().toStdString();
+    for (QAction* entry : entries) {
+        EXPECT_LE(toSjis(entry->text()).size(), 80u) << entry->text().toStdString();
+        EXPECT_LE(win->w.MN_File->actionGeometry(entry).width(), 800);
+    }
+    EXPECT_TRUE(entries[2]->text().endsWith(QStringLiteral("nnn.txt"))) << entries[2]->text().toStdString();
+
+    // The entries open the files they show.
+    entries[1]->trigger();
+    EXPECT_EQ(ed()->text(), "C");
+    historyEntries().at(2)->trigger();
+    EXPECT_EQ(ed()->text(), "long");
+    EXPECT_EQ(historyPaths(ini()),
+              (std::vector<std::string>{toSjis(path(longName)), toSjis(path("c.txt")), toSjis(path("a.txt"))}));
 }

@@ -11,11 +11,14 @@
 #include "tools/palettes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace yb;
@@ -449,14 +452,84 @@ TEST_F(EnvironmentDialogTest, BackupFolderThroughTheChooserOrTheDocumentsButton)
         EXPECT_EQ(asked[0].initial, QStringLiteral("/old/"));
         EXPECT_EQ(asked[1].initial, k.SV_FOLDER->text());
 
-        click(k.BTN_DOC);
-        QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (docs.isEmpty())
-            docs = QDir::currentPath();
-        EXPECT_EQ(k.SV_FOLDER->text(), QDir::toNativeSeparators(docs) + QDir::separator());
         click(k.CancelBtn);
     });
     EXPECT_EQ(win->settings().WorkFol, QStringLiteral("/old/"));
+}
+
+namespace {
+
+// The documents folder is where the desktop's folder settings put it; the
+// test gives the program a home of its own and puts it back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name))
+    {
+        old_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST_F(EnvironmentDialogTest, TheDocumentsButtonTakesOnlyAFolderThatExists)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnvironment homeVar("HOME", QFile::encodeName(home.path()));
+    const ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    const QString homeFolder = QDir::toNativeSeparators(home.path()) + QDir::separator();
+
+    writeBytes(QStringLiteral("yamabk.ini"), "[SETTEI]\r\nWORK_FOL=/old/\r\n");
+    start();
+    runKankyo([&](TF_KANKYO& k) {
+        // No documents folder (yet): the home folder, which every save can use.
+        click(k.BTN_DOC);
+        EXPECT_EQ(k.SV_FOLDER->text(), homeFolder);
+        EXPECT_EQ(k.EDT_PATH->text(), homeFolder);
+
+        ASSERT_TRUE(QDir().mkpath(documents));
+        click(k.BTN_DOC);
+        EXPECT_EQ(k.SV_FOLDER->text(), QDir::toNativeSeparators(documents) + QDir::separator());
+        click(k.OKBtn);
+    });
+    EXPECT_EQ(win->settings().WorkFol, QDir::toNativeSeparators(documents) + QDir::separator());
+}
+
+TEST_F(EnvironmentDialogTest, ClickingTheListAlreadyChosenKeepsMovesAndTypedText)
+{
+    writeBytes(kWords, lines({"a", "b", "c"}));
+    start();
+    runKankyo([&](TF_KANKYO& k) {
+        clickItem(k.ListBox1, 0);
+        click(k.SPD_L_DOWN);
+        typeInto(k.TXT_MOJI_EDIT, QStringLiteral("入力中"));
+        chooseList(k, EnvList::Words);   // the choice already made
+        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("bac"));
+        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QStringLiteral("入力中"));
+        EXPECT_EQ(k.RADIO_SYORI->itemIndex(), static_cast<int>(EnvList::Words));
+
+        // A real change of list still loads it afresh.
+        chooseList(k, EnvList::FaceMarks);
+        EXPECT_EQ(texts(k.ListBox1), (QStringList{QStringLiteral("(^_^)"), QStringLiteral("(T_T)"), QStringLiteral("(*_*)")}));
+        EXPECT_TRUE(k.TXT_MOJI_EDIT->text().isEmpty());
+    });
+    EXPECT_EQ(readBytes(kWords), lines({"a", "b", "c"}));
 }
 
 TEST_F(EnvironmentDialogTest, AnUnreadableListKeepsTheListShown)

@@ -75,6 +75,31 @@ TEST_F(HelpCommandsTest, HtmlHelpShowsTheManualsMainPageEachTime)
     EXPECT_TRUE(ui.unexpected().empty());
 }
 
+// With no program for text files on the desktop, the readme is shown in
+// the program's own viewer, as written: Shift-JIS, line by line.
+TEST_F(HelpCommandsTest, TheReadmeShowsInTheViewerWhenTheDesktopCannotOpenIt)
+{
+    installLibrary("ymweb10");
+    start();
+    QString text;
+    QWidget* parent = nullptr;
+    ModalScript script{[&](QWidget* w) {
+        parent = w->parentWidget();
+        if (QTextBrowser* browser = browserIn(w))
+            text = browser->toPlainText();
+        ModalScript::close(w);
+    }};
+    ui.answerOpenExternally(false, QStringLiteral("no program"));
+    ui.answerRealLibrary();
+    helpMenu(QStringLiteral("お読み下さい(readme)"));
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_EQ(parent, win.get());
+    EXPECT_TRUE(ui.asked(QStringLiteral("error")).empty());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("■ はじめに"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("日本語テキストエディタ　お読み下さい"))) << text.toStdString();
+}
+
 TEST_F(HelpCommandsTest, TheDialogsHelpPagesOpenOverTheDialog)
 {
     installLibrary("ymweb10");

@@ -230,3 +230,80 @@ TEST(SaveSlotUpdate, PathInNoSlotWritesNothing)
 }
 
 } // namespace
+
+// ---- a damaged settings file ---------------------------------------------------
+
+namespace {
+
+// Slots 0 to 3: file0, a path of 2 MB (no separators, so shortening cannot
+// cut it), file2, file3.
+IniFile damagedHistory()
+{
+    IniFile ini = fullHistory(4);
+    ini.writeString("F_RIREKI", "1", std::string(2 * 1024 * 1024, 'x'));
+    return ini;
+}
+
+} // namespace
+
+TEST(DamagedHistory, APathLongerThanTheSystemAllowsIsDropped)
+{
+    const IniFile ini = damagedHistory();
+    EXPECT_EQ(yb::historyPaths(ini), (std::vector<std::string>{fileAt(0), fileAt(2), fileAt(3)}));
+    EXPECT_EQ(yb::readSlot(ini, 1), slotOf(2)) << "the slots behind it move up";
+    EXPECT_EQ(yb::readSlot(ini, 3), kFree);
+    EXPECT_EQ(yb::findSlot(ini, fileAt(3)), 2);
+
+    // The longest path the system allows is kept.
+    IniFile longest = fullHistory(2);
+    const std::string limit(yb::kHistoryMaxPathBytes, 'y');
+    longest.writeString("F_RIREKI", "1", limit);
+    EXPECT_EQ(yb::historyPaths(longest), (std::vector<std::string>{fileAt(0), limit}));
+}
+
+TEST(DamagedHistory, ChangesLeaveTheDamageBehind)
+{
+    IniFile added = damagedHistory();
+    yb::addToHistory(added, fileAt(3), 7, 9);
+    EXPECT_EQ(yb::historyPaths(added), (std::vector<std::string>{fileAt(3), fileAt(0), fileAt(2)}));
+    for (int n = 0; n < yb::kHistorySlots; ++n)
+        EXPECT_LE(added.readString("F_RIREKI", std::to_string(n), "").size(), 100u) << n;
+
+    IniFile deleted = damagedHistory();
+    EXPECT_EQ(yb::deleteTicked(deleted, {1}), 1);   // line 1 as shown: file2
+    EXPECT_EQ(yb::historyPaths(deleted), (std::vector<std::string>{fileAt(0), fileAt(3)}));
+
+    IniFile saved = damagedHistory();
+    EXPECT_EQ(yb::saveSlotUpdate(saved, fileAt(2), 55, 20), 1);
+    EXPECT_EQ(yb::readSlot(saved, 1), (HistorySlot{fileAt(2), 55, 20}));
+    EXPECT_EQ(yb::readSlot(saved, 2), slotOf(3));
+}
+
+TEST(HistoryCaption, ShortenedAndNeverLongerThanAMenuCanShow)
+{
+    const std::string longName = std::string(150, 'n') + ".txt";
+    // Double-byte characters at odd offsets, so both cuts fall inside one.
+    const std::string japaneseName =
+        "a" + sjis::fromUtf8("とても長い名前のファイルとても長い名前のファイルとても長い名前のファイルとても長い名前のファイル.text");
+    const struct {
+        std::string path;
+        std::string caption;
+    } cases[] = {
+        {"/home/a/memo.txt", "/home/a/memo.txt"},
+        {"/home/user/Documents/memo/2004/nov/notes.txt", "/.../Documents/memo/2004/nov/notes.txt"},
+        {"/x/" + std::string(57, 'f'), std::string(57, 'f')},   // the name alone, as ShortenPath gives it
+        {"/x/" + longName, std::string(38, 'n') + "..." + std::string(34, 'n') + ".txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(yb::historyCaption(c.path), c.caption);
+    }
+    // Whole characters on both sides of the cut.
+    const std::string caption = yb::historyCaption("/x/" + japaneseName);
+    EXPECT_LE(caption.size(), yb::kHistoryCaptionMaxBytes);
+    EXPECT_TRUE(caption.starts_with("a" + sjis::fromUtf8("とても長い"))) << sjis::toUtf8(caption);
+    EXPECT_TRUE(caption.ends_with(sjis::fromUtf8("ファイル.text"))) << sjis::toUtf8(caption);
+    EXPECT_NE(caption.find("..."), std::string::npos);
+    EXPECT_EQ(sjis::toUtf8(caption).find("\xEF\xBF\xBD"), std::string::npos) << "no broken character";
+    EXPECT_LE(yb::historyCaption(std::string(3000, 'z')).size(), yb::kHistoryCaptionMaxBytes);
+}

@@ -3,6 +3,8 @@
 #include "main_window_fixture.h"
 
 #include "common/ini_file.h"
+#include "platform/library_loader.h"
+#include "platform/plugin_interface.h"
 #include "search/search_box.h"
 
 #include <QFontInfo>
@@ -12,6 +14,18 @@ using namespace yb;
 using namespace yb::testing;
 
 namespace {
+
+// A stand-in for the viewer library's export.
+struct ViewerCall {
+    plugin::WindowHandle owner = 0;
+    std::string caption, page;
+};
+std::vector<ViewerCall> viewerCalls;
+
+void recordViewerCall(plugin::WindowHandle owner, plugin::Token, const char* caption, const char* page)
+{
+    viewerCalls.push_back({owner, caption, page});
+}
 
 IniFile readIni(const QString& path) { return IniFile(std::filesystem::path(path.toStdString())); }
 
@@ -296,10 +310,14 @@ TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
     ASSERT_EQ(ui.asked("openExternally").size(), 1u);
     EXPECT_EQ(ui.asked("openExternally")[0].text, w.paths().AppDir + QStringLiteral("readme09.txt"));
 
+    // No program for text files: the program's own viewer shows it.
     ui.answerOpenExternally(false, QStringLiteral("no program"));
+    ui.answerLibrary({{plugin::ViewerExport, exportOf(&recordViewerCall)}});
     w.w.MN_README->trigger();
-    ASSERT_EQ(ui.asked("error").size(), 1u);
-    EXPECT_EQ(ui.asked("error")[0].text, QStringLiteral("no program"));
+    EXPECT_TRUE(ui.asked("error").empty());
+    ASSERT_EQ(viewerCalls.size(), 1u);
+    EXPECT_EQ(viewerCalls[0].page, toSjis(w.paths().AppDir + QStringLiteral("readme09.txt")));
+    EXPECT_EQ(viewerCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&w));
 
     QFile::remove(path("readme09.txt"));
     w.w.MN_README->trigger();

@@ -409,7 +409,21 @@ TEST(MainWindowUiMenus, TagsCheckItemsAndHints)
     EXPECT_FALSE(w.MN_BYTESP_INS->isChecked());
     EXPECT_TRUE(w.MN_WORDWRAP->isCheckable());
     EXPECT_FALSE(w.MN_WORDWRAP->isChecked());
-    EXPECT_EQ(w.MN_INDE->toolTip(), QStringLiteral("選択範囲ごと2文字分右へ"));
+    // Menu items with a hint of their own, shown by their menus.
+    const struct {
+        QAction* item;
+        QMenu* menu;
+        const char16_t* hint;
+    } hints[] = {
+        {w.MN_INDE, w.MN_EDIT, u"選択範囲ごと2文字分右へ"},
+        {w.MN_REP, w.Find1, u"置換"},
+        {w.MN_IKKATSU_KENSAKU, w.Find1, u"検索"},
+    };
+    for (const auto& h : hints) {
+        EXPECT_EQ(h.item->toolTip(), QString::fromUtf16(h.hint)) << h.item->objectName().toStdString();
+        EXPECT_EQ(h.item->statusTip(), QString::fromUtf16(h.hint)) << h.item->objectName().toStdString();
+        EXPECT_TRUE(h.menu->toolTipsVisible()) << h.item->objectName().toStdString();
+    }
     EXPECT_EQ(w.N8->text(), QStringLiteral("検索窓下方向検索（非表示）"));
 }
 

@@ -302,3 +302,32 @@ TEST_F(PalettesTest, ARegisteredCharacterLineInsertsItsFirstTwoBytes)
     QTest::mousePress(button(0), Qt::LeftButton);
     EXPECT_EQ(ed()->text(), u8sj("★"));
 }
+
+TEST_F(PalettesTest, LinesThatAreNoWholeCharactersInsertNothing)
+{
+    // As an import of any file leaves it: a lone lead byte, a code with no
+    // character, then a good line.
+    writeBytes(QStringLiteral("ymbktomo1.txt"), std::string("\x81\r\n\x85\x40\r\n") + u8sj("★\r\n"));
+    win->w.BTN_TOU1->click();
+    ASSERT_EQ(bar()->buttons().size(), 3u);
+    ed()->setText("a");
+    ed()->setSelStart(0);
+    ed()->setModified(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (size_t i : {0u, 1u}) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(button(i)->isEnabled());
+        EXPECT_FALSE(button(i)->text().contains(QChar(0xFFFD))) << "no broken glyph on the button";
+        for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(button(i), mouse);
+            QTest::mouseRelease(button(i), mouse);
+        }
+    }
+    EXPECT_EQ(ed()->text(), "a") << "a lone lead byte would have joined the a into ∥";
+    EXPECT_FALSE(ed()->isModified());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    EXPECT_TRUE(button(2)->isEnabled());
+    QTest::mousePress(button(2), Qt::LeftButton);
+    EXPECT_EQ(ed()->text(), u8sj("★a"));
+}

@@ -6,9 +6,12 @@
 
 #include "editor/sjis_edit.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace yb;
 using namespace yb::testing;
@@ -175,6 +178,50 @@ TEST_F(PrintReportTest, AHeaderTextWiderThanTheBandIsShortenedInside)
     for (const PdfWord& w : pages[0].words) {
         EXPECT_GE(w.xMin, mm(10) - kTol);
         EXPECT_LE(w.xMax, mm(200) + kTol);
+    }
+}
+
+// A document deep in long folders, with a long title: the path gives way in
+// the middle, so file name, title and date never run into each other.
+TEST_F(PrintReportTest, ALongPathNeverRunsIntoTheTitleOrTheDate)
+{
+    const QString folder = QStringLiteral("a_rather_long_folder_name_for_the_monthly_reports_of_the_sales_department/"
+                                          "and_one_more_level_below_it_for_the_year_2007");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    const QString file = path(folder + QStringLiteral("/memo.txt"));
+    const QString title = QStringLiteral("二〇〇七年三月度営業部月次報告書（社外秘）");
+    for (const bool withTitle : {true, false}) {
+        SCOPED_TRACE(withTitle ? "with the title" : "without a title");
+        QFile::remove(path("yamabk.ini"));
+        setPrn({{"TTLNM", toSjis(title)}, {"TTL", withTitle ? "1" : "0"}, {"DATE_SEL", "1"}});
+        writeBytes(folder + QStringLiteral("/memo.txt"), "text\r\n");
+        start({file});
+        const std::vector<PdfPage> pages = pdfWords(printReport());
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<PdfWord> line;
+        for (const PdfWord& w : pages[0].words)
+            if (std::abs(w.yMin - mm(10 + 4.2)) < kTol)
+                line.push_back(w);
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+        QStringList texts;
+        for (const PdfWord& w : line)
+            texts << w.text;
+        const QStringList date{QStringLiteral("'07/3/5(月)"), QStringLiteral("PM"), QStringLiteral("3:07")};
+        ASSERT_EQ(line.size(), withTitle ? 5u : 4u) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.mid(texts.size() - 3), date);
+        const QString shown = line[0].text;
+        EXPECT_TRUE(shown.startsWith(dir.path().left(8))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("memo.txt"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << "shortened in the middle";
+        if (withTitle) {
+            EXPECT_EQ(line[1].text, title) << "the title is printed whole";
+        }
+        EXPECT_NEAR(line.front().xMin, mm(10), kTol);
+        EXPECT_NEAR(line.back().xMax, mm(200), kTol);
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            EXPECT_LT(line[i].xMax, line[i + 1].xMin) << texts[i].toStdString() << " runs into " << texts[i + 1].toStdString();
+        }
+        win.reset();
     }
 }
 

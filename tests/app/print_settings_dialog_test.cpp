@@ -168,6 +168,44 @@ TEST_F(PrintSettingsDialogTest, TwentyPlusElevenIsRefusedWithTheFileAlreadyWritt
     EXPECT_EQ(stored().YOHAKU_RIGHT, 11);
 }
 
+// A title Shift-JIS cannot hold would be stored and printed as "?": it is
+// refused with a warning, nothing is written, and the dialog stays open
+// until the title can be held as typed (a "?" typed as such is fine).
+TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
+{
+    setPrn({{"TTLNM", u8sj("前の題")}});
+    start();
+    runDialog([&](TF_PRN_SET& d) {
+        d.activateWindow();
+        d.TXT_TTL->clear();
+        typeInto(d.TXT_TTL, QStringLiteral("月報한국"));
+        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("12"));
+        d.BTN_CLOSE->click();
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        ASSERT_EQ(ui.asked("message").size(), 1u);
+        const ScriptedUi::Asked warning = ui.asked("message")[0];
+        EXPECT_EQ(warning.message.kind, MsgKind::Warning);
+        EXPECT_EQ(warning.message.buttons, MsgButtons::Ok);
+        EXPECT_EQ(warning.text, QStringLiteral("タイトルにシフトJISで表せない文字があります"));
+        EXPECT_EQ(warning.owner, &d);
+        EXPECT_EQ(d.focusWidget(), d.TXT_TTL);
+        EXPECT_EQ(stored().TTLNM, u8sj("前の題")) << "nothing written";
+        EXPECT_EQ(stored().YOHAKU_LEFT, 10);
+
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "Esc asks the same";
+        EXPECT_EQ(ui.asked("message").size(), 2u);
+
+        d.TXT_TTL->clear();
+        typeInto(d.TXT_TTL, QStringLiteral("月報?その1"));
+        d.BTN_CLOSE->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(ui.asked("message").size(), 2u);
+    EXPECT_EQ(stored().TTLNM, u8sj("月報?その1"));
+    EXPECT_EQ(stored().YOHAKU_LEFT, 12);
+}
+
 TEST_F(PrintSettingsDialogTest, EscAndTheCloseBoxSaveLikeTheCloseButton)
 {
     start();

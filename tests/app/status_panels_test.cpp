@@ -1,10 +1,13 @@
 // Status panels grow to fit their text instead of cutting it.
 #include "app/status_panels.h"
+#include "common/font_names.h"
+#include "platform/fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -66,4 +69,47 @@ TEST(StatusPanels, ShortTextsKeepTheDesignWidths)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(bar.panelWidth(i), widths[i]) << i;
     EXPECT_EQ(bar.panelWidth(4), 600 - 252);
+}
+
+// The width of the ink of `text` drawn alone, unclipped, in `font`.
+static int inkWidthAlone(const QString& text, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    QImage img(fm.horizontalAdvance(text) + 40, fm.height() + 10, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(20, 5 + fm.ascent(), text);
+    }
+    const auto [first, last] = inkSpan(img, img.rect());
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The caret's line and column in every length, in the program's face at
+// several sizes: always drawn whole, "行" included.
+TEST(StatusPanels, TheLineAndColumnAreNeverCut)
+{
+    yb::installFontSubstitutions();
+    for (int pixels = 10; pixels <= 16; ++pixels) {
+        yb::StatusPanels bar;
+        QFont font(yb::defaultFontFace());
+        font.setPixelSize(pixels);
+        bar.setFont(font);
+        bar.resize(800, 21);
+        for (const int column : {1, 12, 1234}) {
+            int line = 1;
+            for (int digits = 1; digits <= 8; ++digits, line = line * 10 + digits) {
+                const QString text = QString::asprintf("行: %3d 桁: %3d", line, column);
+                SCOPED_TRACE(text.toStdString() + " at " + std::to_string(pixels) + " px");
+                bar.setPanelText(3, text);
+                QImage img(bar.size(), QImage::Format_RGB32);
+                bar.render(&img);
+                const auto [first, last] = inkSpan(img, bar.panelRect(3).adjusted(1, 2, -1, -2));
+                ASSERT_GE(first, 0);
+                EXPECT_NEAR(last - first + 1, inkWidthAlone(text, bar.font()), 1);
+            }
+        }
+    }
 }

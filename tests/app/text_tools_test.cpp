@@ -287,6 +287,37 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
     EXPECT_EQ(panel(4), QStringLiteral("http・https・ftp 以外のアドレスは開けません"));
 }
 
+TEST_F(TextToolsTest, AnAddressEndsWhereJapaneseTextBegins)
+{
+    // Written straight on into a sentence, as Japanese text is: the desktop
+    // gets the address alone, and copy takes the same.
+    const struct {
+        const char* line;
+        const char* address;
+        const char* target;
+    } cases[] = {
+        {"https://example.com/path?q=1&r=2を参照", "https://example.com/path?q=1&r=2", "https://example.com/path?q=1&r=2"},
+        {"taro.yamada@example.co.jpまでどうぞ", "taro.yamada@example.co.jp", "mailto:taro.yamada@example.co.jp"},
+        {"移転先：http://example.org/a_b）に移転しました", "http://example.org/a_b", "http://example.org/a_b"},
+    };
+    size_t opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ui.answerOpenExternally(true);
+        ed()->setText(u8sj(c.line));
+        ed()->setSelStart(1);
+        win->w.POP_AD_EXE->trigger();
+        EXPECT_EQ(ed()->selText(), std::string(c.address));
+        const auto asked = ui.asked(QStringLiteral("openExternally"));
+        ASSERT_EQ(asked.size(), ++opened);
+        EXPECT_EQ(asked.back().text, QString::fromUtf8(c.target));
+
+        QGuiApplication::clipboard()->clear();
+        win->w.POP_AD_COPY->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.address));
+    }
+}
+
 TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
 {
     ed()->setText(u8sj("アドレスのない行　全角空白\r\nx@y"));

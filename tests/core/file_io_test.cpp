@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/refused_temp_files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -72,6 +74,18 @@ extern "C" int fsync(int fd)
     }
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
+}
+
+namespace {
+int gFailFallocate = 0;  // error number posix_fallocate returns
+} // namespace
+
+extern "C" int posix_fallocate(int fd, off_t offset, off_t len)
+{
+    if (gFailFallocate != 0)
+        return gFailFallocate;
+    static const auto real = reinterpret_cast<int (*)(int, off_t, off_t)>(::dlsym(RTLD_NEXT, "posix_fallocate"));
+    return real(fd, offset, len);
 }
 
 extern "C" int fchmod(int fd, mode_t mode)
@@ -380,4 +394,152 @@ TEST(FileIo, LongNamesGetShortTemporaryNamesOfTheirOwn)
     yb::writeFileAtomically(dir.path / a, "a");
     EXPECT_FALSE(fs::exists(dir.path / leftoverOfA));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{a, b}));
+}
+
+// ---- a folder that refuses the temporary file --------------------------------
+
+namespace {
+
+struct FileIdentity {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identity(const fs::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return {st.st_dev, st.st_ino};
+}
+
+} // namespace
+
+// The folder may not be written but the file may: the file is written over
+// in place, to the new length, keeping the file itself with its owner and
+// permissions, and the save says it was not crash-safe.
+TEST(FileIo, AFolderThatRefusesTheTemporaryFileGetsTheFileWrittenInPlace)
+{
+    for (const int err : {EACCES, EPERM}) {
+        for (const std::string& text : {std::string(50000, 'L'), std::string("short")}) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + ", " + std::to_string(text.size()) + " bytes");
+            TempDir dir;
+            const fs::path target = dir.path / "doc.txt";
+            writeRaw(target, std::string(1000, 'o'));
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+            const FileIdentity before = identity(target);
+            const yb::testing::RefuseTempFilesIn refuse(dir.path.string(), err);
+            const int refusedBefore = yb::testing::gRefusedTempFiles;
+            EXPECT_EQ(yb::writeFileAtomically(target, text), yb::SaveMethod::InPlace);
+            EXPECT_GT(yb::testing::gRefusedTempFiles, refusedBefore) << "the temporary file was tried first";
+            EXPECT_EQ(yb::readWholeFile(target), text);
+            EXPECT_EQ(identity(target), before) << "the same file, written over";
+            EXPECT_EQ(permissions(target), 0640u);
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"doc.txt"});
+        }
+    }
+}
+
+// Nothing reaches the file before the last piece is in: a writer given up
+// half way leaves it as it was.
+TEST(FileIo, AnInPlaceSaveWritesOnlyAtCommit)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "doc.txt";
+    writeRaw(target, "the old content");
+    const yb::testing::RefuseTempFilesIn refuse(dir.path.string(), EACCES);
+    {
+        yb::AtomicFileWriter writer(target);
+        writer.write("new ");
+        writer.write(std::string(70000, 'z'));
+        EXPECT_EQ(yb::readWholeFile(target), "the old content");
+    }
+    EXPECT_EQ(yb::readWholeFile(target), "the old content");
+
+    yb::AtomicFileWriter writer(target);
+    writer.write("one ");
+    writer.write(" two");
+    EXPECT_EQ(writer.commit(), yb::SaveMethod::InPlace);
+    EXPECT_EQ(yb::readWholeFile(target), "one  two");
+    EXPECT_THROW(writer.write("more"), FileError);
+    EXPECT_THROW(writer.commit(), FileError);
+}
+
+// Writing in place is only for a folder that refuses the file: a new file,
+// a full disk or a read-only file system are errors as before, and a disk
+// without room for the longer text stops the save before the file is touched.
+TEST(FileIo, InPlaceOnlyWhereItIsSound)
+{
+    struct Case {
+        const char* what;
+        bool exists;
+        int tempError;
+        int fallocateError;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a new file in a folder that refuses it", false, EACCES, 0, EACCES},
+        {"a full disk", true, ENOSPC, 0, ENOSPC},
+        {"a read-only file system", true, EROFS, 0, EROFS},
+        {"no room for the longer text", true, EACCES, ENOSPC, ENOSPC},
+        {"a size limit", true, EACCES, EFBIG, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path target = dir.path / "doc.txt";
+        if (c.exists)
+            writeRaw(target, "old");
+        const yb::testing::RefuseTempFilesIn refuse(dir.path.string(), c.tempError);
+        FailScope fail(gFailFallocate, c.fallocateError);
+        try {
+            yb::writeFileAtomically(target, "the new, longer content");
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), FileError::Kind::Create);
+            EXPECT_EQ(e.code(), c.expected);
+            EXPECT_EQ(e.reason(), std::strerror(c.expected));
+        }
+        EXPECT_EQ(dir.names(), c.exists ? std::vector<std::string>{"doc.txt"} : std::vector<std::string>{});
+        if (c.exists) {
+            EXPECT_EQ(yb::readWholeFile(target), "old");
+        }
+    }
+}
+
+// The same through real permissions, where they stop this process.
+TEST(FileIo, AWriteProtectedFolderGetsItsFileWrittenInPlace)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder, so the folder cannot refuse the temporary file here; "
+                        "AFolderThatRefusesTheTemporaryFileGetsTheFileWrittenInPlace covers the same path";
+    TempDir dir;
+    const fs::path folder = dir.path / "shared";
+    fs::create_directory(folder);
+    writeRaw(folder / "doc.txt", "old");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_EQ(yb::writeFileAtomically(folder / "doc.txt", "new text"), yb::SaveMethod::InPlace);
+    EXPECT_THROW(yb::writeFileAtomically(folder / "new.txt", "x"), FileError);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(yb::readWholeFile(folder / "doc.txt"), "new text");
+    EXPECT_FALSE(fs::exists(folder / "new.txt"));
+}
+
+TEST(FileIo, ErrorsCarryTheSystemsNumber)
+{
+    TempDir dir;
+    try {
+        yb::readWholeFile(dir.path / "missing");
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ENOENT);
+    }
+    try {
+        yb::writeFileAtomically(dir.path / "missing" / "a.txt", "x");
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ENOENT);
+    }
+    EXPECT_EQ(yb::writeFileAtomically(dir.path / "a.txt", "x"), yb::SaveMethod::Replaced);
+    EXPECT_EQ(FileError(FileError::Kind::Open, "p", "text only").code(), 0);
 }

@@ -82,26 +82,3 @@ TEST(FileDialogs, SaveDialogSetUp)
         << "a full name opens the dialog in its folder";
     EXPECT_EQ(dialog.selectedFiles().value(0), req.fileName);
 }
-
-TEST(FileDialogs, FolderDialogOpensAtTheInitialFolder)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("文書"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    configureFolderDialog(dialog, QStringLiteral("文書のあるフォルダを選択して下さい。"), folder + QLatin1Char('/'));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("文書のあるフォルダを選択して下さい。"));
-    EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
-    EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
-    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(dialog.selectedFiles().value(0), folder) << "the initial folder is the selection";
-
-    QFileDialog gone;
-    gone.setOption(QFileDialog::DontUseNativeDialog);
-    const QString before = gone.directory().path();
-    configureFolderDialog(gone, QStringLiteral("t"), dir.filePath(QStringLiteral("deleted")));
-    EXPECT_EQ(gone.directory().path(), before) << "a missing folder selects nothing in particular";
-}

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include "platform/input_query.h"
@@ -130,6 +132,60 @@ TEST(RealUiServices, OpenDialogHandsBackATypedNameThatDoesNotExist)
     const std::optional<QString> chosen = ui.openFile(nullptr, req);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, QDir::toNativeSeparators(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// The folder chooser is the folder picker library's tree: the title above
+// the tree, the selected folder's full path below it, opening at the initial
+// folder, and the folder the user moves to is the answer.
+TEST(RealUiServices, FolderChooserShowsTheTitleAboveAndThePathBelowTheTree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString initial = dir.filePath(QStringLiteral("文書"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(initial));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QString title, pathAtStart, pathAfterMove;
+    bool titleAboveTree = false, pathBelowTree = false;
+    RealUiServices ui;
+    std::optional<QString> chosen;
+    {
+        ModalDriver driver([&](QDialog* d) {
+            auto* titleText = d->findChild<QLabel*>(QStringLiteral("titleText"));
+            auto* statusText = d->findChild<QLabel*>(QStringLiteral("statusText"));
+            auto* tree = d->findChild<QTreeView*>(QStringLiteral("folderTree"));
+            if (!titleText || !statusText || !tree) {
+                d->reject();
+                return;
+            }
+            title = titleText->text();
+            pathAtStart = statusText->text();
+            titleAboveTree = titleText->isVisible() && titleText->geometry().bottom() <= tree->geometry().top();
+            pathBelowTree = statusText->isVisible() && statusText->geometry().top() >= tree->geometry().bottom();
+            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+            tree->setCurrentIndex(model->index(other));
+            pathAfterMove = statusText->text();
+            d->accept();
+        });
+        chosen = ui.browseFolder(nullptr, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"),
+                                 QDir::toNativeSeparators(initial) + QDir::separator());
+    }
+    EXPECT_EQ(title, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"));
+    EXPECT_TRUE(titleAboveTree);
+    EXPECT_TRUE(pathBelowTree);
+    EXPECT_EQ(pathAtStart, QDir::toNativeSeparators(initial)) << "the tree opens at the initial folder";
+    EXPECT_EQ(pathAfterMove, QDir::toNativeSeparators(other));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, QDir::toNativeSeparators(other));
+
+    // Cancelled, and a folder that is gone: nothing in particular, no answer.
+    ModalDriver cancel([&](QDialog* d) {
+        if (auto* s = d->findChild<QLabel*>(QStringLiteral("statusText")))
+            pathAtStart = s->text();
+        d->reject();
+    });
+    EXPECT_FALSE(ui.browseFolder(nullptr, QStringLiteral("t"), dir.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(pathAtStart, QDir::toNativeSeparators(QDir::rootPath())) << "the top of the tree";
 }
 
 TEST(RealUiServices, InputQueryIsInJapaneseWithTheValueSelected)

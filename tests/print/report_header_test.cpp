@@ -95,4 +95,45 @@ TEST(ReportHeader, ItemsSwitchedOffAndValuesOnlyAHandEditedFileHolds)
     EXPECT_EQ(yb::buildReportHeader(odd, doc, {}).pageNumber, yb::PageAlignRight);
 }
 
+// A band 100 wide with a gap of 2: what each of file name, title and date
+// is given, and that the three never overlap.
+TEST(ReportHeader, TheLineGivesEachItemItsRoom)
+{
+    using W = yb::HeaderLineWidths;
+    const struct {
+        const char* what;
+        W natural;
+        W fit;
+    } cases[] = {
+        {"all short", {20, 10, 15}, {20, 10, 15}},
+        {"a long path gives way to the title", {90, 20, 15}, {38, 20, 15}},
+        {"a long path without a title runs to the date", {90, 0, 15}, {83, 0, 15}},
+        {"a long path alone takes the band", {150, 0, 0}, {100, 0, 0}},
+        {"a long title keeps clear of the date", {0, 90, 15}, {0, 66, 15}},
+        {"a long title leaves a quarter for a long path", {90, 90, 15}, {25, 46, 15}},
+        {"a long title leaves a short path whole", {10, 90, 15}, {10, 66, 15}},
+        {"everything long", {200, 200, 200}, {0, 0, 100}},
+        {"nothing", {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const W fit = yb::fitHeaderLine(100, 2, c.natural);
+        EXPECT_NEAR(fit.fileName, c.fit.fileName, 1e-9);
+        EXPECT_NEAR(fit.title, c.fit.title, 1e-9);
+        EXPECT_NEAR(fit.date, c.fit.date, 1e-9);
+        // Left to right: the file name from 0, the title centred, the date
+        // against the right edge.
+        const double titleLeft = 50 - fit.title / 2, titleRight = 50 + fit.title / 2;
+        if (fit.title > 0 && fit.fileName > 0) {
+            EXPECT_LE(fit.fileName + 2, titleLeft + 1e-9);
+        }
+        if (fit.title > 0 && fit.date > 0) {
+            EXPECT_LE(titleRight + 2, 100 - fit.date + 1e-9);
+        }
+        if (fit.fileName > 0 && fit.date > 0) {
+            EXPECT_LE(fit.fileName + 2, 100 - fit.date + 1e-9);
+        }
+    }
+}
+
 } // namespace

@@ -37,8 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{sj("詳しくは http://example.com/a?b=1 をご覧下さい"), "http://example.com/a?b=1", false},
         Case{sj("<a href=\"https://example.jp/x.html\">リンク</a>"), "https://example.jp/x.html", false},
-        // A mail address runs on into double-byte text up to the next stop.
-        Case{sj("連絡先 taro@example.jp宛てに 送付"), "taro@example.jp宛てに", true},
+        // Japanese text written straight after an address is no part of it.
+        Case{sj("連絡先 taro@example.jp宛てに 送付"), "taro@example.jp", true},
+        Case{sj("taro.yamada@example.co.jpまでどうぞ"), "taro.yamada@example.co.jp", true},
+        Case{sj("https://example.com/path?q=1&r=2を参照"), "https://example.com/path?q=1&r=2", false},
+        Case{sj("旧http://example.org/a_b）に移転しました"), "http://example.org/a_b", false},
+        Case{sj("http://a.jp/ｶﾀｶﾅ　全角空白"), "http://a.jp/ｶﾀｶﾅ", false},  // half-width kana: single bytes
+        Case{"http://a.jp/\x81", "http://a.jp/", false},   // a lone lead byte at the end
         Case{sj("連絡先taro@example.jp"), "taro@example.jp", true},
         // Kanji or katakana right before the letters stop the scan, also
         // when their second byte is itself an address character.

@@ -174,3 +174,53 @@ TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
     EXPECT_EQ(p.items[0].caption, "a");
     EXPECT_EQ(p.items[1].text, "ab");
 }
+
+TEST(PaletteContents, LinesThatAreNoWholeCharactersGiveUnusableButtons)
+{
+    // A lone lead byte, a code no character has (row 0x85 is empty), a lead
+    // byte cut off at the end, and the same inside a longer line; each keeps
+    // its place so the buttons after it do not move.
+    struct Case {
+        int tag;
+        std::string line;
+    };
+    const Case cases[] = {
+        {8, "\x81"},
+        {9, "\x85\x40"},
+        {6, "(^_^)\x81"},
+        {6, "\x85\x40(^_^)"},
+        {7, "word\x86\xA0word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        const PaletteContents p = listPalette(c.tag, {sj("前"), c.line, sj("後")});
+        ASSERT_EQ(p.items.size(), 3u);
+        EXPECT_FALSE(p.items[1].usable);
+        EXPECT_TRUE(p.items[1].text.empty());
+        EXPECT_TRUE(p.items[1].caption.empty());
+        EXPECT_TRUE(p.items[0].usable);
+        EXPECT_TRUE(p.items[2].usable);
+        EXPECT_EQ(p.items[2].text, sj("後"));
+    }
+}
+
+TEST(PaletteContents, WholeCharacters)
+{
+    const struct {
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"", true},
+        {"abc\t", true},
+        {sj("★ｶﾅ日本"), true},
+        {"\xF0\x40", true},        // the user-defined area has code points
+        {"\x81", false},
+        {"a\x81", false},
+        {"\x85\x40", false},
+        {"\x81\x7F", false},       // no trail byte 0x7F
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_EQ(isWholeCharacters(c.text), c.whole);
+    }
+}

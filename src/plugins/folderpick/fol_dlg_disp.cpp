@@ -2,8 +2,8 @@
 // chosen folder handed back in the caller's buffer once it has passed the
 // checks; the buffer holds an empty string otherwise.
 #include "common/folder_path.h"
+#include "platform/folder_tree_dialog.h"
 #include "platform/plugin_interface.h"
-#include "plugins/folderpick/folder_browse_dialog.h"
 #include "plugins/folderpick/folder_check.h"
 #include "plugins/folderpick/shell_folder_root.h"
 #include "plugins/support/library_boxes.h"
@@ -30,7 +30,7 @@ void pickFolder(char* result, QWidget* owner, const char* ownFolder, const char*
         return;
     const QString shownTitle =
         title ? argumentText(title) : text("旧ﾊﾞｰｼﾞｮﾝのﾌｫﾙﾀﾞを選択して下さい。OKで取込みます");
-    FolderBrowseDialog dialog(owner, shownTitle, *rootFolder, argumentText(initial));
+    FolderTreeDialog dialog(owner, shownTitle, *rootFolder, argumentText(initial));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString selected = dialog.selectedFolder();

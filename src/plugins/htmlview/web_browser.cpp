@@ -4,6 +4,7 @@
 #include "plugins/htmlview/network_pin.h"
 #include "plugins/htmlview/page_address.h"
 #include "plugins/support/library_text.h"
+#include "plugins/support/sjis_args.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -119,6 +120,12 @@ QVariant WebBrowser::loadResource(int type, const QUrl& name)
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly))
             return {};
+        // A text file beside the program (the readme) is the program's own
+        // Shift-JIS text, shown as it is written, line for line.
+        if (QFileInfo(file.fileName()).suffix().compare(QLatin1StringView("txt"), Qt::CaseInsensitive) == 0) {
+            const QByteArray bytes = file.readAll();
+            return plainTextPage(decodeSjis(std::string_view(bytes.constData(), size_t(bytes.size()))));
+        }
         return decodeHtml(file.readAll());
     }
     // A web page's images and style sheets never come from local files. (An

@@ -1,23 +1,29 @@
-#include "plugins/folderpick/folder_browse_dialog.h"
-
-#include "plugins/support/library_text.h"
-#include "plugins/support/window_placement.h"
+#include "platform/folder_tree_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace yb::plugin {
+namespace yb {
 
-FolderBrowseDialog::FolderBrowseDialog(QWidget* owner, const QString& title, const QString& rootFolder,
-                                       const QString& initial)
+namespace {
+
+// See the header: no QStringLiteral here.
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+FolderTreeDialog::FolderTreeDialog(QWidget* owner, const QString& title, const QString& rootFolder,
+                                   const QString& initial)
     : QDialog(owner)
 {
     setObjectName(text("FolderBrowser"));
@@ -62,14 +68,14 @@ FolderBrowseDialog::FolderBrowseDialog(QWidget* owner, const QString& title, con
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleText);
-    layout->addWidget(statusText);
     layout->addWidget(folderTree, 1);
+    layout->addWidget(statusText);
     layout->addWidget(buttons);
 
     openAt(initial, rootFolder.isEmpty());
 }
 
-void FolderBrowseDialog::openAt(const QString& initial, bool wholeFileSystem)
+void FolderTreeDialog::openAt(const QString& initial, bool wholeFileSystem)
 {
     const QString folder = QDir::fromNativeSeparators(initial);
     if (!initial.isEmpty() && QFileInfo(folder).isDir()) {
@@ -92,7 +98,7 @@ void FolderBrowseDialog::openAt(const QString& initial, bool wholeFileSystem)
 
 // The tree fills in folders as it reads them, which can move rows: the
 // folder is brought into view again as each folder on its way is read.
-void FolderBrowseDialog::bringIntoView(const QString& folder)
+void FolderTreeDialog::bringIntoView(const QString& folder)
 {
     const QModelIndex index = model_->index(folder);
     if (!index.isValid())
@@ -106,22 +112,31 @@ void FolderBrowseDialog::bringIntoView(const QString& folder)
             });
 }
 
-void FolderBrowseDialog::selectionMoved(const QModelIndex& current)
+void FolderTreeDialog::selectionMoved(const QModelIndex& current)
 {
     statusText->setText(current.isValid() ? QDir::toNativeSeparators(model_->filePath(current)) : QString());
     okButton->setEnabled(current.isValid());
 }
 
-QString FolderBrowseDialog::selectedFolder() const
+QString FolderTreeDialog::selectedFolder() const
 {
     const QModelIndex current = folderTree->currentIndex();
     return current.isValid() ? QDir::toNativeSeparators(model_->filePath(current)) : QString();
 }
 
-void FolderBrowseDialog::showEvent(QShowEvent* event)
+// Centred on the screen of the window that asked, as the program's forms are.
+void FolderTreeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centreOnScreen(this, parentWidget());
+    QWidget* near = parentWidget();
+    QScreen* screen = near ? near->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
-} // namespace yb::plugin
+} // namespace yb
