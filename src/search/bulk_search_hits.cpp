@@ -1,7 +1,7 @@
 #include "search/bulk_search_hits.h"
 
 #include "core/text_buffer.h"
-#include "sjis/sjis.h"
+#include "sjis/occurrence_finder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,6 @@
 namespace yb {
 
 namespace {
-
-constexpr size_t kChunkBytes = size_t(1) << 20;
 
 // First CR or LF in [from, to) of data, or to.
 size_t findLineEnd(const char* data, size_t from, size_t to)
@@ -26,8 +24,6 @@ struct Window {
     int64_t start = 0;
     std::string bytes;
     bool endsDocument = false;
-
-    int64_t end() const { return start + static_cast<int64_t>(bytes.size()); }
 };
 
 // Follows the line of rising hit positions: inside one window by walking
@@ -40,8 +36,8 @@ public:
     {
         if (!known_ || pos >= next_) {
             if (!(known_ && walk(pos, w)))
-                lookUp(pos, w);
-            addLineText(w);
+                lookUp(pos);
+            hits_.addLine(number_, start_);
         }
         hits_.addHit(pos);
     }
@@ -72,37 +68,26 @@ private:
             }
             const int64_t next = w.start + static_cast<int64_t>(after);
             if (pos < next) {
-                set(number, start, w.start + static_cast<int64_t>(q), next);
+                set(number, start, next);
                 return true;
             }
             start = next;
         }
     }
 
-    void lookUp(int64_t pos, const Window&)
+    void lookUp(int64_t pos)
     {
         const int64_t number = text_.lineFromPosition(pos);
         const int64_t next = number + 1 < text_.lineCount() ? text_.lineStart(number + 1) : text_.length() + 1;
-        set(number, text_.lineStart(number), text_.lineEnd(number), next);
+        set(number, text_.lineStart(number), next);
     }
 
-    void set(int64_t number, int64_t start, int64_t end, int64_t next)
+    void set(int64_t number, int64_t start, int64_t next)
     {
         known_ = true;
         number_ = number;
         start_ = start;
-        end_ = end;
         next_ = next;
-    }
-
-    void addLineText(const Window& w)
-    {
-        if (start_ >= w.start && end_ <= w.end()) {
-            const auto from = static_cast<size_t>(start_ - w.start);
-            hits_.addLine(number_, std::string_view(w.bytes).substr(from, static_cast<size_t>(end_ - start_)));
-        } else {
-            hits_.addLine(number_, text_.substr(start_, end_ - start_));
-        }
     }
 
     const TextBuffer& text_;
@@ -110,25 +95,20 @@ private:
     bool known_ = false;
     int64_t number_ = -1;
     int64_t start_ = 0;  // the line's first position
-    int64_t end_ = 0;    // its line end (or the end of the text)
     int64_t next_ = 0;   // the next line's first position
 };
 
 } // namespace
 
-std::string_view BulkHits::lineText(size_t hit) const
+std::string BulkHits::lineText(size_t hit, size_t maxBytes) const
 {
-    const Line& l = lines_[lineOf_[hit]];
-    return std::string_view(chunks_[l.chunk]).substr(l.offset, l.length);
+    return text_.lineFrom(lines_[lineOf_[hit]].start, maxBytes);
 }
 
 size_t BulkHits::memoryBytes() const
 {
-    size_t bytes = positions_.capacity() * sizeof(int64_t) + lineOf_.capacity() * sizeof(uint32_t) +
-                   lines_.capacity() * sizeof(Line);
-    for (const std::string& c : chunks_)
-        bytes += c.capacity();
-    return bytes;
+    return positions_.capacity() * sizeof(int64_t) + lineOf_.capacity() * sizeof(uint32_t) +
+           lines_.capacity() * sizeof(Line) + text_.memoryBytes();
 }
 
 void BulkHits::addHit(int64_t position)
@@ -137,48 +117,37 @@ void BulkHits::addHit(int64_t position)
     lineOf_.push_back(static_cast<uint32_t>(lines_.size() - 1));
 }
 
-void BulkHits::addLine(int64_t number, std::string_view text)
-{
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < text.size()) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(std::max(kChunkBytes, text.size()));
-    }
-    std::string& chunk = chunks_.back();
-    lines_.push_back({number, text.size(), static_cast<uint32_t>(chunks_.size() - 1),
-                      static_cast<uint32_t>(chunk.size())});
-    chunk.append(text);
-}
+void BulkHits::addLine(int64_t number, int64_t start) { lines_.push_back({number, start}); }
 
 BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool matchCase,
                             const std::function<void(int64_t reached)>& progress, size_t windowBytes)
 {
-    BulkHits hits;
     const int64_t len = text.length();
     const auto m = static_cast<int64_t>(key.size());
     if (m == 0 || len < m)
-        return hits;
-    const std::string wanted = matchCase ? std::string(key) : sjis::toUpperKeepLength(key);
+        return BulkHits();
+    BulkHits hits(text.snapshot(0, len));
+    const SnapshotReader& bytes = hits.text();
+    sjis::OccurrenceFinder finder(key, matchCase);
     const auto step = static_cast<int64_t>(std::max<size_t>(windowBytes, 1));
     LineFollower lines(text, hits);
     Window w;
-    std::string upper;
     int64_t from = 0;  // the next occurrence may start here
     while (len - from >= m) {
         // A window starts on a character's first byte and holds every byte
-        // an occurrence starting before its end needs, plus one, so that the
-        // upper-case conversion sees whole characters as in the whole text.
+        // an occurrence starting before its end needs, plus one, so that a
+        // character ending an occurrence is upper-cased whole, as in the
+        // whole text.
         w.start = from > 0 && text.isTrailByte(from) ? from - 1 : from;
         const int64_t startsEnd = std::min(len, std::max(from + 1, w.start + step));
         const int64_t end = std::min(len, startsEnd + m);
-        w.bytes = text.substr(w.start, end - w.start);
+        bytes.read(w.start, end - w.start, w.bytes);
         w.endsDocument = end == len;
-        if (!matchCase)
-            upper = sjis::toUpperKeepLength(w.bytes);
-        const std::string& hay = matchCase ? w.bytes : upper;
+        finder.setText(w.bytes);
         auto at = static_cast<size_t>(from - w.start);
         const auto limit = static_cast<size_t>(startsEnd - w.start);
         while (true) {
-            const int64_t hit = sjis::find(hay, wanted, at, hay.size());
+            const int64_t hit = finder.next(at, w.bytes.size());
             if (hit < 0 || static_cast<size_t>(hit) >= limit)
                 break;
             lines.add(w.start + hit, w);
@@ -188,7 +157,8 @@ BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool m
         if (progress)
             progress(from);
     }
-    return hits;
+    // Without hits nothing needs the document as it was.
+    return hits.empty() ? BulkHits() : std::move(hits);
 }
 
 } // namespace yb

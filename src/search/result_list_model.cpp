@@ -25,7 +25,10 @@ std::string ResultListModel::itemPrefix(int row) const
     return resultItemPrefix(hits_.line(i) + 1, kind_, keyLength_, hits_.position(i));
 }
 
-std::string_view ResultListModel::itemLineText(int row) const { return hits_.lineText(static_cast<size_t>(row)); }
+std::string ResultListModel::itemLineText(int row, size_t maxBytes) const
+{
+    return hits_.lineText(static_cast<size_t>(row), maxBytes);
+}
 
 std::string ResultListModel::itemString(int row) const
 {
