@@ -4,98 +4,32 @@
 #include "sjis/occurrence_finder.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace yb {
 
 namespace {
 
-// First CR or LF in [from, to) of data, or to.
-size_t findLineEnd(const char* data, size_t from, size_t to)
-{
-    const void* lf = std::memchr(data + from, '\n', to - from);
-    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : to;
-    const void* cr = std::memchr(data + from, '\r', lfAt - from);
-    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lfAt;
-}
-
-// One piece of the document held in memory: bytes [start, start + bytes.size()).
-struct Window {
-    int64_t start = 0;
-    std::string bytes;
-    bool endsDocument = false;
-};
-
-// Follows the line of rising hit positions: inside one window by walking
-// from line end to line end, otherwise through the buffer's line index.
+// Gives each hit, in rising order, the line that holds it: a new line is
+// looked up only when a hit lies past the line known last.
 class LineFollower {
 public:
-    LineFollower(const TextBuffer& text, BulkHits& hits) : text_(text), hits_(hits) {}
+    explicit LineFollower(BulkHits& hits) : hits_(hits) {}
 
-    void add(int64_t pos, const Window& w)
+    void add(int64_t pos)
     {
-        if (!known_ || pos >= next_) {
-            if (!(known_ && walk(pos, w)))
-                lookUp(pos);
-            hits_.addLine(number_, start_);
+        if (pos >= sameUntil_) {
+            const SnapshotReader::Line line = hits_.text().lineAt(pos, cursor_);
+            if (line.number != hits_.lastLineNumber())
+                hits_.addLine(line.number, line.start);
+            sameUntil_ = line.sameUntil;
         }
         hits_.addHit(pos);
     }
 
 private:
-    // Walks the window's lines from the end of the present one to the line
-    // holding pos; false when the window does not show the way.
-    bool walk(int64_t pos, const Window& w)
-    {
-        if (next_ < w.start)
-            return false;
-        int64_t number = number_;
-        int64_t start = next_;
-        const char* data = w.bytes.data();
-        const auto size = w.bytes.size();
-        while (true) {
-            ++number;
-            const size_t from = static_cast<size_t>(start - w.start);
-            const size_t q = findLineEnd(data, from, size);
-            if (q == size)
-                return false;  // the line goes on past the window
-            size_t after = q + 1;
-            if (data[q] == '\r') {
-                if (after == size && !w.endsDocument)
-                    return false;  // an LF may follow in the next window
-                if (after < size && data[after] == '\n')
-                    ++after;
-            }
-            const int64_t next = w.start + static_cast<int64_t>(after);
-            if (pos < next) {
-                set(number, start, next);
-                return true;
-            }
-            start = next;
-        }
-    }
-
-    void lookUp(int64_t pos)
-    {
-        const int64_t number = text_.lineFromPosition(pos);
-        const int64_t next = number + 1 < text_.lineCount() ? text_.lineStart(number + 1) : text_.length() + 1;
-        set(number, text_.lineStart(number), next);
-    }
-
-    void set(int64_t number, int64_t start, int64_t next)
-    {
-        known_ = true;
-        number_ = number;
-        start_ = start;
-        next_ = next;
-    }
-
-    const TextBuffer& text_;
     BulkHits& hits_;
-    bool known_ = false;
-    int64_t number_ = -1;
-    int64_t start_ = 0;  // the line's first position
-    int64_t next_ = 0;   // the next line's first position
+    SnapshotReader::Cursor cursor_;
+    int64_t sameUntil_ = 0;  // hits before this lie on the line added last
 };
 
 } // namespace
@@ -130,30 +64,29 @@ BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool m
     const SnapshotReader& bytes = hits.text();
     sjis::OccurrenceFinder finder(key, matchCase);
     const auto step = static_cast<int64_t>(std::max<size_t>(windowBytes, 1));
-    LineFollower lines(text, hits);
-    Window w;
+    LineFollower lines(hits);
+    std::string window;
     int64_t from = 0;  // the next occurrence may start here
     while (len - from >= m) {
         // A window starts on a character's first byte and holds every byte
         // an occurrence starting before its end needs, plus one, so that a
         // character ending an occurrence is upper-cased whole, as in the
         // whole text.
-        w.start = from > 0 && text.isTrailByte(from) ? from - 1 : from;
-        const int64_t startsEnd = std::min(len, std::max(from + 1, w.start + step));
+        const int64_t start = from > 0 && text.isTrailByte(from) ? from - 1 : from;
+        const int64_t startsEnd = std::min(len, std::max(from + 1, start + step));
         const int64_t end = std::min(len, startsEnd + m);
-        bytes.read(w.start, end - w.start, w.bytes);
-        w.endsDocument = end == len;
-        finder.setText(w.bytes);
-        auto at = static_cast<size_t>(from - w.start);
-        const auto limit = static_cast<size_t>(startsEnd - w.start);
+        bytes.read(start, end - start, window);
+        finder.setText(window);
+        auto at = static_cast<size_t>(from - start);
+        const auto limit = static_cast<size_t>(startsEnd - start);
         while (true) {
-            const int64_t hit = finder.next(at, w.bytes.size());
+            const int64_t hit = finder.next(at, window.size());
             if (hit < 0 || static_cast<size_t>(hit) >= limit)
                 break;
-            lines.add(w.start + hit, w);
+            lines.add(start + hit);
             at = static_cast<size_t>(hit) + key.size();
         }
-        from = std::max(startsEnd, w.start + static_cast<int64_t>(at));
+        from = std::max(startsEnd, start + static_cast<int64_t>(at));
         if (progress)
             progress(from);
     }

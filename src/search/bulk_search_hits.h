@@ -71,9 +71,11 @@ private:
 // sjis::toUpperKeepLength (see sjis::OccurrenceFinder). An empty key finds
 // nothing. `progress`, when given, hears the position searched up to after
 // each window. windowBytes: how much of the document is read at a time
-// (tests use tiny windows to exercise matches and lines across their joins).
+// (tests use tiny windows to exercise matches and lines across their joins);
+// a window that stays in the processor's cache while it is searched is
+// faster than a larger one.
 BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool matchCase,
                             const std::function<void(int64_t reached)>& progress = {},
-                            size_t windowBytes = size_t(1) << 20);
+                            size_t windowBytes = size_t(1) << 16);
 
 } // namespace yb

@@ -29,6 +29,9 @@ public:
     std::string itemLineText(int row, size_t maxBytes = std::string::npos) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for every row's index when it lays out a million
+    // rows; this answers without the base class's round of virtual calls.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     // DisplayRole: the item's string.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
