@@ -1,7 +1,12 @@
 // The bulk search on a 100 MB document.
 //  - A million occurrences: the whole command's work (everything black,
-//    every occurrence red, the list filled and shown), and the memory the
-//    program holds more while the list is shown.
+//    every occurrence red, the list filled and shown), in turns with
+//    `grep -o -i` and `grep -c -i` over the same bytes in a file (C locale,
+//    so grep reads bytes as we do; its matches go to a file, as output to
+//    /dev/null makes grep stop at the first match). Wall and CPU time and
+//    their ratios are reported: the machine is often shared, and CPU time
+//    says more there. Also the memory the program holds more while the
+//    list is shown, and what the list's hits say they hold.
 //  - Scrolling the million-item list to its end and painting it.
 //  - No occurrence at all, against a plain pass that upper-cases the same
 //    bytes and runs memmem over them (the ratio is reported).
@@ -27,11 +32,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -64,6 +82,61 @@ std::string makeDocument(bool hits)
         doc += " 0123456789\r\n";
     }
     return doc;
+}
+
+// CPU time of this process so far, in seconds.
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct ChildRun {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // user + system
+    bool ok = false;
+};
+
+// Runs argv with the C locale and its standard output into outPath.
+ChildRun runChild(const std::vector<std::string>& argv, const std::filesystem::path& outPath)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> envStrings = {"LC_ALL=C"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG", 4) != 0)
+            envStrings.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : envStrings)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ChildRun run;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class NoStatus : public yb::StatusServices {
@@ -113,19 +186,65 @@ Window& window(std::unique_ptr<Window>& w, bool hits)
 void BM_MillionHitsColourAndList(benchmark::State& state)
 {
     Window& w = window(gHits, true);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string tag = "yamabuki-bench-bulk-" + std::to_string(::getpid());
+    const std::filesystem::path doc = dir / (tag + ".txt"), out = dir / (tag + ".out");
+    {
+        std::ofstream file(doc, std::ios::binary);
+        const std::string text = w.editor->text();
+        file.write(text.data(), std::streamsize(text.size()));
+    }
     w.strip->removeStripChild();
     w.editor->clearTextColors();
     QApplication::processEvents();
     const double before = residentBytes();
     int64_t n = 0;
+    double searchWall = 0, searchCpu = 0;
+    ChildRun grepO, grepC;
+    int64_t rounds = 0, grepOLines = 0, grepCount = 0;
+    bool grepOk = true;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processCpuSeconds();
         n = w.bulk.run(QStringLiteral("needle"), false, QColor(255, 0, 0));
         QApplication::processEvents();  // the list laid out and painted
+        searchCpu += processCpuSeconds() - c0;
+        searchWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        const ChildRun o = runChild({"grep", "-o", "-i", "needle", doc.string()}, out);
+        const std::string found = fileText(out);
+        grepOLines = int64_t(std::count(found.begin(), found.end(), '\n'));
+        const ChildRun c = runChild({"grep", "-c", "-i", "needle", doc.string()}, out);
+        grepCount = std::atoll(fileText(out).c_str());
+        grepOk = grepOk && o.ok && c.ok;
+        grepO.wallSeconds += o.wallSeconds;
+        grepO.cpuSeconds += o.cpuSeconds;
+        grepC.wallSeconds += c.wallSeconds;
+        grepC.cpuSeconds += c.cpuSeconds;
+        ++rounds;
+        state.ResumeTiming();
     }
     state.counters["hits"] = double(n);
     state.counters["held_MB_after_first"] = (residentBytes() - before) / 1e6;
+    if (yb::ResultList* list = w.list())
+        state.counters["list_hits_MB"] = double(list->results()->hits().memoryBytes()) / 1e6;
+    const double r = double(rounds);
+    state.counters["search_ms"] = searchWall / r * 1e3;
+    state.counters["search_cpu_ms"] = searchCpu / r * 1e3;
+    state.counters["grep_o_ms"] = grepO.wallSeconds / r * 1e3;
+    state.counters["grep_o_cpu_ms"] = grepO.cpuSeconds / r * 1e3;
+    state.counters["grep_c_ms"] = grepC.wallSeconds / r * 1e3;
+    state.counters["grep_c_cpu_ms"] = grepC.cpuSeconds / r * 1e3;
+    state.counters["ratio_grep_o"] = searchWall / grepO.wallSeconds;
+    state.counters["ratio_grep_o_cpu"] = searchCpu / grepO.cpuSeconds;
+    state.counters["ratio_grep_c"] = searchWall / grepC.wallSeconds;
+    state.counters["ratio_grep_c_cpu"] = searchCpu / grepC.cpuSeconds;
+    std::filesystem::remove(doc);
+    std::filesystem::remove(out);
     if (n != kHits)
         state.SkipWithError("wrong number of hits");
+    else if (!grepOk || grepOLines != kHits || grepCount != kHits)
+        state.SkipWithError("grep did not run or found another number");
 }
 
 void BM_ScrollListToEndAndPaint(benchmark::State& state)

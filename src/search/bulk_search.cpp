@@ -129,11 +129,13 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
                                              [&](int64_t reached) { progress.step(reached); })
                         : BulkHits();
     const auto length = static_cast<int64_t>(key ? key->size() : 0);
+    const auto color = static_cast<uint32_t>(hitColor.rgba());
+    const int64_t searched = doc_.length();
     std::vector<TextColorRange> red;
     red.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i) {
-        red.push_back({hits.position(i), hits.position(i) + length, static_cast<uint32_t>(hitColor.rgba())});
-        progress.step(doc_.length());
+        red.push_back({hits.position(i), hits.position(i) + length, color});
+        progress.step(searched);
     }
     doc_.assignColors(red);
     if (!hits.empty())

@@ -86,8 +86,11 @@ void ResultItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(list_->font());
     const int x = r.left() + ResultList::TextLeft;
     const int baseline = r.top() + 1 + fm.ascent();
-    const std::string_view wholeLine = m->itemLineText(index.row());
-    const std::string_view line = wholeLine.substr(0, drawableBytes(r.width()));
+    // One byte more than can be drawn tells whether the line goes on past
+    // what is drawn; the rest of a long line is never read.
+    const size_t drawable = drawableBytes(r.width());
+    const std::string head = m->itemLineText(index.row(), drawable + 1);
+    const std::string_view line = std::string_view(head).substr(0, drawable);
     const QString prefixText = toQString(prefix);
 
     painter->setPen(Qt::black);
@@ -99,7 +102,7 @@ void ResultItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // puts the red at the line's start or end.
     const int64_t lineStart = list_->editor()->lineIndex(std::stoll(item->lineNumber) - 1);
     const auto column = static_cast<size_t>(
-        std::clamp<int64_t>(item->position - lineStart, 0, static_cast<int64_t>(wholeLine.size())));
+        std::clamp<int64_t>(item->position - lineStart, 0, static_cast<int64_t>(head.size())));
     if (column <= line.size()) {
         const QString before = prefixText + toQString(line.substr(0, column));
         painter->setPen(QColor(255, 0, 0));

@@ -25,7 +25,10 @@ std::string ResultListModel::itemPrefix(int row) const
     return resultItemPrefix(hits_.line(i) + 1, kind_, keyLength_, hits_.position(i));
 }
 
-std::string_view ResultListModel::itemLineText(int row) const { return hits_.lineText(static_cast<size_t>(row)); }
+std::string ResultListModel::itemLineText(int row, size_t maxBytes) const
+{
+    return hits_.lineText(static_cast<size_t>(row), maxBytes);
+}
 
 std::string ResultListModel::itemString(int row) const
 {
@@ -38,6 +41,13 @@ int ResultListModel::rowCount(const QModelIndex& parent) const
 {
     // A list shows at most INT_MAX items; more occurrences are still red.
     return parent.isValid() ? 0 : static_cast<int>(std::min<size_t>(hits_.size(), INT_MAX));
+}
+
+QModelIndex ResultListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= rowCount())
+        return {};
+    return createIndex(row, column);
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const

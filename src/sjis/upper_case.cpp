@@ -1,6 +1,7 @@
 // Upper-case conversion that keeps every character's byte length, so byte
 // offsets found in the converted copy are valid in the original.
 #include "sjis/sjis.h"
+#include "sjis/find_support.h"
 #include "sjis/icu_converter.h"
 
 #include <unicode/uchar.h>
@@ -37,13 +38,13 @@ std::unique_ptr<uint16_t[]> buildUpperTable()
     return table;
 }
 
-const uint16_t* upperTable()
+} // namespace
+
+const uint16_t* detail::upperPairTable()
 {
     static const std::unique_ptr<uint16_t[]> table = buildUpperTable();
     return table.get();
 }
-
-} // namespace
 
 std::string toUpperKeepLength(std::string_view text)
 {
@@ -55,7 +56,7 @@ std::string toUpperKeepLength(std::string_view text)
         const unsigned char b = static_cast<unsigned char>(out[i]);
         if (isLeadValue(b) && i + 1 < n) {
             if (!table)
-                table = upperTable();
+                table = detail::upperPairTable();
             const uint16_t upper = table[(b << 8) | static_cast<unsigned char>(out[i + 1])];
             if (upper) {
                 out[i] = static_cast<char>(upper >> 8);

@@ -364,3 +364,16 @@ TEST_F(BulkSearchTest, NewEmptiesTheStrip)
     win->w.ACT_NEW->trigger();
     EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
 }
+
+TEST_F(BulkSearchTest, ItemsShowTheLinesAsTheyWereWhenSearched)
+{
+    ed()->setText("one ab\r\ntwo ab");
+    search(QStringLiteral("ab"));
+    const QStringList before = items();
+    ASSERT_EQ(before, (QStringList{QStringLiteral("1行H%2!0000000004#one ab"), QStringLiteral("2行H%2!0000000012#two ab")}));
+    ed()->setSelection(0, 3);
+    ed()->setSelText("ONE MORE");
+    ed()->setSelStart(ed()->textLength());
+    ed()->setSelText("\r\nthree");
+    EXPECT_EQ(items(), before);
+}

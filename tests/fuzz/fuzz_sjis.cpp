@@ -1,8 +1,10 @@
 // The double-byte rules against the slow reference: trail and lead tests,
 // character stepping, the search that never matches from a trail byte (also
-// over text that continues earlier bytes), and the upper-case conversion that
-// keeps every character's length, checked per character through ICU.
+// over text that continues earlier bytes), the upper-case conversion that
+// keeps every character's length, checked per character through ICU, and
+// the occurrence finder against the search over upper-cased copies.
 #include "fuzz_check.h"
+#include "sjis/occurrence_finder.h"
 #include "sjis/sjis.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -113,6 +115,27 @@ void checkUpper(std::string_view text)
     FUZZ_CHECK(reference::charStarts(got) == starts);
 }
 
+// Every occurrence through rising calls, as the search over the texts
+// upper-cased whole (letter case ignored) or as they are finds them.
+void checkOccurrences(std::string_view text, std::string_view needle, size_t from, size_t end)
+{
+    for (bool matchCase : {false, true}) {
+        const std::string hay = matchCase ? std::string(text) : sjis::toUpperKeepLength(text);
+        const std::string key = matchCase ? std::string(needle) : sjis::toUpperKeepLength(needle);
+        sjis::OccurrenceFinder finder(needle, matchCase);
+        finder.setText(text);
+        int64_t want = sjis::find(hay, key, from, end);
+        int64_t got = finder.next(from, end);
+        while (true) {
+            FUZZ_CHECK(got == want);
+            if (got < 0)
+                break;
+            want = sjis::find(hay, key, size_t(got) + key.size(), end);
+            got = finder.next(size_t(got) + needle.size(), end);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -130,5 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t at = 0; at + 1 < text.size() && at < 64; at += 7)
         checkFind(text, std::string_view(text).substr(at, 1 + at % 3), start % (text.size() + 1), end, carry);
     checkUpper(text);
+    checkOccurrences(text, needle, start, end);
+    for (size_t at = 0; at + 1 < text.size() && at < 64; at += 5)
+        checkOccurrences(text, sjis::toUpperKeepLength(std::string_view(text).substr(at, 1 + at % 4)), 0, text.size());
     return 0;
 }

@@ -172,3 +172,82 @@ TEST(BulkSearchHits, AMillionHitsKeepOnlyPositionsLinesAndTexts)
     // text per line, and room to grow.
     EXPECT_LT(h.memoryBytes(), size_t(200000 * 12 + 100000 * 24) * 2 + text.size() + (size_t(2) << 20));
 }
+
+// A document longer than a snapshot copies is read through the document's
+// own blocks: windows, matches and lines across the joins of tiny blocks
+// agree with one search over the whole upper-cased text.
+TEST(BulkSearchHits, LongDocumentsInTinyBlocksAgreeWithOneWholeSearch)
+{
+    const std::vector<std::string> pieces = {"a", "A", "ab", "\r\n", "\n", "\r", "\x82\xA0", "\x88\x9F", "\x89\x88",
+                                             "\x9F\x40", sj("ａ"), sj("Ａ"), "\x81", " ", "xyz"};
+    const std::vector<std::string> keys = {"a", "ab", "\x88\x9F", "\r\n", sj("ａ"), "a\r\nb"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        std::string text;
+        while (text.size() < 6000 + rng() % 6000)
+            text += pieces[rng() % pieces.size()];
+        TextBuffer buf(4 + rng() % 12);
+        buf.assign(text);
+        for (const std::string& key : keys) {
+            for (bool matchCase : {true, false}) {
+                const std::string hay = matchCase ? text : sjis::toUpperKeepLength(text);
+                const std::string k = matchCase ? key : sjis::toUpperKeepLength(key);
+                P want;
+                for (int64_t at = sjis::find(hay, k, 0, hay.size()); at >= 0;
+                     at = sjis::find(hay, k, size_t(at) + k.size(), hay.size()))
+                    want.push_back(at);
+                for (size_t window : {size_t(7), size_t(1000), size_t(1) << 20}) {
+                    SCOPED_TRACE(::testing::Message() << "round " << round << " window " << window);
+                    const BulkHits h = findAllOccurrences(buf, key, matchCase, {}, window);
+                    ASSERT_EQ(positions(h), want);
+                    for (size_t i = 0; i < h.size(); ++i) {
+                        const int64_t line = buf.lineFromPosition(h.position(i));
+                        ASSERT_EQ(h.line(i), line);
+                        ASSERT_EQ(h.lineText(i), buf.line(line));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The hits hold no line texts: each is read when asked for from the
+// document as it was searched, whatever was edited since.
+TEST(BulkSearchHits, LineTextsStayAsTheyWereWhenSearched)
+{
+    std::string longText;
+    for (int i = 0; i < 2000; ++i)
+        longText += "line " + std::to_string(i) + (i % 100 == 7 ? " key" : "") + "\r\n";
+    for (const std::string& text : {std::string("one key\r\ntwo\r\nkey three"), longText}) {
+        TextBuffer buf(16);
+        buf.assign(text);
+        const BulkHits h = findAllOccurrences(buf, "key", true);
+        ASSERT_FALSE(h.empty());
+        std::vector<std::string> before;
+        for (size_t i = 0; i < h.size(); ++i)
+            before.push_back(buf.line(h.line(i)));
+        buf.insert(0, "new first line\r\n");
+        buf.erase(buf.length() / 2, buf.length() / 4);
+        buf.insert(buf.length(), "more");
+        for (size_t i = 0; i < h.size(); ++i)
+            EXPECT_EQ(h.lineText(i), before[i]) << i;
+        buf.assign("something else entirely");
+        EXPECT_EQ(h.lineText(h.size() - 1), before.back());
+    }
+}
+
+TEST(BulkSearchHits, ALineTextIsReadOnlyAsFarAsAsked)
+{
+    std::string text = "x\r\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "abcdefghij";
+    text += " key\r\nnext";
+    TextBuffer buf(16);
+    buf.assign(text);
+    const BulkHits h = findAllOccurrences(buf, "key", true);
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h.lineText(0, 12), "abcdefghijab");
+    EXPECT_EQ(h.lineText(0, 0), "");
+    EXPECT_EQ(h.lineText(0).size(), 50004u);
+    EXPECT_EQ(h.lineText(0, 60000).size(), 50004u) << "never past the line end";
+}
