@@ -147,7 +147,6 @@ void TF_MOJIREGI::createBottomControls()
 
     BTN_KANTOU = pushButton(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
     BTN_BACKUP = pushButton(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
-    BTN_BACKUP->setFocusPolicy(Qt::ClickFocus);
     BTN_IMPORT = pushButton(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
     BTN_CLOSE = pushButton(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
 }
