@@ -9,6 +9,7 @@
 #include "dialogs/list_cell_delegate.h"
 #include "dialogs/registered_list_files.h"
 #include "platform/busy_cursor.h"
+#include "platform/checked_button_focus.h"
 #include "platform/folder_chooser.h"
 
 #include <QButtonGroup>
@@ -119,6 +120,7 @@ void TF_MOJIREGI::createListControls()
     }
     fileButtons_->setExclusive(true);
     SPD_FILE1->setChecked(true);
+    focusCheckedButtonOnTab(fileButtons_);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

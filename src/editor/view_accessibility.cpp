@@ -587,6 +587,9 @@ std::pair<int64_t, int64_t> EditorAccessible::itemAt(int64_t offset, QAccessible
     case QAccessible::NoBoundary:
         return {0, count};
     case QAccessible::LineBoundary:
+        if (view()->wordWrap())
+            return rowAt(offset);
+        [[fallthrough]];
     case QAccessible::ParagraphBoundary: {
         const AccessibleText::LineSpan line = m.lineAt(offset);
         return {line.start, line.end};
@@ -620,6 +623,21 @@ std::pair<int64_t, int64_t> EditorAccessible::itemAt(int64_t offset, QAccessible
     while (end >= 0 && end < text.size() && !isItemEdge())
         end = finder.toNextBoundary();
     return {start, end < 0 ? to : from + end};
+}
+
+std::pair<int64_t, int64_t> EditorAccessible::rowAt(int64_t offset) const
+{
+    // With word wrap a line as the reader moves through it is a row on
+    // the screen; the last row of a line takes the line end with it.
+    AccessibleText& m = model();
+    SjisEdit::Impl& d = *view()->d;
+    const SjisEdit::Impl::Loc loc = d.locate(m.positionOf(offset), false);
+    const QTextLine row = loc.layout->layout().lineAt(loc.localRow);
+    const int64_t partStart = d.buf.lineStart(loc.line) + loc.partStart;
+    const int64_t from = partStart + loc.layout->byteOf(row.textStart());
+    const int64_t to = partStart + loc.layout->byteOf(row.textStart() + row.textLength());
+    const AccessibleText::LineSpan line = m.lineAt(offset);
+    return {m.offsetOf(from), loc.lastRow ? line.end : m.offsetOf(to)};
 }
 
 namespace {

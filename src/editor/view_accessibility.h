@@ -11,7 +11,9 @@
 // query decodes more of the document than the lines it touches.
 //
 // EditorAccessible is the view's QAccessibleInterface with the text and
-// editable-text interfaces over it. The view fires the text, caret and
+// editable-text interfaces over it. A line is a row on the screen while
+// the view wraps words, else a line of the text; a paragraph is always a
+// line of the text. The view fires the text, caret and
 // selection events (see SjisEdit::Impl::accessible*).
 #pragma once
 
@@ -141,6 +143,7 @@ private:
     AccessibleText& model() const;
     // The item of `type` holding `offset`: [start, end).
     std::pair<int64_t, int64_t> itemAt(int64_t offset, QAccessible::TextBoundaryType type) const;
+    std::pair<int64_t, int64_t> rowAt(int64_t offset) const;
     void replace(int startOffset, int endOffset, const QString& text);
 };
 

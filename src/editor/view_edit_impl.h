@@ -384,7 +384,6 @@ struct SjisEdit::Impl : DocumentObserver {
 
     // ---- painting -------------------------------------------------------
     void paint(QPainter& p, const QRect& clip);
-    qreal caretX(qreal x) const;
     // Draws the rows of a line inside clip from row group `group` on, that
     // group's top at y; returns the y below the line, or a y below clip when
     // it stopped there.

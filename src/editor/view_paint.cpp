@@ -100,18 +100,8 @@ int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QR
         top = y + pitchPx;
     }
     if (showCaret && caretY != INT_MIN)
-        p.fillRect(QRectF(caretX(x0 + caretLoc.x), caretY, kCaretWidth, pitchPx), Qt::black);
+        p.fillRect(QRectF(std::floor(x0 + caretLoc.x), caretY, kCaretWidth, pitchPx), Qt::black);
     return top;
-}
-
-// The caret's left edge for a character edge at x: on the device pixel the
-// text's selection starts on, also where a screen scales by a fraction and
-// the view itself starts between two device pixels.
-qreal SjisEdit::Impl::caretX(qreal x) const
-{
-    const qreal ratio = q->devicePixelRatioF();
-    const qreal origin = q->viewport()->mapTo(q->window(), QPoint(0, 0)).x();
-    return std::round((origin + x) * ratio) / ratio - origin;
 }
 
 // Part k of a line (the whole line unless it is very long), its top at y

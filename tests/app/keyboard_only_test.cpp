@@ -79,12 +79,23 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheOtherDialogsInReadingOrder)
     {
         SCOPED_TRACE("character registration");
         runMojiregi([&](TF_MOJIREGI& m) {
+            // List １ or ２: one stop, on the chosen one; the arrows choose.
             EXPECT_EQ(tabWalk(m.LST_MOJI),
                       (QStringList{QStringLiteral("LST_MOJI"), QStringLiteral("LST_SENTAKU"), QStringLiteral("SPD_FILE1"),
-                                   QStringLiteral("SPD_FILE2"), QStringLiteral("ListBox1"), QStringLiteral("BTN_DEL"),
+                                   QStringLiteral("ListBox1"), QStringLiteral("BTN_DEL"),
                                    QStringLiteral("SPD_L_UP"), QStringLiteral("SPD_L_DOWN"), QStringLiteral("BTN_SAVE"),
                                    QStringLiteral("EDT_KANJI"), QStringLiteral("BTN_KANTOU"), QStringLiteral("BTN_BACKUP"),
                                    QStringLiteral("BTN_IMPORT"), QStringLiteral("BTN_CLOSE")}));
+            m.SPD_FILE1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m.SPD_FILE1, Qt::Key_Down);
+            EXPECT_EQ(QApplication::focusWidget(), m.SPD_FILE2);
+            if (!m.SPD_FILE2->isChecked())
+                QTest::keyClick(m.SPD_FILE2, Qt::Key_Space);
+            EXPECT_TRUE(m.SPD_FILE2->isChecked());
+            // Tab comes back into the group on the chosen list now.
+            m.LST_SENTAKU->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m.LST_SENTAKU, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), m.SPD_FILE2);
         });
     }
     {
@@ -123,9 +134,13 @@ TEST_F(KeyboardOnlyTest, TheEnvironmentListIsWorkedWithTheKeysAlone)
     start();
     runKankyo([&](TF_KANKYO& k) {
         // From the input box, Tab to the list, then Down chooses an entry.
+        k.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&k));
+        QApplication::processEvents(); // the activation reaches the widgets
         k.TXT_MOJI_EDIT->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), k.TXT_MOJI_EDIT) << label(QApplication::focusWidget()).toStdString();
         QTest::keyClick(k.TXT_MOJI_EDIT, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), k.ListBox1);
+        ASSERT_EQ(QApplication::focusWidget(), k.ListBox1) << label(QApplication::focusWidget()).toStdString();
         QTest::keyClick(k.ListBox1, Qt::Key_Down);
         if (k.ListBox1->currentRow() == 0) // the first Down makes the first row current
             QTest::keyClick(k.ListBox1, Qt::Key_Down);

@@ -196,6 +196,34 @@ TEST_F(SjisEditAccessibilityTest, LinesWordsAndCharactersAroundAnOffset)
     EXPECT_EQ(s, 19);
 }
 
+TEST_F(SjisEditAccessibilityTest, WithWordWrapALineIsARowOnTheScreen)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    ed.setText(words + "\r\nnext");
+    ed.setWordWrap(true);
+    ed.resize(200, 300);
+    QApplication::processEvents();
+    int s = -1, e = -1;
+    const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_GT(e, 5);
+    EXPECT_LT(e, 60) << "one row, not the whole line";
+    EXPECT_EQ(first, text->text(0, e));
+    // The next row starts where this one ends; the last row keeps the line end.
+    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(s, first.size());
+    EXPECT_EQ(second, text->text(s, e));
+    const int lineEnd = text->text(0, -1).indexOf(u'\n');
+    text->textAtOffset(lineEnd - 1, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(e, lineEnd + 1);
+    // A paragraph is the whole line still.
+    text->textAtOffset(3, QAccessible::ParagraphBoundary, &s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, lineEnd + 1);
+}
+
 TEST_F(SjisEditAccessibilityTest, AVeryLongLineReadsTheSameWithoutBeingKeptDecoded)
 {
     std::string line;
