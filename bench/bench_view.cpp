@@ -8,6 +8,7 @@
 #include "editor/sjis_edit.h"
 #include "sjis/sjis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -96,6 +97,34 @@ void insertOne(benchmark::State& state, bool atEnd)
 
 void BM_InsertAtEnd(benchmark::State& state) { insertOne(state, true); }
 void BM_InsertAtStart(benchmark::State& state) { insertOne(state, false); }
+
+// The same with a screen reader listening: each edit is also told as text
+// and caret events, in characters, from the counts of the lines (made once,
+// when the reader first asked, outside the timing).
+void readerInsert(benchmark::State& state, bool atEnd)
+{
+    Doc& d = doc(static_cast<size_t>(state.range(0)));
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    QAccessible::queryAccessibleInterface(d.edit.get())->textInterface()->characterCount();
+    insertOne(state, atEnd);
+    QAccessible::installUpdateHandler(previous);
+}
+void BM_ReaderInsertAtEnd(benchmark::State& state) { readerInsert(state, true); }
+void BM_ReaderInsertAtStart(benchmark::State& state) { readerInsert(state, false); }
+
+// What a reader's first question costs on new content: counting the
+// characters of every line.
+void BM_ReaderFirstCount(benchmark::State& state)
+{
+    Doc& d = doc(static_cast<size_t>(state.range(0)));
+    const std::string text = d.edit->text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.edit->setText(text);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(QAccessible::queryAccessibleInterface(d.edit.get())->textInterface()->characterCount());
+    }
+}
 
 // Jump to a new place near the end and draw one screen of lines never laid
 // out before (the scroll to the end a user makes with Ctrl+End, cold).
@@ -293,6 +322,9 @@ void BM_WrappedHugeLineKeyAtEnd(benchmark::State& state)
 
 BENCHMARK(BM_InsertAtEnd)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InsertAtStart)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReaderInsertAtEnd)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReaderInsertAtStart)->Arg(1024)->Arg(k100MB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReaderFirstCount)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JumpNearEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TopToEndAndPaint)->Arg(k100MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InsertInLongLine)->Arg(4096)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   xdotool x11-xserver-utils x11-utils imagemagick openbox xclip
+  at-spi2-core python3-pyatspi dbus-x11
   desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin
 )
 missing=()

@@ -430,6 +430,22 @@ void Documents::MN_FILE_CLRClick()
     ui_.guarded([&] { runHistoryDeletion(toFsPath(paths_.IniPath), ui_.services(), ui_.owner()); });
 }
 
+void Documents::openDroppedFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (ed_->isModified() && AskSaveChanges())
+        return;
+    doc_.OpenDialog1.fileName = paths.first();
+    if (!loadNamedDocument(true))
+        return;
+    showRestoredPosition(ed_->selStart());
+    if (paths.size() > 1)
+        status_.showMessage(QStringLiteral("ドロップされた %1 個のファイルのうち、最初の %2 だけを開きました")
+                                .arg(paths.size())
+                                .arg(fileNamePart(paths.first())));
+}
+
 void Documents::openFromCommandLine(const QString& path)
 {
     // A path relative to the shell's folder is made absolute, so the history

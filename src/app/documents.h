@@ -62,6 +62,10 @@ public:
 
     // The command-line document of start-up.
     void openFromCommandLine(const QString& path);
+    // Files dropped on the window: the first opens as Open opens a chosen
+    // file (the save question first); a status message tells that the
+    // others were left.
+    void openDroppedFiles(const QStringList& paths);
 
     // The window's caption and task-bar caption for the document's state.
     void showCaptions();

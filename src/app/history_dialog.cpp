@@ -44,7 +44,6 @@ TF_RIREKI::TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* own
     BTN_ALL = new QPushButton(QStringLiteral("全削除"), this);
     BTN_ALL->setObjectName(QStringLiteral("BTN_ALL"));
     BTN_ALL->setGeometry(62, 180, 75, 25);
-    BTN_ALL->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
 
     OKBtn = new QPushButton(QStringLiteral("削除"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));

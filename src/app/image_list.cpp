@@ -184,9 +184,10 @@ QIcon imageListIcon(int index)
 {
     if (index < 0 || index >= ImageListCount)
         return {};
+    // Drawn for screens of scale 1, 1.5, 2 and 3, so none is an enlargement.
     QIcon icon;
-    icon.addPixmap(imageListPixmap(index, ImageListSize));
-    icon.addPixmap(imageListPixmap(index, ImageListSize * 2));
+    for (const int size : {ImageListSize, ImageListSize * 3 / 2, ImageListSize * 2, ImageListSize * 3})
+        icon.addPixmap(imageListPixmap(index, size));
     return icon;
 }
 

@@ -26,8 +26,8 @@ constexpr int ImageListSize = 16;
 // Picture `index` drawn `size` pixels square (transparent background); an
 // index outside the list gives a null pixmap.
 QPixmap imageListPixmap(int index, int size = ImageListSize);
-// The picture as an icon, at 16 px and at 32 px for high-density screens;
-// an index outside the list gives a null icon.
+// The picture as an icon, drawn at 16 px and at 24, 32 and 48 px for
+// screens that scale; an index outside the list gives a null icon.
 QIcon imageListIcon(int index);
 
 } // namespace yb

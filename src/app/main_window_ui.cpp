@@ -3,11 +3,13 @@
 
 #include "app/image_list.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -311,6 +313,25 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
     BTN_KETA = pushButton("BTN_KETA", 52, QStringLiteral("桁表示"), QString(), false);
 
     ToolBar2->addWidget(row);
+    nameToolBarControls();
+}
+
+// Screen readers name each control of the tool bar by its hint, which says
+// what a one-character face ("設", "顔") or a picture does; a control
+// without a hint by its caption.
+void MainWindowUi::nameToolBarControls()
+{
+    for (QWidget* w : ToolBar2Row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString name = w->toolTip();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && name.isEmpty())
+            name = b->text();
+        name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        if (!name.isEmpty())
+            w->setAccessibleName(name);
+    }
+    UD_FS->upArrow()->setAccessibleName(QStringLiteral("文字サイズを大きく"));
+    UD_FS->downArrow()->setAccessibleName(QStringLiteral("文字サイズを小さく"));
+    CBO_SEEK->setAccessibleName(CBO_SEEK->toolTip());
 }
 
 // ---- status bar, gutter, editor, splitter, strip -------------------------
@@ -346,6 +367,7 @@ void MainWindowUi::setupAreas(QMainWindow* window, Document& document)
 
     RichEdit1 = new SjisEdit(document, EditArea);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(QStringLiteral("本文"));
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont editorFont(defaultFontFace());
@@ -423,6 +445,7 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
     QObject::connect(Open1, &QAction::triggered, ACT_OPEN, &QAction::trigger);
     QObject::connect(ACT_OPEN, &QAction::enabledChanged, Open1, &QAction::setEnabled);
     ToolButton7->setDefaultAction(Open1);
+    ToolButton7->setAccessibleName(ACT_OPEN->toolTip());
     MN_FOL_OPEN = item(MN_File, "MN_FOL_OPEN", QStringLiteral("フォルダを指定して開く..."));
     N4 = separator(MN_File, "N4");
     Save1 = ACT_SAVE;

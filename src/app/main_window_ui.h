@@ -238,6 +238,7 @@ struct MainWindowUi {
 private:
     void setupActions(QMainWindow* window);
     void setupToolBar(QMainWindow* window);
+    void nameToolBarControls();
     void setupAreas(QMainWindow* window, Document& document);
     void setupMainMenu(QMainWindow* window);
     void setupPopupMenu(QMainWindow* window);

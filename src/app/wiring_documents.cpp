@@ -1,5 +1,6 @@
 // Wiring of the document commands and the recent-file history.
 #include "app/documents.h"
+#include "app/file_drop.h"
 #include "app/main_window.h"
 
 namespace yb {
@@ -15,6 +16,11 @@ void TF_MAIN::wireDocuments()
     on(w.MN_SAVEAS, [&doc] { doc.MN_SAVEASClick(); });
     connect(w.MN_File, &QMenu::aboutToShow, this, [&doc] { doc.MN_FileClick(); });
     on(w.MN_FILE_CLR, [&doc] { doc.MN_FILE_CLRClick(); });
+
+    // Files dropped anywhere on the window, the editing area included.
+    auto* drop = new FileDrop([&doc](const QStringList& paths) { doc.openDroppedFiles(paths); }, this);
+    drop->watch(this);
+    drop->watch(w.RichEdit1->viewport());
 }
 
 } // namespace yb

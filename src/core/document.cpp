@@ -98,6 +98,7 @@ void Document::apply(int64_t position, int64_t length, const TextSnapshot& text,
 
     const ColorRuns::Color color = colors_.colorAt(length > 0 ? position : std::max<int64_t>(position - 1, 0));
     if (length > 0) {
+        change.removedBytes = buffer_.snapshot(position, length);
         buffer_.erase(position, length);
         colors_.erase(position, length);
     }

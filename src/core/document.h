@@ -61,6 +61,8 @@ struct DocumentChange {
     int64_t lastLine = 0;  // the line that held position + removed
     int64_t lineDelta = 0; // lines after the edit less lines before
     bool lineEndsTouched = false; // a CR or LF was removed or inserted
+    // The bytes taken out, shared with the text they came from (no copy).
+    TextSnapshot removedBytes;
 };
 
 class DocumentObserver {

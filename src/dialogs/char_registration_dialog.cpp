@@ -9,6 +9,7 @@
 #include "dialogs/list_cell_delegate.h"
 #include "dialogs/registered_list_files.h"
 #include "platform/busy_cursor.h"
+#include "platform/checked_button_focus.h"
 #include "platform/folder_chooser.h"
 
 #include <QButtonGroup>
@@ -119,6 +120,7 @@ void TF_MOJIREGI::createListControls()
     }
     fileButtons_->setExclusive(true);
     SPD_FILE1->setChecked(true);
+    focusCheckedButtonOnTab(fileButtons_);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -147,7 +149,6 @@ void TF_MOJIREGI::createBottomControls()
 
     BTN_KANTOU = pushButton(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
     BTN_BACKUP = pushButton(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
-    BTN_BACKUP->setFocusPolicy(Qt::ClickFocus);
     BTN_IMPORT = pushButton(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
     BTN_CLOSE = pushButton(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
 }

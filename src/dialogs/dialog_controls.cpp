@@ -55,7 +55,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& capti
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setAutoRaise(flat);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(place);
     return b;
 }

@@ -28,8 +28,9 @@ void centreOnScreen(QDialog* dialog, const QWidget* owner);
 QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption, QRect place);
 // A text label at its place, as wide as its text.
 QLabel* textLabel(QWidget* parent, const char* name, const QString& text, QPoint at);
-// A small button that never takes the focus; flat ones show a frame only
-// under the mouse.
+// A small button that a click does not take the focus to (the list it acts
+// on keeps it), but Tab reaches, and Space presses; flat ones show a frame
+// only under the mouse.
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption, QRect place, bool flat);
 
 // An item showing `bytes` and keeping them.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -72,6 +73,7 @@ TF_KANKYO::TF_KANKYO(UiServices& services, const QString& appTitle, const AppPat
     createSettingControls();
     createListControls();
     createNotesAndButtons();
+    setTabOrder();
     wireControls();
 
     centreOnScreen(this, owner);
@@ -98,7 +100,6 @@ void TF_KANKYO::createSettingControls()
     EDT_PATH->setObjectName(QStringLiteral("EDT_PATH"));
     EDT_PATH->setGeometry(238, 25, 217, 20);
     EDT_PATH->setReadOnly(true);
-    EDT_PATH->setFocusPolicy(Qt::ClickFocus);
 
     BTN_FOL_SANSYO = pushButton(this, "BTN_FOL_SANSYO", QStringLiteral("参照..."), QRect(464, 23, 57, 21));
     BTN_DOC = pushButton(this, "BTN_DOC", QStringLiteral("ﾄﾞｷｭﾒﾝﾄ"), QRect(464, 45, 57, 21));
@@ -136,7 +137,6 @@ void TF_KANKYO::createListControls()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(168, 120, 193, 172);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setUniformItemSizes(true);
 
     BTN_KOUSIN = pushButton(this, "BTN_KOUSIN", QStringLiteral("更新"), QRect(368, 96, 75, 25));
@@ -160,9 +160,23 @@ void TF_KANKYO::createNotesAndButtons()
     EDT_BYTESP = UD_BYTESP->findChild<QLineEdit*>();
 
     BTN_HELP = pushButton(this, "BTN_HELP", QStringLiteral("ヘルプ"), QRect(8, 415, 51, 25));
-    BTN_HELP->setFocusPolicy(Qt::ClickFocus);
     OKBtn = pushButton(this, "OKBtn", QStringLiteral("OK"), QRect(224, 415, 75, 25));
     CancelBtn = pushButton(this, "CancelBtn", QStringLiteral("キャンセル"), QRect(311, 415, 75, 25));
+}
+
+// Tab goes through every control in reading order: the settings along the
+// top, then the list's column (choice, input box, list) and the buttons
+// beside it, then the spaces count and the buttons along the bottom.
+void TF_KANKYO::setTabOrder()
+{
+    QWidget* const order[] = {
+        RADIO_TAB->button(0), RADIO_TAB->button(1), UpDown1, RADIO_BUNSYO->button(0), RADIO_BUNSYO->button(1),
+        EDT_PATH, BTN_FOL_SANSYO, BTN_DOC, RADIO_SYORI->button(0), RADIO_SYORI->button(1), RADIO_SYORI->button(2),
+        TXT_MOJI_EDIT, ListBox1, BTN_KOUSIN, BTN_TSUIKA, SPD_L_UP, SPD_L_DOWN, BTN_SAKUJYO, BTN_JYUNBAN,
+        UD_BYTESP, BTN_HELP, OKBtn, CancelBtn,
+    };
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TF_KANKYO::wireControls()

@@ -96,6 +96,7 @@ private:
     void createSettingControls();
     void createListControls();
     void createNotesAndButtons();
+    void setTabOrder();
     void wireControls();
 
     QString listPath(EnvList list) const;

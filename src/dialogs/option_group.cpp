@@ -1,5 +1,7 @@
 #include "dialogs/option_group.h"
 
+#include "platform/checked_button_focus.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 
@@ -15,6 +17,7 @@ OptionGroup::OptionGroup(const QString& caption, const QStringList& items, QWidg
         group_->addButton(b, static_cast<int>(buttons_.size()));
         buttons_.push_back(b);
     }
+    focusCheckedButtonOnTab(group_);
     // idClicked comes from the user only; a change by setItemIndex is silent.
     connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
     arrange();

@@ -1,11 +1,14 @@
 #include "editor/gutter.h"
 #include "common/font_names.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 #include <QPaintEvent>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace yb {
 
@@ -69,11 +72,24 @@ GutterWidget::GutterWidget(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     resize(DefaultWidth, height());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("行番号"));
 }
 
 QSize GutterWidget::sizeHint() const
 {
-    return {m_image.isNull() ? DefaultWidth : m_image.width(), m_image.isNull() ? 100 : m_image.height()};
+    return {m_image.isNull() ? DefaultWidth : m_size.width(), m_image.isNull() ? 100 : m_size.height()};
+}
+
+QImage GutterWidget::newBitmap(QSize size) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    // Draw at the widget's resolution so points match the editor's text.
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    image.fill(Qt::white);
+    return image;
 }
 
 void GutterWidget::setFontSize(int points)
@@ -82,28 +98,25 @@ void GutterWidget::setFontSize(int points)
     m_font = QFont(defaultFontFace());
     m_font.setPointSize(points > 0 ? points : 1);
     if (m_image.isNull()) {
-        m_image = QImage(DefaultWidth, height() > 0 ? height() : 1, QImage::Format_RGB32);
-        // Draw at the widget's resolution so points match the editor's text.
-        m_image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-        m_image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-        m_image.fill(Qt::white);
+        m_size = QSize(DefaultWidth, height() > 0 ? height() : 1);
+        m_image = newBitmap(m_size);
+        m_ratio = m_image.devicePixelRatio();
     }
     forceFullRedraw();
 }
 
 void GutterWidget::setBitmapHeight(int h)
 {
-    if (m_image.isNull() || h <= 0 || h == m_image.height())
+    if (m_image.isNull() || h <= 0 || h == m_size.height())
         return;
-    QImage next(m_image.width(), h, m_image.format());
-    next.setDotsPerMeterX(m_image.dotsPerMeterX());
-    next.setDotsPerMeterY(m_image.dotsPerMeterY());
-    next.fill(Qt::white);
+    QImage next = newBitmap(QSize(m_size.width(), h));
     {
         QPainter p(&next);
-        p.drawImage(0, 0, m_image);
+        p.drawImage(QPointF(0, 0), m_image);
     }
     m_image = std::move(next);
+    m_ratio = m_image.devicePixelRatio();
+    m_size.setHeight(h);
     updateGeometry();
     QWidget::update();
 }
@@ -114,6 +127,11 @@ GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretL
     GutterRedraw r;
     if (m_image.isNull())
         return r;
+    if (m_ratio != devicePixelRatioF()) { // moved to a screen of another scale
+        m_image = newBitmap(m_size);
+        m_ratio = m_image.devicePixelRatio();
+        forceFullRedraw();
+    }
     const int64_t top = firstVisibleLine + 1;
     if (top != m_topLine) {
         m_topLine = top;
@@ -127,14 +145,32 @@ GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretL
         drawCaretBar(caretPixelY);
         r.caretBar = true;
     }
-    if (r.numbers || r.caretBar)
+    m_drawnCaretLine = caretLine;
+    m_drawnCaretY = caretPixelY;
+    if (r.numbers || r.caretBar) {
+        describe(caretLine);
         QWidget::update();
+    }
     return r;
+}
+
+void GutterWidget::followRatio()
+{
+    if (m_image.isNull() || m_ratio == devicePixelRatioF())
+        return;
+    m_image = newBitmap(m_size);
+    m_ratio = m_image.devicePixelRatio();
+    if (m_drawnCaretLine < 0) { // nothing drawn yet
+        forceFullRedraw();
+        return;
+    }
+    drawNumbers(m_drawnCaretLine, m_drawnCaretY);
+    drawCaretBar(m_drawnCaretY);
 }
 
 void GutterWidget::drawNumbers(int64_t caretLine, int caretPixelY)
 {
-    const std::vector<GutterNumber> rows = gutterNumberRows(caretLine, caretPixelY, geometry(), m_image.height());
+    const std::vector<GutterNumber> rows = gutterNumberRows(caretLine, caretPixelY, geometry(), m_size.height());
     const QFontMetrics fm(m_font, &m_image);
     int widest = 0;
     for (const GutterNumber& row : rows)
@@ -144,42 +180,62 @@ void GutterWidget::drawNumbers(int64_t caretLine, int caretPixelY)
     QPainter p(&m_image);
     p.setFont(m_font);
     p.setPen(Qt::black);
-    const int w = m_image.width();
+    const int w = m_size.width();
+    // The baseline as the editor places its text's below the same top
+    // offset (rounded up from the font's ascent), so that a number and the
+    // text of its line stand on one baseline at any scale.
+    const int ascent = static_cast<int>(std::ceil(QFontMetricsF(m_font).ascent()));
     for (const GutterNumber& row : rows) {
         const QString s = QString::number(row.number);
         const int x = w - fm.horizontalAdvance(s) - NumberRightMargin;
-        p.drawText(x, row.y + fm.ascent(), s);
+        p.drawText(x, row.y + ascent, s);
     }
+    m_shownFirst = m_shownLast = 0;
+    for (const GutterNumber& row : rows) {
+        m_shownFirst = m_shownFirst == 0 ? row.number : std::min(m_shownFirst, row.number);
+        m_shownLast = std::max(m_shownLast, row.number);
+    }
+}
+
+void GutterWidget::describe(int64_t caretLine)
+{
+    const QString text = m_shownFirst == 0 ? QString()
+                                           : QStringLiteral("%1～%2 行を表示、カーソルは %3 行目")
+                                                 .arg(m_shownFirst)
+                                                 .arg(m_shownLast)
+                                                 .arg(caretLine + 1);
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 void GutterWidget::setBitmapWidth(int width)
 {
-    if (width == m_image.width())
+    if (width == m_size.width())
         return;
     // Everything is drawn anew after this; the layout gives the new width.
-    QImage next(width, m_image.height(), m_image.format());
-    next.setDotsPerMeterX(m_image.dotsPerMeterX());
-    next.setDotsPerMeterY(m_image.dotsPerMeterY());
-    m_image = std::move(next);
+    m_size.setWidth(width);
+    m_image = newBitmap(m_size);
+    m_ratio = m_image.devicePixelRatio();
     updateGeometry();
 }
 
 void GutterWidget::drawCaretBar(int caretPixelY)
 {
-    const int w = m_image.width();
+    const int w = m_size.width();
     const int h = geometry().height;
     QPainter p(&m_image);
-    p.fillRect(QRect(w - BarWidth, 0, BarWidth, m_image.height()), Qt::white);
+    p.fillRect(QRect(w - BarWidth, 0, BarWidth, m_size.height()), Qt::white);
     // From y = cy + 2 to cy + h + 2, the bottom edge excluded.
     p.fillRect(QRect(w - BarWidth, caretPixelY + 2, BarWidth, h), kBarColor);
 }
 
 void GutterWidget::paintEvent(QPaintEvent* e)
 {
+    followRatio();
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
     if (!m_image.isNull())
-        p.drawImage(0, 0, m_image);
+        p.drawImage(QPointF(0, 0), m_image);
 }
 
 } // namespace yb

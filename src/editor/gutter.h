@@ -6,6 +6,11 @@
 // The numbers are laid out from the caret's pixel position with a fixed row
 // pitch per font size, so the editor must draw its lines at the same pitch
 // (SjisEdit::setLinePitch(rowGeometry(size).height)).
+//
+// Sizes and positions are in the widget's (device-independent) pixels; the
+// bitmap holds device pixels (the window's device pixel ratio), so numbers
+// and bar stay sharp on a screen that scales. Screen readers read the
+// gutter by its name "行番号" and a description of the lines it shows.
 #pragma once
 
 #include <QFont>
@@ -65,10 +70,13 @@ public:
     QFont drawingFont() const { return m_font; }
     RowGeometry geometry() const { return rowGeometry(m_fontSize); }
 
-    // The bitmap (white where nothing is drawn). It exists once the font
-    // was set.
+    // The bitmap (white where nothing is drawn), in device pixels at
+    // bitmapRatio() per pixel of the widget. It exists once the font was set.
     bool hasBitmap() const { return !m_image.isNull(); }
     const QImage& image() const { return m_image; }
+    qreal bitmapRatio() const { return m_ratio; }
+    // Its size in the widget's pixels.
+    QSize bitmapSize() const { return m_size; }
     // Resize: the bitmap's height follows the editor's height; the new
     // area is white.
     void setBitmapHeight(int height);
@@ -100,12 +108,25 @@ private:
     void drawNumbers(int64_t caretLine, int caretPixelY);
     void setBitmapWidth(int width);
     void drawCaretBar(int caretPixelY);
+    // A white bitmap of `size` widget pixels at the widget's ratio now.
+    QImage newBitmap(QSize size) const;
+    // Made anew at the ratio of the screen the window is on now.
+    void followRatio();
+    // What screen readers hear of the gutter: the lines numbered and the caret's.
+    void describe(int64_t caretLine);
 
     QImage m_image;
+    QSize m_size;
+    qreal m_ratio = 1;
     QFont m_font;
     int m_fontSize = 10;
     int64_t m_topLine = -1;
     int64_t m_caretLine = -1;
+    // What the last drawing drew from, to draw it again at another ratio.
+    int64_t m_drawnCaretLine = -1;
+    int m_drawnCaretY = 0;
+    int64_t m_shownFirst = 0; // the numbers drawn, one-based; 0: none
+    int64_t m_shownLast = 0;
 };
 
 } // namespace yb

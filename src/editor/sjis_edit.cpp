@@ -47,6 +47,9 @@ SjisEdit::SjisEdit(Document* doc, QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    installEditorAccessibility();
     connect(&d->blink, &QTimer::timeout, this, [this] {
         d->caretOn = !d->caretOn;
         if (d->updateDepth == 0)
@@ -118,6 +121,7 @@ void SjisEdit::endUpdate()
         d->flushCaretScroll();
         viewport()->setUpdatesEnabled(true);
         viewport()->update();
+        d->flushAccessibleEvents();
     }
 }
 
@@ -379,12 +383,14 @@ std::optional<TextSnapshot> SjisEdit::Impl::clipboardBytes() const
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText())
         return TextSnapshot();
-    QString t = cb->text();
-    // Plain clipboard text ends at its first NUL.
-    const qsizetype nul = t.indexOf(QChar(0));
-    if (nul >= 0)
-        t.truncate(nul);
-    std::optional<std::string> bytes = incomingText(t);
+    return textFromOutside(cb->text());
+}
+
+std::optional<TextSnapshot> SjisEdit::Impl::textFromOutside(const QString& text) const
+{
+    // Plain text from another program ends at its first NUL.
+    const qsizetype nul = text.indexOf(QChar(0));
+    std::optional<std::string> bytes = incomingText(nul >= 0 ? text.left(nul) : text);
     if (!bytes)
         return std::nullopt;
     return TextSnapshot(std::move(*bytes));

@@ -278,6 +278,23 @@ public:
     void redo();
     void emptyUndoBuffer();            // the text is unchanged
 
+    // ---- drag and drop ---------------------------------------------------
+    // The selection can be dragged with the mouse. Dropped inside this view
+    // it moves there (copied there with Ctrl held) as one replacement of the
+    // span from the selection to the drop point, which undo takes back as it
+    // takes back any replacement; dropped on another program it is copied,
+    // or moved when that program asks for a move.
+    // Text dropped from another program goes in where it is dropped,
+    // converted as pasted text is, and comes out selected.
+    // A drop of files is no text: the view leaves it to its window. Nothing
+    // is dropped while read-only.
+
+    // ---- screen readers ----------------------------------------------------
+    // The view answers the accessibility layer (Qt's text, editable-text
+    // interfaces and their events; see view_accessibility.h): offsets count
+    // the characters of the decoded text, one per character and one per
+    // line end; bytes drawn as a placeholder tag read as U+FFFD.
+
     // Composition state.
     bool isComposing() const;
     QString preeditText() const;
@@ -309,9 +326,14 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     bool event(QEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     SjisEdit(Document* doc, QWidget* parent);
+    friend class EditorAccessible; // reads the view's state for screen readers
 
     struct Impl;
     std::unique_ptr<Impl> d;

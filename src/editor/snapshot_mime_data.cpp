@@ -50,6 +50,19 @@ const TextSnapshot* SnapshotMimeData::ownClipboardBytes()
     return &ours->bytes_;
 }
 
+SnapshotMimeData* SnapshotMimeData::forDrag(TextSnapshot bytes, const DragOrigin& origin)
+{
+    auto* data = new SnapshotMimeData(std::move(bytes));
+    data->origin_ = origin;
+    return data;
+}
+
+const SnapshotMimeData* SnapshotMimeData::ours(const QMimeData* data)
+{
+    const auto* own = qobject_cast<const SnapshotMimeData*>(data);
+    return own && own->hasFormat(QLatin1String(kPrivateFormat)) ? own : nullptr;
+}
+
 QStringList SnapshotMimeData::formats() const
 {
     return {kPlainText, QLatin1String(kPrivateFormat)};

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QString>
 
+#include <cstdint>
+
 namespace yb {
 
 class SnapshotMimeData : public QMimeData {
@@ -33,6 +35,21 @@ public:
     static QString toText(const TextSnapshot& bytes);
     static QByteArray toUtf8(const TextSnapshot& bytes);
 
+    // Data for a drag of `bytes` out of the view `source`, where they are
+    // [from, to) of the text at `revision`.
+    struct DragOrigin {
+        const QObject* source = nullptr;
+        int64_t from = 0;
+        int64_t to = 0;
+        uint64_t revision = 0;
+    };
+    static SnapshotMimeData* forDrag(TextSnapshot bytes, const DragOrigin& origin);
+    // The snapshot of data this program made (a drag of ours, the clipboard
+    // copy), or null for anyone else's data.
+    static const SnapshotMimeData* ours(const QMimeData* data);
+    const TextSnapshot& bytes() const { return bytes_; }
+    const DragOrigin& origin() const { return origin_; }
+
     QStringList formats() const override;
 
 protected:
@@ -42,6 +59,7 @@ private:
     explicit SnapshotMimeData(TextSnapshot bytes);
 
     TextSnapshot bytes_;
+    DragOrigin origin_;
 };
 
 } // namespace yb

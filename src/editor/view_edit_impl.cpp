@@ -90,6 +90,7 @@ void SjisEdit::Impl::snapSelection()
     caret = c;
     // The caret moved: the host's status display follows it.
     emitSelectionChanged();
+    accessibleSelectionMoved();
 }
 
 SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), start_(d->buf.lineStart(line))
@@ -577,8 +578,10 @@ void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
         scrollToCaret();
     restartBlink();
     repaint();
-    if (moved)
+    if (moved) {
         emitSelectionChanged();
+        accessibleSelectionMoved();
+    }
 }
 
 void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
@@ -599,6 +602,7 @@ SjisEdit::Impl::~Impl() { doc.removeObserver(this); }
 
 void SjisEdit::Impl::documentEdited(const DocumentChange& c)
 {
+    accessibleEdited(c);
     pageFlow.reset(); // its parts of long lines are of the old text
     if (!c.lineEndsTouched && c.lineDelta == 0 && c.firstLine == c.lastLine)
         parts.lineEdited(buf, c.firstLine, c.position - buf.lineStart(c.firstLine), c.removed, c.inserted);
@@ -623,9 +627,14 @@ void SjisEdit::Impl::documentEdited(const DocumentChange& c)
     repaint();
     emitChanged();
     emitSelectionChanged();
+    accessibleSelectionMoved();
 }
 
-void SjisEdit::Impl::documentReset() { contentReplaced(); }
+void SjisEdit::Impl::documentReset()
+{
+    accessibleReset();
+    contentReplaced();
+}
 
 void SjisEdit::Impl::documentColorsChanged(int64_t, int64_t) { repaint(); }
 
@@ -695,6 +704,7 @@ void SjisEdit::Impl::contentReplaced()
     repaint();
     emitChanged();
     emitSelectionChanged();
+    accessibleSelectionMoved();
 }
 
 void SjisEdit::Impl::cancelComposition()

@@ -12,6 +12,7 @@
 #include "editor/view_line_parts.h"
 #include "editor/view_positions.h"
 #include "editor/view_preedit.h"
+#include "editor/view_accessibility.h"
 
 #include <QInputMethodEvent>
 #include <QScrollBar>
@@ -308,9 +309,13 @@ struct SjisEdit::Impl : DocumentObserver {
     // from elsewhere converted at the boundary; nothing when the host refused
     // characters Shift-JIS cannot hold.
     std::optional<TextSnapshot> clipboardBytes() const;
-    // Text coming in from outside, as Shift-JIS with CR LF line ends; nothing
-    // when it holds characters Shift-JIS cannot hold and the host refused it
-    // (see onUnmappableText).
+    // Text from another program (the clipboard, a drop, an accessibility
+    // client) as Shift-JIS bytes: it ends at its first NUL, line ends become
+    // CR LF; nothing when it holds characters Shift-JIS cannot hold and the
+    // host refused it (see onUnmappableText). Every way text comes in from
+    // outside goes through here.
+    std::optional<TextSnapshot> textFromOutside(const QString& text) const;
+    // Typed or composed text, as textFromOutside but without the NUL rule.
     std::optional<std::string> incomingText(const QString& text) const;
     void typeBytes(const std::string& bytes);
     // After new content (set, loaded or cleared): caret at 0, view at the
@@ -349,6 +354,41 @@ struct SjisEdit::Impl : DocumentObserver {
     bool actOnKey(int key, Qt::KeyboardModifiers modifiers);
     // One character of a key's text: the key-press hook, then what it types.
     void characterTyped(std::string ch, bool withCtrl);
+
+    // ---- drag and drop (view_drag_drop.cpp) -----------------------------
+    bool dragArmed = false;   // pressed on the selection: moving the mouse drags it
+    QPointF pressPoint;
+    int64_t dropPos = -1;     // where a drag over the view would drop; -1: none over it
+    bool droppedHere = false; // the running drag out of this view was dropped on it
+    // The press at pt fell on the selected text.
+    bool overSelection(QPointF pt);
+    void startDrag();
+    // [from, to) moved to pos (outside it) as one replacement of the span
+    // between them; the moved text comes out selected.
+    void moveText(int64_t from, int64_t to, int64_t pos);
+    void showDropPoint(int64_t pos);
+
+    // ---- screen readers (view_accessibility.cpp) --------------------------
+    // The text as the accessibility layer counts it, and the events about
+    // it. While screen updates are off the text changes are gathered into
+    // one and the caret and selection are told once, when updates come on.
+    AccessibleText accessible{buf};
+    struct PendingTextChange {
+        bool any = false;
+        int64_t from = 0;           // the changed span in the text now
+        int64_t to = 0;
+        int64_t removedBefore = 0;  // characters it held before
+        void add(int64_t position, int64_t removed, int64_t inserted);
+    };
+    PendingTextChange pendingText;
+    bool selectionEventPending = false;
+    int64_t reportedCaret = -1;
+    std::pair<int64_t, int64_t> reportedSelection{-1, -1};
+    void accessibleEdited(const DocumentChange& change);
+    void accessibleReset();
+    void accessibleSelectionMoved();
+    void flushAccessibleEvents();
+    void fireTextChange(int64_t position, const QString& removed, const QString& inserted);
 
     // ---- painting -------------------------------------------------------
     void paint(QPainter& p, const QRect& clip);

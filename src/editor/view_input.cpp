@@ -6,6 +6,7 @@
 #include "editor/view_word_class.h"
 #include "sjis/sjis.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -227,13 +228,21 @@ void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
 void SjisEdit::mousePressEvent(QMouseEvent* ev)
 {
     d->finishComposition();
+    d->dragArmed = false;
     if (ev->button() == Qt::LeftButton) {
-        const auto hit = d->hitTest(ev->position());
         const bool extend = ev->modifiers() & Qt::ShiftModifier;
         d->snapSelection();
-        d->moveTo(hit.pos, extend, hit.atRowEnd);
-        d->dragging = true;
-        d->dragPoint = ev->position();
+        if (!extend && d->overSelection(ev->position())) {
+            // Perhaps the start of a drag of the selection: the caret stays
+            // until the button comes up without one.
+            d->dragArmed = true;
+            d->pressPoint = ev->position();
+        } else {
+            const auto hit = d->hitTest(ev->position());
+            d->moveTo(hit.pos, extend, hit.atRowEnd);
+            d->dragging = true;
+            d->dragPoint = ev->position();
+        }
     }
     if (onMouseDown)
         onMouseDown(ev->button(), ev->position().toPoint());
@@ -242,6 +251,12 @@ void SjisEdit::mousePressEvent(QMouseEvent* ev)
 
 void SjisEdit::mouseMoveEvent(QMouseEvent* ev)
 {
+    if (d->dragArmed && (ev->buttons() & Qt::LeftButton)) {
+        if ((ev->position() - d->pressPoint).manhattanLength() >= QApplication::startDragDistance())
+            d->startDrag();
+        ev->accept();
+        return;
+    }
     if (!d->dragging || !(ev->buttons() & Qt::LeftButton))
         return;
     d->dragPoint = ev->position();
@@ -262,6 +277,11 @@ void SjisEdit::mouseReleaseEvent(QMouseEvent* ev)
     if (ev->button() == Qt::LeftButton) {
         d->dragging = false;
         d->dragScroll.stop();
+        if (d->dragArmed) { // a click on the selection, not a drag: the caret goes there
+            d->dragArmed = false;
+            const auto hit = d->hitTest(ev->position());
+            d->moveTo(hit.pos, false, hit.atRowEnd);
+        }
     }
     ev->accept();
 }

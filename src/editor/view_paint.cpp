@@ -63,6 +63,11 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
         y = drawLine(p, rows, from.group, clip, x0, y - from.row * pitchPx, ss, se, hiBg, hiFg,
                      showCaret && line == caretLine);
     }
+    // Where a drag over the view would put its text.
+    if (dropPos >= 0) {
+        const QPoint at = pointOf(dropPos, false);
+        p.fillRect(QRect(at.x(), at.y(), 2, pitchPx), QColor(0x40, 0x40, 0x40));
+    }
 }
 
 int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QRect& clip, int x0, int y,

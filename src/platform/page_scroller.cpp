@@ -30,6 +30,8 @@ PageScroller::PageScroller(QWidget* parent) : QWidget(parent)
     clip_->setFocusPolicy(Qt::NoFocus);
     left_ = makeArrow(Qt::LeftArrow, this);
     right_ = makeArrow(Qt::RightArrow, this);
+    left_->setAccessibleName(QStringLiteral("左へスクロール"));
+    right_->setAccessibleName(QStringLiteral("右へスクロール"));
     connect(left_, &QToolButton::clicked, this, [this] { setScrollOffset(offset_ - kStep); });
     connect(right_, &QToolButton::clicked, this, [this] { setScrollOffset(offset_ + kStep); });
 }

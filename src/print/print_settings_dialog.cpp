@@ -117,7 +117,6 @@ void TF_PRN_SET::buildControls()
     BTN_HELP = new QPushButton(QStringLiteral("ヘルプ"), this);
     BTN_HELP->setObjectName(QStringLiteral("BTN_HELP"));
     BTN_HELP->setGeometry(8, 288, 51, 25);
-    BTN_HELP->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
     BTN_HELP->setAutoDefault(false);
     BTN_CLOSE = new QPushButton(QStringLiteral("閉じる"), this);
     BTN_CLOSE->setObjectName(QStringLiteral("BTN_CLOSE"));

@@ -1,5 +1,7 @@
 #include "print/radio_group.h"
 
+#include "platform/checked_button_focus.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -19,6 +21,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
         // Items run down each column, then on to the next.
         grid->addWidget(button, i % rows, i / rows);
     }
+    focusCheckedButtonOnTab(group_);
 }
 
 int RadioGroup::itemIndex() const { return group_->checkedId(); }

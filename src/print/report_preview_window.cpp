@@ -102,8 +102,9 @@ void ReportPreviewWindow::buildToolBar()
                       QStyle::SP_MediaSkipForward);
     toolBar->addSeparator();
     closeButton = button(toolBar, "Exit", QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));
-    // A tool bar shows the caption but gives its access key no shortcut.
-    closeButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+    // A tool bar shows the caption but gives its access key no shortcut;
+    // Esc closes the window as it closes a dialog.
+    closeButton->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_C), QKeySequence(Qt::Key_Escape)});
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     using Zoom = ReportPreviewView::Zoom;

@@ -1,7 +1,7 @@
 // The print preview window "プレビュー": the report's pages with a tool bar
 // of exactly these buttons: whole page, 100 %, page width, first, previous,
-// next and last page, and "閉じる(&C)" (no printing, printer setup, saving or
-// loading), and a status bar with the zoom ("0%" until the first page is
+// next and last page, and "閉じる(&C)" (Alt+C or Esc; no printing, printer
+// setup, saving or loading), and a status bar with the zoom ("0%" until the first page is
 // drawn) and the page ("ページ 2 / 15"). It is not modal: it belongs to no
 // window and deletes itself when closed.
 //

@@ -5,6 +5,7 @@
 #include "editor/sjis_edit.h"
 #include "search/bulk_search_item.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,7 +38,8 @@ ResultList::ResultList(const SjisEdit* editor, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("一括検索の結果"));
 }
 
 void ResultList::setSearchText(const QString& text)
@@ -59,6 +61,17 @@ void ResultList::mouseDoubleClickEvent(QMouseEvent* e)
     QListView::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+// Enter jumps as a double-click does: to the item selected with the keys.
+void ResultList::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        e->accept();
+        emit doubleClicked();
+        return;
+    }
+    QListView::keyPressEvent(e);
 }
 
 // ---- drawing --------------------------------------------------------------

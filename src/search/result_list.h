@@ -5,7 +5,8 @@
 // of the occurrence is read from the editor's line starts when the item is
 // drawn. The selected item gets a small yellow triangle at the left and no
 // other highlight. Only the visible items are drawn; a double-click anywhere
-// in the list is reported. No menu opens on a right click.
+// in the list, and Enter while it has the focus, are reported. Tab reaches
+// the list. No menu opens on a right click.
 #pragma once
 
 #include "search/result_list_model.h"
@@ -44,6 +45,7 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     const SjisEdit* editor_;

@@ -18,10 +18,17 @@ PaletteButton::PaletteButton(const PaletteItem& item, QWidget* parent)
     : QToolButton(parent), text_(item.text)
 {
     // An "&" in a caption is shown, never taken as an access key.
-    setText(toQString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QString caption = toQString(item.caption);
+    setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     if (!item.hint.empty())
         setToolTip(toQString(item.hint));
     setEnabled(item.usable);
+    // Screen readers say the caption (a character, a face mark, the start
+    // of a word), else the hint, else the text the button puts in.
+    QString name = caption.trimmed().isEmpty() ? toQString(item.hint) : caption;
+    if (name.trimmed().isEmpty())
+        name = toQString(item.text);
+    setAccessibleName(name);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::NoFocus);
     // The right button copies; no menu may open over it.

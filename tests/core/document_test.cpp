@@ -413,6 +413,7 @@ struct Recorder : DocumentObserver {
                          + std::to_string(c.inserted) + " lines " + std::to_string(c.firstLine) + ".."
                          + std::to_string(c.lastLine) + (c.lineDelta ? " delta " + std::to_string(c.lineDelta) : "")
                          + (c.lineEndsTouched ? " ends" : "") + (isUserEdit(c.kind) ? " user" : "")
+                         + (c.removed > 0 ? " took [" + c.removedBytes.toString() + "]" : "")
                          + " text " + doc->buffer().text());
     }
     void documentReset() override { events.push_back("reset"); }
@@ -446,11 +447,11 @@ TEST(DocumentObservers, HearEachEditAfterTheBufferChangedWithTheLinesBefore)
     const std::vector<std::string> expected{
         "reset",
         "edit 1 -0 +1 lines 0..0 user text axb\r\ncd\r\nef",
-        "edit 2 -7 +0 lines 0..2 delta -2 ends user text axef",
+        "edit 2 -7 +0 lines 0..2 delta -2 ends user took [b\r\ncd\r\n] text axef",
         "edit 2 -0 +7 lines 0..0 delta 2 ends text axb\r\ncd\r\nef",
         "batch",
         "colors 0..2",
-        "edit 0 -1 +2 lines 0..0 delta 1 ends user text \r\nxb\r\ncd\r\nef",
+        "edit 0 -1 +2 lines 0..0 delta 1 ends user took [a] text \r\nxb\r\ncd\r\nef",
         "end",
     };
     EXPECT_EQ(r.events, expected);

@@ -82,6 +82,31 @@ TEST(AboutLibrary, TheVersionDialogShowsTheCallersTextsAndClosesWithOk)
     EXPECT_EQ(script.unexpected(), 0);
 }
 
+// Without a mouse: OK has the focus, Tab goes on to the address (which
+// Enter or Space would open) and round to OK again.
+TEST(AboutLibrary, TabReachesTheAddressAndComesBackToOk)
+{
+    About about(plugin::AboutLibrary, plugin::AboutExport);
+    ASSERT_TRUE(about.function);
+    QWidget owner;
+    QStringList focused;
+    ModalScript script{[&](QWidget* w) {
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            focused << (f ? f->objectName() : QStringLiteral("(none)"));
+            if (f)
+                QTest::keyClick(f, Qt::Key_Tab);
+        }
+        ModalScript::close(w);
+    }};
+    formView(about, &owner, plugin::AboutToken, "製品名　Yamabuki");
+    EXPECT_EQ(focused, (QStringList{QStringLiteral("OKBtn"), QStringLiteral("LBL_URL"), QStringLiteral("OKBtn")}));
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
 TEST(AboutLibrary, FiftyRoundsOfLoadCallAndUnload)
 {
     const QString library = builtLibrary(plugin::AboutLibrary);

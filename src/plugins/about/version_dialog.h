@@ -15,14 +15,18 @@ class QPushButton;
 
 namespace yb::plugin {
 
-// A label that runs a function when it is clicked.
+// A label that runs a function when it is clicked, or when Enter or Space
+// is pressed while it has the focus (Tab reaches it; it shows the focus
+// with a frame).
 class ClickLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
     std::function<void()> clicked;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TF_VER : public QDialog {
