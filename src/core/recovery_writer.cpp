@@ -89,24 +89,30 @@ void syncFolder(const std::filesystem::path& folder)
 
 std::unique_ptr<RecoveryWriter> RecoveryWriter::create(const std::filesystem::path& folder, const RecoveryBase& base)
 {
+    // "recovery/" names the folder itself.
+    const std::filesystem::path dir = folder.has_filename() ? folder : folder.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(folder.parent_path(), ec);
+    std::filesystem::create_directories(dir.parent_path(), ec);
     // The records hold the user's text: the folder and its files are the user's alone.
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        fail(folder, errno);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        fail(dir, errno);
     const std::string header = recovery::encodeHeader(base);
     for (int attempt = 0;; ++attempt) {
-        std::string name = (folder / recovery::kRecordPattern).string();
+        std::string name = (dir / recovery::kRecordPattern).string();
         const int fd = ::mkostemps(name.data(), 6, O_CLOEXEC);
         if (fd < 0)
-            fail(folder, errno);
-        // A program looking for records may have claimed the empty file
-        // before this lock (and will remove it): another name then.
+            fail(dir, errno);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
             ::close(fd);
-            if (attempt < 10)
+            // A program looking for records may have claimed the empty file
+            // before this lock (and will remove it): another name then.
+            if (err == EWOULDBLOCK && attempt < 10)
                 continue;
-            fail(name, EBUSY);
+            // Without a lock nobody could tell this record from one a crash
+            // left: no record then.
+            ::unlink(name.c_str());
+            fail(name, err);
         }
         if (!recovery::writeAllAt(fd, header.data(), header.size(), 0)) {
             const int err = errno;
