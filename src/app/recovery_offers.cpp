@@ -204,7 +204,7 @@ RecoveryOffers::Choice RecoveryOffers::offerRecordedText(std::unique_ptr<Recover
     const QString text =
         QStringLiteral("ファイル ") + name
         + QStringLiteral(" は、編集の記録の後で変更されたか、削除されています。\r\n")
-        + QStringLiteral("記録した編集を今のファイルに当てはめると違う文字列になるため、当てはめません。\r\n\r\n")
+        + QStringLiteral("記録した編集は元の内容に対するものなので、今のファイルには当てはめません。\r\n\r\n")
         + QStringLiteral("記録に残っている、入力や貼り付けをした文字列を、無題の文書として開きますか？\r\n")
         + QStringLiteral("（元のファイルにあった部分は含まれません。「いいえ」で記録を削除します）");
     const MsgAnswer answer = ui_.message(MsgKind::Warning, text, MsgButtons::YesNoCancel, MsgAnswer::Yes);
