@@ -20,8 +20,10 @@ namespace yb {
 
 namespace {
 
-// How long the flusher lets a burst of keys gather before it flushes.
+// How long the flusher lets a burst of keys gather before it flushes, in
+// steps after which it looks whether it is to hurry.
 constexpr auto kFlushDelay = std::chrono::milliseconds(200);
+constexpr auto kFlushStep = std::chrono::milliseconds(20);
 // Edits made during a compaction are copied without the lock while they
 // come in bulk; the last few bytes are copied with it.
 constexpr int64_t kTailUnderLock = 64 * 1024;
@@ -167,6 +169,7 @@ void RecoveryWriter::stopThreads(bool flush)
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        hurry_ = true;
         if (!flush)
             dirty_ = false;
     }
@@ -224,8 +227,13 @@ void RecoveryWriter::flushLoop()
         wake_.wait(lock, [this] { return dirty_ || stopping_; });
         if (!dirty_)
             return;
-        if (!stopping_)
-            wake_.wait_for(lock, kFlushDelay, [this] { return stopping_; });
+        // A burst of keys gathers first. Short relative sleeps rather than a
+        // timed wait: a timed wait takes an absolute time of a clock that a
+        // changed system clock (or a faked one) may move.
+        lock.unlock();
+        for (std::chrono::milliseconds slept{0}; slept < kFlushDelay && !hurry_; slept += kFlushStep)
+            std::this_thread::sleep_for(kFlushStep);
+        lock.lock();
         dirty_ = false;
         flushing_ = true;
         // A duplicate, so that a compaction may put its file in place meanwhile.
@@ -281,8 +289,12 @@ void RecoveryWriter::settle()
 {
     if (compactor_.joinable())
         compactor_.join();
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return (!dirty_ && !flushing_) || stopping_; });
+    hurry_ = true;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return (!dirty_ && !flushing_) || stopping_; });
+    }
+    hurry_ = false;
 }
 
 void RecoveryWriter::startCompaction()

@@ -85,6 +85,7 @@ private:
     bool stopping_ = false;
     bool compacting_ = false;
     std::atomic<bool> cancelCompaction_{false};
+    std::atomic<bool> hurry_{false};   // the flusher skips its wait (settle, stop)
     int64_t appendedSinceCompaction_ = 0;
     int64_t appended_ = 0;
     int64_t compactionFloor_ = 1 << 20;

@@ -5,6 +5,7 @@
 // another window still writes is left alone; saving, "No" to the save
 // question and a clean exit leave none.
 #include "main_window_fixture.h"
+#include "support/temp_files.h"
 
 #include "app/documents.h"
 #include "app/recovery_offers.h"
@@ -290,9 +291,9 @@ TEST_F(RecoveryTest, AChangedFileWithTheSameSizeAndTimeIsToldByItsBytes)
     crash();
     // Same size, same time, other bytes.
     const fs::path p = toFsPath(path("memo.txt"));
-    const auto time = fs::last_write_time(p);
+    const int64_t time = FileIdentity::of(p)->modifiedNanoseconds;
     writeBytes("memo.txt", "ABCDEF");
-    fs::last_write_time(p, time);
+    setModifiedAsSeen(p, time);
 
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerMessage(MsgAnswer::No); // decline the recorded text

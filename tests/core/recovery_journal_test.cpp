@@ -19,7 +19,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -400,23 +399,13 @@ TEST(RecoveryRecordTest, AChangedOriginalIsToldApart)
     EXPECT_TRUE(base.matches(*FileIdentity::of(p), doc.buffer()));
 
     auto changedTo = [&](std::string bytes, bool keepTime) {
-        const auto before = FileIdentity::of(p);
         spit(p, bytes);
-        if (keepTime) {
-            const timespec t{before->modifiedNanoseconds / 1000000000, before->modifiedNanoseconds % 1000000000};
-            const timespec times[2] = {t, t};
-            ::utimensat(AT_FDCWD, p.c_str(), times, 0);
-        } else {
-            const timeval times[2] = {{2000000000, 0}, {2000000000, 0}};
-            ::utimes(p.c_str(), times);
-        }
+        testing::setModifiedAsSeen(p, keepTime ? base.identity.modifiedNanoseconds : 2000000000LL * 1000000000);
         Document now;
         now.load(p);
         const bool same = base.matches(*FileIdentity::of(p), now.buffer());
         spit(p, text);
-        const timespec t{base.identity.modifiedNanoseconds / 1000000000, base.identity.modifiedNanoseconds % 1000000000};
-        const timespec times[2] = {t, t};
-        ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+        testing::setModifiedAsSeen(p, base.identity.modifiedNanoseconds);
         return same;
     };
     EXPECT_TRUE(changedTo(text, true)) << "the same bytes and time: unchanged";
