@@ -14,6 +14,7 @@
 #include "common/settings.h"
 #include "core/file_io.h"
 #include "core/text_buffer.h"
+#include "editor/edit_session.h"
 #include "editor/sjis_edit.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
@@ -156,6 +157,11 @@ int64_t Documents::LoadDocument()
         doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
         return p;
     }
+    if (hooks_.fileOpening && !hooks_.fileOpening(path)) {
+        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
+        readFailed_ = true;
+        return p;
+    }
     // The file is read before anything of the document on screen changes: a
     // file that exists but cannot be read leaves text, bookmarks, captions
     // and both file names as they were, so a later Save never writes under a
@@ -267,6 +273,8 @@ bool Documents::loadNamedDocument(bool clearModified)
     status_.ScrollToCaretLine();
     status_.forceCaretRedraw();
     ed_->setFocus();
+    if (hooks_.fileOpened)
+        hooks_.fileOpened(doc_.path);
     return true;
 }
 
@@ -293,12 +301,19 @@ bool Documents::ACT_SAVEExecute()
     if (doc_.isUntitled())
         return MN_SAVEASClick();
     const QString path = doc_.SaveDialog1.fileName;
+    switch (hooks_.fileSaving ? hooks_.fileSaving(path) : SaveChoice::Overwrite) {
+    case SaveChoice::Overwrite: break;
+    case SaveChoice::SaveAs: return MN_SAVEASClick();
+    case SaveChoice::Cancel: return false;
+    }
     return ui_.guarded([&] {
         if (settings_.WorkFolSw == 0)
             BackupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
         const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed_->setModified(false);
+        if (hooks_.fileSaved)
+            hooks_.fileSaved(path);
         panels_->setPanelText(0, savedText(method));
         setNamed(path);
         IniFile ini(toFsPath(paths_.IniPath));
@@ -334,6 +349,8 @@ bool Documents::MN_SAVEASClick()
         written = true;
         doc_.SaveDialog1.fileName = path;
         ed_->setModified(false);
+        if (hooks_.fileSaved)
+            hooks_.fileSaved(path);
         panels_->setPanelText(0, savedText(method));
         doc_.path = path;
         AddToHistory();
@@ -436,14 +453,37 @@ void Documents::openDroppedFiles(const QStringList& paths)
         return;
     if (ed_->isModified() && AskSaveChanges())
         return;
-    doc_.OpenDialog1.fileName = paths.first();
-    if (!loadNamedDocument(true))
+    if (!openNamedFile(paths.first()))
         return;
-    showRestoredPosition(ed_->selStart());
     if (paths.size() > 1)
         status_.showMessage(QStringLiteral("ドロップされた %1 個のファイルのうち、最初の %2 だけを開きました")
                                 .arg(paths.size())
                                 .arg(fileNamePart(paths.first())));
+}
+
+bool Documents::openNamedFile(const QString& path)
+{
+    doc_.OpenDialog1.fileName = path;
+    if (!loadNamedDocument(true))
+        return false;
+    showRestoredPosition(ed_->selStart());
+    return true;
+}
+
+bool Documents::reloadDocument()
+{
+    const QString path = doc_.path;
+    const int64_t caret = ed_->selStart();
+    return ui_.guarded([&] {
+        // The first visible line stays where it was, as far as the new text goes.
+        EditSession session(*ed_, EditSession::KeepTopLine);
+        {
+            ProgressScope progress(QStringLiteral("読込中"), QFileInfo(path).size());
+            ed_->loadFromFile(path, [&](int64_t done) { progress.step(done); });
+        }
+        ed_->setSelStart(std::min(caret, ed_->textLength()));
+        status_.forceFullRedraw();
+    });
 }
 
 void Documents::openFromCommandLine(const QString& path)

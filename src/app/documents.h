@@ -25,12 +25,27 @@ struct Settings;
 
 class Documents {
 public:
+    // What Save does with a file another program changed since it was read.
+    enum class SaveChoice { Overwrite, SaveAs, Cancel };
+
     struct Hooks {
         // Another document replaces the one on screen (New, a successful
         // Open): bookmarks and the palette strip go.
         std::function<void()> documentReplaced;
         // The size of the document on screen changed (a size from the history).
         std::function<void(int)> setFontSizeNow;
+
+        // What guards the document's file (each may be left unset):
+        // Before a named file is read into the document, after the save
+        // question; false stops the open with nothing changed.
+        std::function<bool(const QString& path)> fileOpening;
+        // A named file was read into the document (Open, a history entry,
+        // the command line), its caret and history entry set.
+        std::function<void(const QString& path)> fileOpened;
+        // Before Save writes over the document's own file.
+        std::function<SaveChoice(const QString& path)> fileSaving;
+        // The document was written to path (Save, Save As).
+        std::function<void(const QString& path)> fileSaved;
     };
 
     // fileMenu and historyAfter: the File menu, whose history entries follow
@@ -66,6 +81,14 @@ public:
     // file (the save question first); a status message tells that the
     // others were left.
     void openDroppedFiles(const QStringList& paths);
+
+    // Opens a named file as Open does once the file is chosen; false when
+    // nothing was opened.
+    bool openNamedFile(const QString& path);
+    // Reads the document's file again into the document (another program
+    // changed it), keeping the caret and the first visible line where the
+    // text allows; false when it could not be read (nothing changed then).
+    bool reloadDocument();
 
     // The window's caption and task-bar caption for the document's state.
     void showCaptions();

@@ -1,13 +1,16 @@
 #include "app/main_window.h"
 
+#include "app/disk_watch.h"
 #include "app/documents.h"
 #include "app/font_commands.h"
 #include "app/keyboard_commands.h"
 #include "app/navigation.h"
+#include "app/recovery_offers.h"
 #include "app/status_gutter.h"
 #include "app/window_geometry.h"
 #include "common/ini_file.h"
 #include "common/qt_sjis.h"
+#include "core/recovery_journal.h"
 #include "dialogs/settings_dialogs.h"
 #include "editor/edit_session.h"
 #include "editor/gutter.h"
@@ -48,9 +51,12 @@ TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList&
                                             *statusGutter_);
     keyboard_ = std::make_unique<KeyboardCommands>(w.RichEdit1, keys_, settings_, w.MN_AT_INDE, w.MN_BYTESP_INS,
                                                    w.StatusBar1, *statusGutter_);
-    documents_ = std::make_unique<Documents>(
-        w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_, *statusGutter_, w.StatusBar1, w.MN_File, w.N7,
-        Documents::Hooks{[this] { documentReplaced(); }, [this](int points) { fonts_->setFontSizeNow(points); }});
+    Documents::Hooks documentHooks;
+    documentHooks.documentReplaced = [this] { documentReplaced(); };
+    documentHooks.setFontSizeNow = [this](int points) { fonts_->setFontSizeNow(points); };
+    addFileSafetyHooks(documentHooks);
+    documents_ = std::make_unique<Documents>(w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_,
+                                             *statusGutter_, w.StatusBar1, w.MN_File, w.N7, std::move(documentHooks));
     searchBox_ = std::make_unique<SearchBox>(textDocument_, w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
     replace_ = std::make_unique<ReplaceCommands>(textDocument_, w.RichEdit1, keys_, *statusGutter_, *commandUi_);
     printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
@@ -61,6 +67,7 @@ TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList&
     progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
         [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
     dialogs_ = makeSettingsDialogs();
+    makeFileSafety();
 
     wireWindow();
     wireDocuments();
@@ -89,6 +96,8 @@ void TF_MAIN::documentReplaced()
 {
     navigation_->resetBookmarks();
     w.PageScroller1->removeStripChild();
+    // A file opened is remembered again once it has been read.
+    diskWatch_->forget();
 }
 
 // ---- start-up ---------------------------------------------------------------
@@ -126,6 +135,8 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
 
     if (!arguments.isEmpty())
         documents_->openFromCommandLine(arguments.join(QLatin1Char(' ')));
+    else
+        recoveryOffers_->offerAtStartup();
 
     ImeColors colors;
     colors.input = {Qt::black, Qt::white, true};

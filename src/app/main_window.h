@@ -5,6 +5,7 @@
 // subsystem. Each subsystem receives only the state and services it uses.
 #pragma once
 
+#include "app/documents.h"
 #include "app/main_window_ui.h"
 #include "common/app_paths.h"
 #include "common/document_state.h"
@@ -39,6 +40,9 @@ class Palettes;
 class BulkSearch;
 struct TextTools;
 class SettingsDialogs;
+class RecoveryJournal;
+class RecoveryOffers;
+class DiskWatch;
 
 class TF_MAIN : public QMainWindow {
     Q_OBJECT
@@ -83,6 +87,11 @@ public:
     BulkSearch& bulkSearch() { return *bulkSearch_; }
     TextTools& textTools() { return *textTools_; }
     SettingsDialogs& settingsDialogs() { return *dialogs_; }
+    // The document's recovery journal, the offers of records left by a
+    // crash, and the watch over the document's file on disk.
+    RecoveryJournal& recoveryJournal() { return *recoveryJournal_; }
+    RecoveryOffers& recoveryOffers() { return *recoveryOffers_; }
+    DiskWatch& diskWatch() { return *diskWatch_; }
 
     // The session is ending or being saved (log-off, shutdown, checkpoint):
     // with mayAsk, the save question for a changed document (false when the
@@ -131,6 +140,10 @@ private:
     void wireTextTools();
     void wireDialogs();
     std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
+    // Recovery, the file on disk and the encoding notice (wiring_file_safety.cpp):
+    // the document hooks they answer, then the objects themselves.
+    void addFileSafetyHooks(Documents::Hooks& hooks);
+    void makeFileSafety();
     // Cut, copy and delete while there is a selection; select all while there is text.
     void updateEditActions();
     QLineEdit* focusedLineEdit() const;
@@ -157,6 +170,9 @@ private:
     // Long commands show their progress in the command-message panel.
     std::unique_ptr<ProgressScope::DisplayRegistration> progressDisplay_;
     std::unique_ptr<SettingsDialogs> dialogs_;
+    std::unique_ptr<RecoveryJournal> recoveryJournal_;
+    std::unique_ptr<RecoveryOffers> recoveryOffers_;
+    std::unique_ptr<DiskWatch> diskWatch_;
     QSize outerSizeWanted_;
     bool firstShow_ = true;
     bool frameFitted_ = false;

@@ -67,6 +67,8 @@ char16_t undoControlRotation(char16_t c)
     }
 }
 
+} // namespace
+
 char redoControlRotation(char b)
 {
     switch (b) {
@@ -76,6 +78,8 @@ char redoControlRotation(char b)
     default: return b;
     }
 }
+
+namespace {
 
 // ICU takes less than 2 GB of input or output per call, so long texts go
 // through it in steps; the converter carries a character split between two.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program opens a document of awkward bytes named on the command
-# line; typing (ASCII and Japanese), undo and Ctrl+S change only the bytes
+# line (and says it looks like binary content); typing (ASCII and Japanese), undo and Ctrl+S change only the bytes
 # typed; closing writes the settings file.
 #   edit_save_test.sh PROGRAM DATA_FOLDER
 source "$(dirname "$0")/lib.sh" "$1" "$2"
@@ -24,6 +24,9 @@ original="$E2E_WORK/original.txt"
 cp "$doc" "$original"
 
 start_program "$dir" "$doc"
+# The NUL byte makes it binary content to the program: a notice, the bytes kept.
+answer_box Return
+[ "$BOX_TITLE" = 情報 ] || fail "expected the notice of binary content, got a box titled $BOX_TITLE"
 main=$(wait_window 'awkward\.txt$') || { fail "the window did not come up"; cat "$dir.stderr"; finish; }
 log "window $main: $(xdotool getwindowname "$main")"
 focus_window "$main"

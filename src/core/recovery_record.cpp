@@ -1,0 +1,219 @@
+#include "core/recovery_record.h"
+
+#include "core/recovery_format.h"
+#include "core/text_buffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace yb {
+
+uint64_t edgeHash(std::string_view head, std::string_view tail)
+{
+    // FNV-1a; the length of each part goes in too.
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::string_view s) {
+        for (const unsigned char c : s) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        for (size_t n = s.size(), i = 0; i < 8; ++i, n >>= 8) {
+            h ^= n & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(head);
+    mix(tail);
+    return h;
+}
+
+uint64_t edgeHash(const TextBuffer& text)
+{
+    const int64_t length = text.length();
+    const int64_t n = std::min(length, kEdgeBytes);
+    return edgeHash(text.substr(0, n), text.substr(length - n, n));
+}
+
+RecoveryBase untitledBase() { return {}; }
+
+RecoveryBase fileBase(const std::filesystem::path& path, const FileIdentity& identity, const TextBuffer& text)
+{
+    RecoveryBase base;
+    base.path = path;
+    base.identity = identity;
+    base.length = text.length();
+    base.edgeHash = edgeHash(text);
+    return base;
+}
+
+bool RecoveryBase::matches(const FileIdentity& now, const TextBuffer& text) const
+{
+    return !isUntitled() && now.size == identity.size && now.modifiedNanoseconds == identity.modifiedNanoseconds
+           && text.length() == length && yb::edgeHash(text) == edgeHash;
+}
+
+// ---- records in a folder ---------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder, bool (*wanted)(const std::string&))
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (wanted(name))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+int64_t modifiedNs(const struct stat& st)
+{
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> RecoveryRecord::list(const std::filesystem::path& folder)
+{
+    std::vector<std::pair<int64_t, std::filesystem::path>> found;
+    for (const std::string& name : namesIn(folder, recovery::isRecordName)) {
+        const std::filesystem::path p = folder / name;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.emplace_back(modifiedNs(st), p);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::filesystem::path> out;
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
+    return out;
+}
+
+void RecoveryRecord::removeLeftovers(const std::filesystem::path& folder)
+{
+    for (const std::string& name : namesIn(folder, recovery::isCompactionName)) {
+        const std::filesystem::path p = folder / name;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(p.c_str());
+        ::close(fd);
+    }
+}
+
+// ---- one record -----------------------------------------------------------------------
+
+RecoveryRecord::RecoveryRecord(std::filesystem::path file, int fd) : file_(std::move(file)), fd_(fd) {}
+
+RecoveryRecord::~RecoveryRecord()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::unique_ptr<RecoveryRecord> RecoveryRecord::claim(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    // The lock says whether the program that writes the record still runs.
+    // Once it is ours, the name must still lead to this very file: a
+    // compaction may have put a new file in its place, and the writer may
+    // have removed it, since it was opened.
+    struct stat mine {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)
+        || ::stat(file.c_str(), &named) != 0 || named.st_ino != mine.st_ino || named.st_dev != mine.st_dev) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<RecoveryRecord> record(new RecoveryRecord(file, fd));
+    record->lastWritten_ = modifiedNs(mine);
+    recovery::RecordReader reader(fd);
+    record->valid_ = reader.readHeader(record->base_);
+    record->validEnd_ = reader.offset();
+    return record;
+}
+
+int64_t RecoveryRecord::readEdits(const std::function<bool(const RecoveryEdit&)>& edit)
+{
+    if (!valid_)
+        return 0;
+    recovery::RecordReader reader(fd_);
+    RecoveryBase base;
+    reader.readHeader(base);
+    int64_t count = 0;
+    RecoveryEdit e;
+    int64_t insertedLength = 0, insertedOffset = 0;
+    while (reader.nextEdit(e.position, e.removed, insertedLength, insertedOffset, &e.inserted)) {
+        validEnd_ = reader.offset();
+        ++count;
+        if (!edit(e))
+            break;
+    }
+    if (count == 0)
+        validEnd_ = reader.offset();
+    return count;
+}
+
+std::vector<std::string> RecoveryRecord::recordedText()
+{
+    std::vector<std::string> out;
+    if (!valid_)
+        return out;
+    recovery::RecordReader reader(fd_);
+    RecoveryBase base;
+    reader.readHeader(base);
+    recovery::PieceList pieces(base.length);
+    int64_t position = 0, removed = 0, length = 0, offset = 0;
+    while (reader.nextEdit(position, removed, length, offset, nullptr))
+        pieces.replace(position, removed, {offset, length, true});
+    bool inRun = false, failed = false;
+    pieces.forEach([&](const recovery::PieceList::Piece& p) {
+        if (failed)
+            return;
+        if (!p.recorded) {
+            inRun = false;
+            return;
+        }
+        if (!inRun)
+            out.emplace_back();
+        inRun = true;
+        std::string& run = out.back();
+        const size_t at = run.size();
+        run.resize(at + static_cast<size_t>(p.length));
+        failed = !recovery::readAllAt(fd_, run.data() + at, static_cast<size_t>(p.length), p.start);
+    });
+    // Bytes read a moment ago that cannot be read again give nothing rather
+    // than a text with a hole in it.
+    if (failed)
+        out.clear();
+    return out;
+}
+
+void RecoveryRecord::remove()
+{
+    // Removed while the lock is held, so no other program claims it between.
+    ::unlink(file_.c_str());
+    valid_ = false;
+}
+
+int RecoveryRecord::releaseDescriptor()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+} // namespace yb
