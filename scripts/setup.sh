@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xdotool x11-xserver-utils x11-utils imagemagick openbox xclip
   desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin
+  g++-mingw-w64-x86-64-posix
 )
 missing=()
 for p in "${packages[@]}"; do

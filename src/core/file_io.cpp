@@ -1,23 +1,15 @@
-// Whole-file reading and crash-safe writing on POSIX systems.
+// Whole-file reading and crash-safe writing, over the system's file calls
+// (file_access.h).
 #include "core/file_io.h"
 
-#include <cerrno>
+#include "core/file_access.h"
+
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 namespace yb {
 
 namespace {
-
-std::string systemReason(int err)
-{
-    return std::strerror(err);
-}
 
 // The file a save should replace: a symbolic link is followed, so saving
 // through it updates the file it points to instead of replacing the link.
@@ -39,15 +31,14 @@ std::filesystem::path folderOf(const std::filesystem::path& path)
 }
 
 // Throws after removing the temporary file; the target is left untouched.
-[[noreturn]] void abandon(int& fd, std::filesystem::path& tmp, const std::filesystem::path& path, int err)
+[[noreturn]] void removeAndThrow(os::File& file, std::filesystem::path& tmp, const std::filesystem::path& path,
+                          const std::string& reason)
 {
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    file.close();
     if (!tmp.empty())
-        ::unlink(tmp.c_str());
+        os::removeFile(tmp);
     tmp.clear();
-    throw FileError(FileError::Kind::Create, path, systemReason(err));
+    throw FileError(FileError::Kind::Create, path, reason);
 }
 
 constexpr std::string_view kTempMarker = ".yamabuki-save-";
@@ -64,32 +55,19 @@ bool isTempLetter(char c)
 // file, so it is left alone; so is anything that is not a regular file.
 void removeLeftoverTemps(const std::filesystem::path& folder, const std::string& fileName)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (!isSaveTempName(name, fileName))
             continue;
         const std::filesystem::path candidate = folder / name;
-        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        std::optional<os::File> file = os::File::openNoFollow(candidate);
+        if (!file)
             continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(candidate.c_str());
-        ::close(fd);
+        if (file->isRegular() && file->tryLock())
+            os::removeFile(candidate);
     }
-    ::closedir(dir);
-}
-
-mode_t currentUmask()
-{
-    // The program runs on one thread, so reading the mask by setting it and
-    // putting it back races with nothing.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 } // namespace
@@ -104,28 +82,21 @@ FileError::FileError(Kind kind, std::filesystem::path path, std::string reason)
 
 std::string readWholeFile(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(FileError::Kind::Open, path, systemReason(errno));
+    std::optional<os::File> file = os::File::openForReading(path);
+    if (!file)
+        throw FileError(FileError::Kind::Open, path, os::lastErrorText());
     std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<size_t>(st.st_size));
+    if (const std::optional<FileIdentity> id = file->identity())
+        bytes.reserve(static_cast<size_t>(id->size));
     char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throw FileError(FileError::Kind::Open, path, systemReason(err));
-        }
+        const int64_t n = file->read(chunk, sizeof chunk);
+        if (n < 0)
+            throw FileError(FileError::Kind::Open, path, os::lastErrorText());
         if (n == 0)
             break;
         bytes.append(chunk, static_cast<size_t>(n));
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -134,8 +105,8 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
 {
     // Replacing the file by rename would get past a write-protected file;
     // such a file is refused as if it were written in place.
-    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
-        throw FileError(FileError::Kind::Create, path_, systemReason(errno));
+    if (os::exists(path_) && !os::isWritable(path_))
+        throw FileError(FileError::Kind::Create, path_, os::lastErrorText());
     const std::string name = path_.filename().string();
     // Leftovers go first: on a nearly full disk they may be what stands in
     // the way of this save.
@@ -143,80 +114,54 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
     std::string pattern = (folderOf(path_) / (saveTempStem(name) + std::string(kTempMarker)
                                                 + std::string(kRandomLetters, 'X') + std::string(kTempSuffix)))
                               .string();
-    // mkostemps creates the file with O_EXCL and mode 0600, so nobody else can
-    // read the new text before the final permissions are set.
-    fd_ = ::mkostemps(pattern.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-    if (fd_ < 0)
-        throw FileError(FileError::Kind::Create, path_, systemReason(errno));
+    std::optional<os::File> file = os::File::createUnique(pattern, kRandomLetters, kTempSuffix.size());
+    if (!file)
+        throw FileError(FileError::Kind::Create, path_, os::lastErrorText());
+    file_ = std::move(*file);
     tmp_ = pattern;
     // Tells a save running at the same time that this file is no leftover.
     // Where the file system has no locks the save goes on all the same.
-    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    (void)file_.tryLock();
 }
 
 AtomicFileWriter::~AtomicFileWriter()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    file_.close();
     if (!committed_ && !tmp_.empty())
-        ::unlink(tmp_.c_str());
+        os::removeFile(tmp_);
 }
 
 void AtomicFileWriter::write(std::string_view bytes)
 {
-    if (fd_ < 0 || committed_)
-        throw FileError(FileError::Kind::Create, path_, systemReason(EBADF));
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(fd_, tmp_, path_, errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (!file_.isOpen() || committed_)
+        throw FileError(FileError::Kind::Create, path_, os::badFileText());
+    if (!file_.writeAll(bytes))
+        abandon(os::lastErrorText());
+}
+
+void AtomicFileWriter::abandon(const std::string& reason)
+{
+    removeAndThrow(file_, tmp_, path_, reason);
 }
 
 void AtomicFileWriter::commit()
 {
-    if (fd_ < 0 || committed_)
-        throw FileError(FileError::Kind::Create, path_, systemReason(EBADF));
-
-    struct stat old {};
-    mode_t mode;
-    if (::stat(path_.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-        // Keep the owner when we may (running as root for another user);
-        // an ordinary user cannot, and the file then becomes theirs.
-        if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-            // not permitted: keep our own ownership
-        }
-    } else {
-        mode = 0666 & ~currentUmask();
-    }
-    // A file system that refuses permission changes (EPERM) gets the file
-    // with the permissions it gives; like a refused owner, that is no reason
-    // to refuse the save.
-    if (::fchmod(fd_, mode) != 0 && errno != EPERM)
-        abandon(fd_, tmp_, path_, errno);
-    if (::fsync(fd_) != 0)
-        abandon(fd_, tmp_, path_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        abandon(fd_, tmp_, path_, errno);
-    if (::rename(tmp_.c_str(), path_.c_str()) != 0)
-        abandon(fd_, tmp_, path_, errno);
+    if (!file_.isOpen() || committed_)
+        throw FileError(FileError::Kind::Create, path_, os::badFileText());
+    if (!file_.takeModeOf(path_))
+        abandon(os::lastErrorText());
+    if (!file_.flushToDisk())
+        abandon(os::lastErrorText());
+    if (!file_.close())
+        abandon(os::lastErrorText());
+    if (!os::replaceFile(tmp_, path_))
+        abandon(os::lastErrorText());
     committed_ = true;
 
     // Make the rename itself durable where the folder can be synced. The
     // file has been replaced by now and its data is on disk, so a failure
     // here must not report the save as failed.
-    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    os::syncFolder(folderOf(path_));
 }
 
 std::string saveTempStem(const std::string& fileName)

@@ -1,6 +1,8 @@
 // Whole-file reading and crash-safe writing. Plain C++, no Qt.
 #pragma once
 
+#include "core/file_access.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -10,9 +12,13 @@ namespace yb {
 
 // A file that could not be opened, read, created or written. `reason` is the
 // system's text for the error (strerror of errno).
+//
+// Changed: a document read lazily from its file (see file_blocks.h) found
+// the file changed by another program since it was opened, so the bytes it
+// had not read yet are no longer the ones it opened (SourceChangedError).
 class FileError : public std::runtime_error {
 public:
-    enum class Kind { Open, Create };
+    enum class Kind { Open, Create, Changed };
     FileError(Kind kind, std::filesystem::path path, std::string reason);
     Kind kind() const { return kind_; }
     const std::filesystem::path& path() const { return path_; }
@@ -51,10 +57,15 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // Gives the save up: removes the temporary file and throws
+    // FileError(Create) with `reason`; for a writer's user that finds the
+    // bytes it was writing wrong.
+    [[noreturn]] void abandon(const std::string& reason);
+
 private:
     std::filesystem::path path_;
     std::filesystem::path tmp_;
-    int fd_ = -1;
+    os::File file_;
     bool committed_ = false;
 };
 
