@@ -919,8 +919,11 @@ struct TextBuffer::Impl {
             if (f->isCounting() && b.lineEnds() < 0 && b.origin > f->countedBytes() + kNear) {
                 if (f->changed())
                     f->verify(); // throws
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-                absorb();
+                // Taking counts in walks the uncounted blocks: only once the
+                // count has passed the block waited for.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (f->countedBytes() > b.origin || !f->isCounting())
+                    absorb();
                 continue;
             }
             countBlock(k);
@@ -1219,6 +1222,14 @@ int64_t TextBuffer::lineEnd(int64_t line) const
     return end - (crlf ? 1 : 0);
 }
 
+int64_t TextBuffer::nextLineStart(int64_t line) const
+{
+    const int64_t end = lineEnd(line);
+    if (end >= d->totalBytes())
+        return d->totalBytes();
+    return end + (at(end) == '\r' && at(end + 1) == '\n' ? 2 : 1);
+}
+
 int64_t TextBuffer::lineFromPosition(int64_t pos) const
 {
     d->countTo(pos);
@@ -1299,6 +1310,11 @@ bool TextBuffer::fileChanged() const
 bool TextBuffer::readsPrivateCopy() const
 {
     return d->file && d->file->readsPrivateCopy();
+}
+
+std::filesystem::path TextBuffer::sourcePath() const
+{
+    return d->file ? d->file->path() : std::filesystem::path();
 }
 
 int64_t TextBuffer::heldFileBytes() const

@@ -93,6 +93,8 @@ public:
     // lost; see SourceChangedError), and whether a private copy protects it.
     bool fileChanged() const;
     bool readsPrivateCopy() const;
+    // The file the text still reads from; empty when none.
+    std::filesystem::path sourcePath() const;
     // Bytes of the file held in memory now.
     int64_t heldFileBytes() const;
     // Drops every held byte of the file (tests and memory pressure).
@@ -107,6 +109,9 @@ public:
     int64_t lineStart(int64_t line) const;
     // Position of the line end of line i (CR, LF, or length() for the last line).
     int64_t lineEnd(int64_t line) const;
+    // Start of the line after line i, or length() when line i is the last:
+    // without counting further than line i's end.
+    int64_t nextLineStart(int64_t line) const;
     // Line that holds pos (0 <= pos <= length()); a position between CR and LF
     // belongs to the line the CR ends.
     int64_t lineFromPosition(int64_t pos) const;

@@ -82,7 +82,8 @@ private:
     void lookUp(int64_t pos, const Window&)
     {
         const int64_t number = text_.lineFromPosition(pos);
-        const int64_t next = number + 1 < text_.lineCount() ? text_.lineStart(number + 1) : text_.length() + 1;
+        const int64_t end = text_.lineEnd(number);
+        const int64_t next = end >= text_.length() ? text_.length() + 1 : text_.nextLineStart(number);
         set(number, text_.lineStart(number), text_.lineEnd(number), next);
     }
 
