@@ -15,6 +15,7 @@
 //
 // Run: bench_bigfiles [--size-gb=N | --size-mb=N] [--folder=DIR] [--check-save] [--skip-save]
 // Under a memory limit: scripts/bench_memory_limit.sh (4 GB under 1 GB).
+#include "core/document.h"
 #include "core/text_buffer.h"
 #include "editor/sjis_edit.h"
 #include "search/bulk_search_hits.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -226,6 +228,33 @@ int main(int argc, char** argv)
     // The same cache state for both: each file read once before.
     int64_t plainLines = 0;
     const double plainMs = plainReadAndCount(big, plainLines);
+
+    // Where reading lazily starts to pay: open and paint of files of some
+    // sizes, read whole and read lazily.
+    for (int mb : {4, 16, 64}) {
+        const fs::path f = folder / ("yb-bench-threshold-" + tag + ".txt");
+        writeDocument(f, int64_t(mb) << 20);
+        plainReadAndCount(f, plainLines); // into the cache, as the others
+        double whole = 1e9, lazily = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            yb::LazyLoading never;
+            never.from = INT64_MAX;
+            yb::Document a(4096, never);
+            yb::SjisEdit ea(a);
+            ea.resize(1000, 700);
+            ea.show();
+            whole = std::min(whole, openAndPaint(ea, f));
+            yb::LazyLoading always;
+            always.from = 0;
+            yb::Document b(4096, always);
+            yb::SjisEdit eb(b);
+            eb.resize(1000, 700);
+            eb.show();
+            lazily = std::min(lazily, openAndPaint(eb, f));
+        }
+        fs::remove(f);
+        std::printf("  open and paint %3d MB: read whole %6.1f ms, lazily %5.1f ms\n", mb, whole, lazily);
+    }
 
     yb::SjisEdit ed;
     ed.resize(1000, 700);

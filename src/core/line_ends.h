@@ -54,39 +54,42 @@ void scan(const char* data, uint32_t size, uint32_t from, uint32_t to, std::vect
 // CR just before an LF is no line end of its own, the LF is.
 inline int64_t count(const char* data, size_t n, char next)
 {
-    int64_t lf = 0, cr = 0, pairs = 0;
+    int64_t ends = 0;
     size_t q = 0;
 #if defined(__SSE2__)
+    // Sixteen bytes a step, each lane counting its LF bytes and its CR
+    // bytes that no LF follows (the bytes one further on tell); the lanes'
+    // counts are added up before a lane can pass 255.
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
-    unsigned carry = 0; // 1 when the byte before this step was a CR
-    for (; q + 16 <= n; q += 16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lanes = zero;
+    int steps = 0;
+    const auto addUp = [&] {
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        ends += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        lanes = zero;
+        steps = 0;
+    };
+    for (; q + 17 <= n; q += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + q));
-        const auto crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
-        const auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
-        lf += __builtin_popcount(lfMask);
-        cr += __builtin_popcount(crMask);
-        // A CR at bit i pairs with an LF at bit i + 1, or with the first LF
-        // of this step when the step before ended on a CR.
-        pairs += __builtin_popcount(((crMask << 1) | carry) & lfMask);
-        carry = (crMask >> 15) & 1;
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + q + 1));
+        const __m128i lf = _mm_cmpeq_epi8(v, lfs);
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lfs), _mm_cmpeq_epi8(v, crs));
+        // A matching lane holds 0xFF, that is -1: subtracting counts it.
+        lanes = _mm_sub_epi8(lanes, _mm_or_si128(lf, loneCr));
+        if (++steps == 255)
+            addUp();
     }
-    if (carry && q < n && data[q] == '\n')
-        ++pairs;
-    if (carry && q == n && next == '\n')
-        ++pairs;
+    addUp();
 #endif
     for (; q < n; ++q) {
-        if (data[q] == '\n') {
-            ++lf;
-        } else if (data[q] == '\r') {
-            ++cr;
-            const char after = q + 1 < n ? data[q + 1] : next;
-            if (after == '\n')
-                ++pairs;
-        }
+        if (data[q] == '\n')
+            ++ends;
+        else if (data[q] == '\r' && (q + 1 < n ? data[q + 1] : next) != '\n')
+            ++ends;
     }
-    return lf + cr - pairs;
+    return ends;
 }
 
 } // namespace yb::lineends

@@ -269,9 +269,16 @@ public:
             for (size_t l = 0; l < page.blocks.size(); ++l) {
                 if (!page.values[l].uncounted)
                     continue;
-                const int64_t ends = page.blocks[l]->lineEnds();
-                if (ends < 0)
+                const Block& b = *page.blocks[l];
+                const int64_t ends = b.lineEnds();
+                if (ends < 0) {
+                    // Blocks lie in file order, mostly: past one the
+                    // background count has not reached, the rest of the
+                    // page waits for the next call.
+                    if (b.file->isCounting() && b.origin >= b.file->countedBytes())
+                        break;
                     continue;
+                }
                 const Sums delta{0, ends, 0, -1};
                 page.values[l] += delta;
                 page.total += delta;
@@ -903,6 +910,13 @@ struct TextBuffer::Impl {
     {
         if (blocks.total().uncounted == 0)
             return;
+        // Most look-ups ask for what is known already.
+        {
+            Sums before;
+            blocks.findUncounted(before);
+            if (enough(before))
+                return;
+        }
         const auto start = std::chrono::steady_clock::now();
         absorb();
         // At least one step is taken, however short the limit.
