@@ -229,33 +229,6 @@ int main(int argc, char** argv)
     int64_t plainLines = 0;
     const double plainMs = plainReadAndCount(big, plainLines);
 
-    // Where reading lazily starts to pay: open and paint of files of some
-    // sizes, read whole and read lazily.
-    for (int mb : {4, 16, 64}) {
-        const fs::path f = folder / ("yb-bench-threshold-" + tag + ".txt");
-        writeDocument(f, int64_t(mb) << 20);
-        plainReadAndCount(f, plainLines); // into the cache, as the others
-        double whole = 1e9, lazily = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            yb::LazyLoading never;
-            never.from = INT64_MAX;
-            yb::Document a(4096, never);
-            yb::SjisEdit ea(a);
-            ea.resize(1000, 700);
-            ea.show();
-            whole = std::min(whole, openAndPaint(ea, f));
-            yb::LazyLoading always;
-            always.from = 0;
-            yb::Document b(4096, always);
-            yb::SjisEdit eb(b);
-            eb.resize(1000, 700);
-            eb.show();
-            lazily = std::min(lazily, openAndPaint(eb, f));
-        }
-        fs::remove(f);
-        std::printf("  open and paint %3d MB: read whole %6.1f ms, lazily %5.1f ms\n", mb, whole, lazily);
-    }
-
     yb::SjisEdit ed;
     ed.resize(1000, 700);
     ed.show();
@@ -339,6 +312,37 @@ int main(int argc, char** argv)
             std::printf("  saved bytes       %s\n",
                         sameAsGeneratedWithTail(saved, big, typed) ? "exact" : "WRONG");
     }
-    std::printf("  peak resident     %.0f MB (VmHWM)\n", static_cast<double>(statusKb("VmHWM:")) / 1024.0);
+    const double peakMB = static_cast<double>(statusKb("VmHWM:")) / 1024.0;
+    ed.clear();
+    // Where reading lazily starts to pay: open and paint of files of some
+    // sizes, read whole and read lazily.
+    for (int mb : {4, 16, 64}) {
+        const fs::path f = folder / ("yb-bench-threshold-" + tag + ".txt");
+        writeDocument(f, int64_t(mb) << 20);
+        plainReadAndCount(f, plainLines); // into the cache, as the others
+        double whole = 1e9, lazily = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            yb::LazyLoading never;
+            never.from = INT64_MAX;
+            yb::Document a(4096, never);
+            yb::SjisEdit ea(a);
+            ea.resize(1000, 700);
+            ea.show();
+            QApplication::processEvents();
+            whole = std::min(whole, openAndPaint(ea, f));
+            yb::LazyLoading always;
+            always.from = 0;
+            yb::Document b(4096, always);
+            yb::SjisEdit eb(b);
+            eb.resize(1000, 700);
+            eb.show();
+            QApplication::processEvents();
+            lazily = std::min(lazily, openAndPaint(eb, f));
+        }
+        fs::remove(f);
+        std::printf("  open and paint %3d MB: read whole %6.1f ms, lazily %5.1f ms\n", mb, whole, lazily);
+    }
+
+    std::printf("  peak resident of the large-file steps %.0f MB (VmHWM)\n", peakMB);
     return 0;
 }

@@ -27,14 +27,21 @@ void TF_MAIN::wireEditorEvents()
         if (ed->eventMask() & EventSelectionChange)
             sg.RichEdit1SelectionChange();
     });
-    ed->onKeyDown = [&kbd, ed](KeyDownEvent& e) {
+    ed->onKeyDown = [&kbd, &sg, ed](KeyDownEvent& e) {
         // Keys that go to the end of a text whose lines are still being
         // counted wait for the count, with Esc to stop (the key then does
         // nothing).
         const bool ctrl = e.modifiers & Qt::ControlModifier;
-        if (ctrl && (e.key == Qt::Key_End || e.key == Qt::Key_A) && !waitForLines(ed->buffer(), -1)) {
-            e.key = 0;
-            return;
+        if (ctrl && (e.key == Qt::Key_End || e.key == Qt::Key_A) && !ed->buffer().linesCounted()) {
+            const bool counted = waitForLines(ed->buffer(), -1);
+            // The wait put back the panel's text of before it; the count
+            // may have ended meanwhile.
+            if (ed->buffer().linesCounted())
+                sg.showMessage(QString());
+            if (!counted) {
+                e.key = 0;
+                return;
+            }
         }
         kbd.RichEdit1KeyDown(e);
     };
