@@ -250,7 +250,7 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double countMs = msSince(t) + bigMs;
     const double plainRate = static_cast<double>(bytes) / plainMs / 1e3, countRate = static_cast<double>(bytes) / countMs / 1e3;
-    std::printf("  line count        %.0f ms (%.2f GB/s, %lld lines); plain read and count %.0f ms (%.2f GB/s, %lld LF): "
+    std::printf("  line count        %.0f ms (%.0f MB/s, %lld lines); plain read and count %.0f ms (%.0f MB/s, %lld LF): "
                 "ratio %.2f (goal >= 0.8)\n",
                 countMs, countRate, static_cast<long long>(buf.lineCount()), plainMs, plainRate,
                 static_cast<long long>(plainLines), countRate / plainRate);
