@@ -84,8 +84,10 @@ TEST_F(LazyViewTest, FirstScreenWithoutTheCountThenTheRangeGrowsAndCtrlEndReache
     test::typeText(&ed, QStringLiteral("end"));
     EXPECT_EQ(ed.line(40000), "end");
     EXPECT_EQ(ed.line(39999), "line 39999" + test::J(" 日本語"));
-    ed.undo();
-    EXPECT_EQ(ed.text(), text);
+    // One undo step per typed character.
+    for (int i = 0; i < 3; ++i)
+        ed.undo();
+    EXPECT_TRUE(ed.text() == text) << "undo left other bytes";
 }
 
 TEST_F(LazyViewTest, TheBackgroundCountReportsProgressToTheEnd)
