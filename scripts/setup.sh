@@ -13,6 +13,7 @@ packages=(
   xdotool x11-xserver-utils x11-utils imagemagick openbox xclip
   at-spi2-core python3-pyatspi dbus-x11
   desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin
+  g++-mingw-w64-x86-64-posix
 )
 missing=()
 for p in "${packages[@]}"; do

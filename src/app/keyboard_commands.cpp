@@ -53,7 +53,7 @@ void KeyboardCommands::boxDrawing(int key)
     std::optional<std::string> above, below;
     if (y > 0)
         above = ed_->line(y - 1);
-    if (y + 1 < ed_->lineCount())
+    if (ed_->lineIndex(y + 1) >= 0)
         below = ed_->line(y + 1);
     const BoxNeighbours n = boxNeighbours(above ? std::optional<std::string_view>(*above) : std::nullopt, line,
                                           below ? std::optional<std::string_view>(*below) : std::nullopt, xy.x());

@@ -1,8 +1,13 @@
 // Wiring of the editor's events to the status services and keyboard editing.
 #include "app/keyboard_commands.h"
+#include "app/line_count_wait.h"
 #include "app/main_window.h"
 #include "app/status_gutter.h"
+#include "core/file_blocks.h"
 #include "platform/command_ui.h"
+#include "platform/file_errors.h"
+
+#include <QKeyEvent>
 
 namespace yb {
 
@@ -22,7 +27,38 @@ void TF_MAIN::wireEditorEvents()
         if (ed->eventMask() & EventSelectionChange)
             sg.RichEdit1SelectionChange();
     });
-    ed->onKeyDown = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyDown(e); };
+    ed->onKeyDown = [&kbd, &sg, ed](KeyDownEvent& e) {
+        // Keys that go to the end of a text whose lines are still being
+        // counted wait for the count, with Esc to stop (the key then does
+        // nothing).
+        const bool ctrl = e.modifiers & Qt::ControlModifier;
+        if (ctrl && (e.key == Qt::Key_End || e.key == Qt::Key_A) && !ed->buffer().linesCounted()) {
+            const bool counted = waitForLines(ed->buffer(), -1);
+            // The wait put back the panel's text of before it; the count
+            // may have ended meanwhile.
+            if (ed->buffer().linesCounted())
+                sg.showMessage(QString());
+            if (!counted) {
+                e.key = 0;
+                return;
+            }
+        }
+        kbd.RichEdit1KeyDown(e);
+    };
+    // The count's progress in the status bar, then the caret's line again.
+    connect(ed, &SjisEdit::countingLines, this, [&sg](int64_t counted, int64_t total) {
+        if (counted >= total) {
+            sg.showMessage(QString());
+            sg.forceFullRedraw();
+            sg.RichEdit1SelectionChange();
+            return;
+        }
+        const int percent = total > 0 ? static_cast<int>(counted * 100 / total) : 0;
+        sg.showMessage(QStringLiteral("行数を数えています %1%").arg(percent));
+    });
+    connect(ed, &SjisEdit::fileChangedUnderneath, this, [this, ed] {
+        commandUi().showError(fileErrorText(SourceChangedError(ed->document().buffer().sourcePath())));
+    });
     ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
     ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };
     ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.RichEdit1MouseDown(); };

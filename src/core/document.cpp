@@ -39,7 +39,7 @@ TextSelection selectionAfterRestoring(EditKind kind, int64_t pos, int64_t remove
 
 Document::Document() = default;
 
-Document::Document(size_t maxBlockBytes) : buffer_(maxBlockBytes) {}
+Document::Document(size_t maxBlockBytes, LazyLoading lazy) : buffer_(maxBlockBytes, lazy) {}
 
 template <class F>
 void Document::notify(F&& f)
@@ -94,7 +94,9 @@ void Document::apply(int64_t position, int64_t length, const TextSnapshot& text,
     change.lastLine = buffer_.lineFromPosition(position + length);
     // Asked of the line index and the blocks, so a huge edit reads no bytes.
     change.lineEndsTouched = text.hasLineEnd() || buffer_.hasLineEnd(position, length);
-    const int64_t linesBefore = buffer_.lineCount();
+    // A file still being counted need not be waited for: the balance's
+    // difference is exact all the same.
+    const int64_t linesBefore = buffer_.lineEndBalance();
 
     const ColorRuns::Color color = colors_.colorAt(length > 0 ? position : std::max<int64_t>(position - 1, 0));
     if (length > 0) {
@@ -109,7 +111,7 @@ void Document::apply(int64_t position, int64_t length, const TextSnapshot& text,
         else
             colors_.insert(position, text.size(), color);
     }
-    change.lineDelta = buffer_.lineCount() - linesBefore;
+    change.lineDelta = buffer_.lineEndBalance() - linesBefore;
     ++revision_;
     modified_ = true;
     notify([&](DocumentObserver& o) { o.documentEdited(change); });

@@ -84,8 +84,9 @@ protected:
 class Document {
 public:
     Document();
-    // Blocks of about maxBlockBytes (tests use tiny blocks; see TextBuffer).
-    explicit Document(size_t maxBlockBytes);
+    // Blocks of about maxBlockBytes (tests use tiny blocks; see TextBuffer),
+    // large files read as `lazy` says.
+    explicit Document(size_t maxBlockBytes, LazyLoading lazy = {});
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 

@@ -1,6 +1,8 @@
 // Whole-file reading and crash-safe writing. Plain C++, no Qt.
 #pragma once
 
+#include "core/file_access.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,10 +14,15 @@ namespace yb {
 // system's text for the error (strerror of errno); `code` is errno itself,
 // so the user can be told the cause in the program's own words (0 when only
 // a text is known).
+//
+// Changed: a document read lazily from its file (see file_blocks.h) found
+// the file changed by another program since it was opened, so the bytes it
+// had not read yet are no longer the ones it opened (SourceChangedError).
 class FileError : public std::runtime_error {
 public:
-    enum class Kind { Open, Create };
+    enum class Kind { Open, Create, Changed };
     FileError(Kind kind, std::filesystem::path path, int code);
+    FileError(Kind kind, std::filesystem::path path, int code, std::string reason);
     FileError(Kind kind, std::filesystem::path path, std::string reason);
     Kind kind() const { return kind_; }
     const std::filesystem::path& path() const { return path_; }
@@ -74,12 +81,19 @@ public:
     void write(std::string_view bytes);
     SaveMethod commit();
 
+    // Gives the save up: removes the temporary file and throws
+    // FileError(Create) with `reason`; for a writer's user that finds the
+    // bytes it was writing wrong.
+    [[noreturn]] void abandon(const std::string& reason);
+
 private:
-    void writeInPlace();
+    // Throws FileError(Create) for the last system error, after removing the
+    // temporary file.
+    [[noreturn]] void abandonWithLastError();
 
     std::filesystem::path path_;
     std::filesystem::path tmp_;
-    int fd_ = -1;
+    os::File file_;
     bool committed_ = false;
     bool inPlace_ = false;
     std::string pending_;   // what an in-place save will write

@@ -10,24 +10,22 @@
 // own bytes only.
 #include "core/text_buffer.h"
 
+#include "core/file_access.h"
+#include "core/file_blocks.h"
 #include "core/file_io.h"
+#include "core/line_ends.h"
 #include "sjis/sjis.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <sys/uio.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace yb {
 
@@ -47,34 +45,9 @@ using Offset = TextBlock::Offset;
 using BlockPtr = std::shared_ptr<const Block>;
 using Piece = TextSnapshot::Piece;
 
-// Whether the byte at q ends a line, given the bytes of its block.
-inline bool endsLine(const char* data, uint32_t size, uint32_t q)
-{
-    return data[q] == '\n' || (data[q] == '\r' && (q + 1 == size || data[q + 1] != '\n'));
-}
-
-// Appends the line ends among offsets [from, to) of the block's bytes.
 void scanLineEnds(const char* data, uint32_t size, uint32_t from, uint32_t to, std::vector<Offset>& out)
 {
-    uint32_t q = from;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; q + 16 <= to; q += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + q));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        while (mask) {
-            const uint32_t at = q + static_cast<uint32_t>(__builtin_ctz(mask));
-            if (endsLine(data, size, at))
-                out.push_back(static_cast<Offset>(at));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; q < to; ++q)
-        if ((data[q] == '\n' || data[q] == '\r') && endsLine(data, size, q))
-            out.push_back(static_cast<Offset>(q));
+    lineends::scan(data, size, from, to, out);
 }
 
 void indexBlock(Block& b, std::vector<Offset>& scratch)
@@ -106,17 +79,21 @@ std::vector<std::shared_ptr<Block>> newBlocks(size_t n)
     return out;
 }
 
-// Bytes, line ends and blocks of one block or of a run of blocks.
+// Bytes, line ends and blocks of one block or of a run of blocks, and how
+// many of those blocks are file blocks whose line ends are not counted yet
+// (they count no line ends until they are).
 struct Sums {
     int64_t bytes = 0;
     int64_t lines = 0;
     int64_t blocks = 0;
+    int64_t uncounted = 0;
 
     Sums& operator+=(const Sums& o)
     {
         bytes += o.bytes;
         lines += o.lines;
         blocks += o.blocks;
+        uncounted += o.uncounted;
         return *this;
     }
     Sums& operator-=(const Sums& o)
@@ -124,10 +101,17 @@ struct Sums {
         bytes -= o.bytes;
         lines -= o.lines;
         blocks -= o.blocks;
+        uncounted -= o.uncounted;
         return *this;
     }
-    Sums operator-() const { return {-bytes, -lines, -blocks}; }
+    Sums operator-() const { return {-bytes, -lines, -blocks, -uncounted}; }
 };
+
+Sums sumsOf(const Block& b)
+{
+    const int64_t ends = b.lineEnds();
+    return ends < 0 ? Sums{b.size, 0, 1, 1} : Sums{b.size, ends, 1, 0};
+}
 
 inline Sums operator+(Sums a, const Sums& b)
 {
@@ -172,6 +156,9 @@ public:
 
     // The entry holding block number `block` (0-based).
     size_t findBlock(int64_t block, Sums& before) const { return descend(block, false, &Sums::blocks, before); }
+
+    // The first entry with a block not counted (n when none).
+    size_t findUncounted(Sums& before) const { return descend(0, false, &Sums::uncounted, before); }
 
 private:
     // The largest prefix whose sum of `field` stays below (strict) or at
@@ -221,6 +208,7 @@ public:
     {
         const auto [p, l] = where(k);
         BlockPtr& slot = pages_[p].blocks[l];
+        // File blocks are replaced, never changed (see Impl::isFixed).
         if (slot.use_count() > 1) {
             std::shared_ptr<Block> copy = makeBlock(slot->view(), slot->size + 64);
             copy->ends = slot->ends;
@@ -229,7 +217,17 @@ public:
         // Only this buffer holds it now, and it was made mutable.
         return const_cast<Block&>(*slot);
     }
+    // Block k with its bytes (a file block's are read when not held).
     const Block& block(size_t k) const
+    {
+        const auto [p, l] = where(k);
+        const Block& b = *pages_[p].blocks[l];
+        if (b.file)
+            (void)b.view();
+        return b;
+    }
+    // Block k as it is: a file block's bytes may not be there.
+    const Block& peek(size_t k) const
     {
         const auto [p, l] = where(k);
         return *pages_[p].blocks[l];
@@ -250,6 +248,8 @@ public:
                 fn(pages_[p].blocks[l]);
     }
 
+    // fn(const Block&) for every block, in order; a file block's bytes may
+    // not be there.
     template <class Fn>
     void forEach(Fn fn) const
     {
@@ -258,12 +258,85 @@ public:
                 fn(*b);
     }
 
+    // Takes in the line ends counted (by the background count or a read)
+    // since the last call; true when there were any.
+    bool absorbCounts()
+    {
+        bool any = false;
+        for (size_t p = 0; p < pages_.size(); ++p) {
+            Page& page = pages_[p];
+            if (page.total.uncounted == 0)
+                continue;
+            for (size_t l = 0; l < page.blocks.size(); ++l) {
+                if (!page.values[l].uncounted)
+                    continue;
+                const Block& b = *page.blocks[l];
+                const int64_t ends = b.lineEnds();
+                if (ends < 0) {
+                    // Blocks lie in file order, mostly: past one the
+                    // background count has not reached, the rest of the
+                    // page waits for the next call.
+                    if (b.file->isCounting() && b.origin >= b.file->countedBytes())
+                        break;
+                    continue;
+                }
+                const Sums delta{0, ends, 0, -1};
+                page.values[l] += delta;
+                page.total += delta;
+                total_ += delta;
+                absorbed_ += ends;
+                page.stale = true;
+                topStale_ = true;
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    // Takes in the line ends of block k once they are counted.
+    void absorbCount(size_t k)
+    {
+        const auto [p, l] = where(k);
+        Page& page = pages_[p];
+        const int64_t ends = page.blocks[l]->lineEnds();
+        if (!page.values[l].uncounted || ends < 0)
+            return;
+        const Sums delta{0, ends, 0, -1};
+        page.values[l] += delta;
+        page.total += delta;
+        total_ += delta;
+        absorbed_ += ends;
+        if (!page.stale)
+            page.tree.add(l, delta);
+        if (!topStale_)
+            top_.add(p, delta);
+    }
+
+    // Line ends taken in by counting so far.
+    int64_t absorbedLines() const { return absorbed_; }
+
+    // The first block not counted (size() when all are) and the sums of
+    // the blocks before it.
+    size_t findUncounted(Sums& before) const
+    {
+        if (total_.uncounted == 0) {
+            before = total_;
+            return size();
+        }
+        Sums outer;
+        const size_t p = topSums().findUncounted(outer);
+        Sums inner;
+        const size_t l = pages_[p].sums().findUncounted(inner);
+        before = outer + inner;
+        return static_cast<size_t>(outer.blocks) + l;
+    }
+
     // Block k changed its bytes and line ends by the given amounts.
     void change(size_t k, int64_t bytes, int64_t lines)
     {
         const auto [p, l] = where(k);
         Page& page = pages_[p];
-        const Sums delta{bytes, lines, 0};
+        const Sums delta{bytes, lines, 0, 0};
         page.values[l] += delta;
         page.total += delta;
         total_ += delta;
@@ -335,7 +408,7 @@ public:
         values.reserve(fresh.size());
         Sums added;
         for (const BlockPtr& b : fresh) {
-            values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
+            values.push_back(sumsOf(*b));
             added += values.back();
         }
         const auto [p, l] = insertionPoint(at);
@@ -394,7 +467,7 @@ public:
                 continue;
             page.values.reserve(page.blocks.size());
             for (const BlockPtr& b : page.blocks) {
-                page.values.push_back({b->size, static_cast<int64_t>(b->ends.size()), 1});
+                page.values.push_back(sumsOf(*b));
                 page.total += page.values.back();
             }
             total_ += page.total;
@@ -539,6 +612,7 @@ private:
 
     std::vector<Page> pages_;
     Sums total_;
+    int64_t absorbed_ = 0;
     mutable SumTree top_;
     mutable bool topStale_ = true;
     struct Memo {
@@ -552,13 +626,23 @@ private:
 } // namespace
 
 struct TextBuffer::Impl {
-    explicit Impl(size_t maxBlockBytes)
+    Impl(size_t maxBlockBytes, LazyLoading lazyLoading)
         : maxBlock(static_cast<uint32_t>(std::clamp<size_t>(maxBlockBytes, 4, 60000)))
+        , lazy(lazyLoading)
     {
+    }
+    ~Impl()
+    {
+        // Snapshots may keep the file's blocks; its count has no reader left.
+        if (file)
+            file->stopCounting();
     }
 
     const uint32_t maxBlock;
+    const LazyLoading lazy;
     BlockList blocks;
+    // The file the text was read from lazily, while the text came from it.
+    std::shared_ptr<FileBlocks> file;
     // The block found last, so that look-ups near the last one (typing,
     // stepping through search hits) skip the trees.
     struct Hint {
@@ -606,9 +690,39 @@ struct TextBuffer::Impl {
 
     void replaceAll(std::vector<BlockPtr>& fresh)
     {
+        forgetFile();
         blocks.clear();
         hint.valid = false;
         blocks.insert(0, fresh);
+    }
+
+    void forgetFile()
+    {
+        if (file)
+            file->stopCounting();
+        file.reset();
+    }
+
+    // Makes the text the blocks of a file opened lazily: no byte is read
+    // but those of the first blocks, which the first screen shows.
+    void openLazily(std::shared_ptr<FileBlocks> opened)
+    {
+        forgetFile();
+        blocks.clear();
+        hint.valid = false;
+        size_t next = 0;
+        FileBlocks& f = *opened;
+        blocks.insertRun(0, [&](std::vector<BlockPtr>& out, size_t n) {
+            for (size_t end = std::min(f.blockCount(), next + n); next < end; ++next)
+                out.push_back(f.share(next));
+            return next < f.blockCount();
+        });
+        file = std::move(opened);
+        constexpr int64_t kFirstScreen = 64 << 10;
+        for (size_t k = 0; k < blocks.size() && blocks.peek(k).origin < kFirstScreen; ++k)
+            countBlock(k);
+        if (lazy.countInBackground)
+            file->startCounting();
     }
 
     void blockChanged(size_t k, int64_t bytes, int64_t lines)
@@ -697,14 +811,46 @@ struct TextBuffer::Impl {
         return static_cast<int64_t>(scratch.size()) - removed;
     }
 
-    // Restores "no boundary between CR and LF" at the join after block k by
-    // moving the LF over. Returns true when the blocks changed structurally.
+    // Whether block `right` follows block `left` in their file: such a join
+    // may part the CR and LF of a CR LF (see text_block.h).
+    static bool followsInFile(const Block& left, const Block& right)
+    {
+        return left.file && left.file == right.file && right.origin == left.origin + left.size;
+    }
+
+    // Restores the rules of a join after block k that an edit made: no
+    // boundary between CR and LF, but where the two blocks follow each other
+    // in their file; and a file block that ends on the CR of a split CR LF
+    // is followed by the rest of its file. Blocks in memory move the LF
+    // over; file blocks, which never change, are replaced by blocks in
+    // memory. Returns true when the blocks changed structurally.
     bool mendJoin(size_t k)
     {
-        if (k + 1 >= blocks.size())
+        if (k >= blocks.size())
             return false;
-        if (blocks.block(k).back() != '\r' || blocks.block(k + 1).front() != '\n')
+        if (k + 1 >= blocks.size()) {
+            // Its LF is gone: the CR now ends a line of its own.
+            if (blocks.peek(k).file && blocks.block(k).endsOnSplitCr()) {
+                rebuild(k, k + 1);
+                return true;
+            }
             return false;
+        }
+        if (followsInFile(blocks.peek(k), blocks.peek(k + 1)))
+            return false;
+        const Block& leftBlock = blocks.block(k);
+        const Block& rightBlock = blocks.block(k + 1);
+        if (leftBlock.back() != '\r' || rightBlock.front() != '\n') {
+            if (leftBlock.file && leftBlock.endsOnSplitCr()) {
+                rebuild(k, k + 1);
+                return true;
+            }
+            return false;
+        }
+        if (leftBlock.file || rightBlock.file) {
+            rebuild(k, k + 2);
+            return true;
+        }
         Block& left = blocks.writable(k);
         Block& right = blocks.writable(k + 1);
         blockChanged(k, 1, insertInBlock(left, left.size, "\n"));
@@ -716,10 +862,110 @@ struct TextBuffer::Impl {
         return false;
     }
 
+    // Replaces blocks [first, last) by blocks in memory holding the same
+    // bytes (then cut and indexed by the rules of blocks in memory).
+    void rebuild(size_t first, size_t last)
+    {
+        std::string bytes;
+        for (size_t k = first; k < last; ++k) {
+            // Counted first, so that what leaves the sums is what they held
+            // and an edit's change of lines stays exact.
+            const std::string_view v = blocks.block(k).view();
+            blocks.absorbCount(k);
+            bytes.append(v);
+        }
+        hint.valid = false;
+        replaceBlocks(first, last, bytes);
+    }
+
+    // Whether the bytes of block k are never changed in place (a file block).
+    bool isFixed(size_t k) const { return blocks.peek(k).file != nullptr; }
+
+    // Takes in counted lines; the hint's sums may change with them.
+    bool absorb()
+    {
+        if (blocks.total().uncounted == 0)
+            return false;
+        const bool any = blocks.absorbCounts();
+        if (any)
+            hint.valid = false;
+        return any;
+    }
+
+    // Counts block k's lines now (reading it) and takes them in.
+    void countBlock(size_t k)
+    {
+        const Block& b = blocks.peek(k);
+        if (b.lineEnds() < 0)
+            b.file->countNow(b);
+        blocks.absorbCount(k);
+        hint.valid = false;
+    }
+
+    // Counts until `enough(sums before the first uncounted block)` holds or
+    // every line is counted; gives up after `limit` (negative: never).
+    // Blocks near the known part are read here; far ones are left to the
+    // background count, waited for.
+    template <class Enough>
+    void countUntil(Enough enough, std::chrono::milliseconds limit = std::chrono::milliseconds(-1))
+    {
+        if (blocks.total().uncounted == 0)
+            return;
+        // Most look-ups ask for what is known already.
+        {
+            Sums before;
+            blocks.findUncounted(before);
+            if (enough(before))
+                return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        absorb();
+        // At least one step is taken, however short the limit.
+        for (bool first = true;; first = false) {
+            Sums before;
+            const size_t k = blocks.findUncounted(before);
+            if (k >= blocks.size() || enough(before))
+                return;
+            if (!first && limit.count() >= 0 && std::chrono::steady_clock::now() - start >= limit)
+                return;
+            const Block& b = blocks.peek(k);
+            FileBlocks* f = b.file;
+            constexpr int64_t kNear = int64_t(1) << 20;
+            if (f->isCounting() && b.lineEnds() < 0 && b.origin > f->countedBytes() + kNear) {
+                if (f->changed())
+                    f->verify(); // throws
+                // Taking counts in walks the uncounted blocks: only once the
+                // count has passed the block waited for.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (f->countedBytes() > b.origin || !f->isCounting())
+                    absorb();
+                continue;
+            }
+            countBlock(k);
+        }
+    }
+
+    // Until countedLength() > pos, or everything is counted.
+    void countTo(int64_t pos) const
+    {
+        const_cast<Impl*>(this)->countUntil([pos](const Sums& before) { return before.bytes > pos; });
+    }
+    // Until line end number `end` (0-based) is known, or everything is counted.
+    void countToLineEnd(int64_t end) const
+    {
+        const_cast<Impl*>(this)->countUntil([end](const Sums& before) { return before.lines > end; });
+    }
+
     // Replaces blocks [first, last) by new blocks holding `bytes`, then mends
     // the joins on both sides.
     void replaceBlocks(size_t first, size_t last, std::string_view bytes)
     {
+        // The blocks at the ends were read to make `bytes`; their lines are
+        // taken in before they go (see rebuild).
+        if (first < last) {
+            blocks.absorbCount(first);
+            blocks.absorbCount(last - 1);
+        }
         std::vector<BlockPtr> fresh = makeBlocks(bytes);
         const size_t count = fresh.size();
         eraseBlocks(first, last);
@@ -735,6 +981,11 @@ struct TextBuffer::Impl {
     // bytes), the parts of blocks at the pieces' two ends are copied.
     void insertShared(int64_t pos, const std::vector<Piece>& pieces)
     {
+        // File blocks go in counted, so that the sums say what the
+        // insertion did to the lines.
+        for (const Piece& p : pieces)
+            if (p.block->file && p.block->lineEnds() < 0)
+                p.block->file->countNow(*p.block);
         size_t at = blocks.size();
         if (pos < totalBytes()) {
             Sums before;
@@ -742,6 +993,7 @@ struct TextBuffer::Impl {
             const auto local = static_cast<size_t>(pos - before.bytes);
             if (local > 0) {
                 const std::string_view bytes = blocks.block(at).view();
+                blocks.absorbCount(at);
                 std::vector<BlockPtr> halves = makeBlocks(bytes.substr(0, local));
                 const size_t head = halves.size();
                 for (BlockPtr& b : makeBlocks(bytes.substr(local)))
@@ -754,7 +1006,7 @@ struct TextBuffer::Impl {
         // Whole blocks go in shared; the parts of blocks at the two ends
         // are copied into blocks of their own.
         const auto add = [&](const Piece& p, std::vector<BlockPtr>& out) {
-            if (p.wholeBlock() && p.length <= maxBlock + 1)
+            if (p.wholeBlock() && (p.block->file || p.length <= maxBlock + 1))
                 out.push_back(p.block);
             else
                 for (BlockPtr& b : makeBlocks(p.view()))
@@ -778,12 +1030,14 @@ struct TextBuffer::Impl {
         }
         const size_t count = blocks.size() - before;
         // Whole blocks meet as they met where they were taken from, so only
-        // the two outer joins can part a CR from its LF.
+        // the joins near the two ends can part a CR from its LF: the outer
+        // joins, and those of a copied end part with the whole block next
+        // to it (a file block may end on a split CR). From the right, so the
+        // indices on the left stay valid.
         const size_t after = at + count;
-        if (after < blocks.size())
-            mendJoin(after - 1);
-        if (at > 0)
-            mendJoin(at - 1);
+        for (size_t k : {after, after - 1, after - 2, at + 1, at, at - 1, at - 2})
+            if (k < blocks.size())
+                mendJoin(k);
         // Short pieces and the halves of the cut block join a neighbour;
         // from the right, so the indices on the left stay valid.
         for (size_t k : {after, after - 1, at, at - 1})
@@ -792,16 +1046,16 @@ struct TextBuffer::Impl {
     }
 
     // A block that shrank below a quarter of the maximum joins a neighbour
-    // when the two fit in three quarters.
+    // when the two fit in three quarters. File blocks stay as they are.
     void mergeIfSmall(size_t k)
     {
-        if (k >= blocks.size() || blocks.block(k).size >= maxBlock / 4)
+        if (k >= blocks.size() || isFixed(k) || blocks.peek(k).size >= maxBlock / 4)
             return;
         const uint32_t limit = maxBlock * 3 / 4;
         size_t first;
-        if (k + 1 < blocks.size() && blocks.block(k).size + blocks.block(k + 1).size <= limit)
+        if (k + 1 < blocks.size() && !isFixed(k + 1) && blocks.peek(k).size + blocks.peek(k + 1).size <= limit)
             first = k;
-        else if (k > 0 && blocks.block(k - 1).size + blocks.block(k).size <= limit)
+        else if (k > 0 && !isFixed(k - 1) && blocks.peek(k - 1).size + blocks.peek(k).size <= limit)
             first = k - 1;
         else
             return;
@@ -870,12 +1124,12 @@ struct TextBuffer::Impl {
     }
 
     // Reads the whole file straight into new blocks.
-    std::vector<BlockPtr> readBlocks(int fd, const std::filesystem::path& path, const TextBuffer::Progress& progress)
+    std::vector<BlockPtr> readBlocks(os::File& file, const std::filesystem::path& path, const TextBuffer::Progress& progress)
     {
         int64_t done = 0;
         std::vector<std::shared_ptr<Block>> out;
         constexpr size_t kBatch = 256;
-        std::vector<iovec> iov;
+        std::vector<os::File::Span> iov;
         std::vector<Block*> targets;
         for (;;) {
             iov.clear();
@@ -892,18 +1146,15 @@ struct TextBuffer::Impl {
                 targets.push_back(b.get());
                 out.push_back(std::move(b));
             }
-            ssize_t n;
-            do
-                n = ::readv(fd, iov.data(), static_cast<int>(iov.size()));
-            while (n < 0 && errno == EINTR);
+            const int64_t n = file.readScattered(iov.data(), iov.size());
             if (n < 0)
-                throw FileError(FileError::Kind::Open, path, errno);
+                throw FileError(FileError::Kind::Open, path, os::lastErrorCode(), os::lastErrorText());
             done += n;
             if (progress && n > 0)
                 progress(done);
             size_t left = static_cast<size_t>(n);
             for (size_t i = 0; i < iov.size() && left > 0; ++i) {
-                const size_t got = std::min(left, iov[i].iov_len);
+                const size_t got = std::min(left, iov[i].size);
                 targets[i]->size += static_cast<uint32_t>(got);
                 left -= got;
             }
@@ -932,9 +1183,9 @@ struct TextBuffer::Impl {
     }
 };
 
-TextBuffer::TextBuffer() : d(new Impl(kDefaultMaxBlock)) {}
+TextBuffer::TextBuffer() : d(new Impl(kDefaultMaxBlock, LazyLoading{})) {}
 
-TextBuffer::TextBuffer(size_t maxBlockBytes) : d(new Impl(maxBlockBytes)) {}
+TextBuffer::TextBuffer(size_t maxBlockBytes, LazyLoading lazy) : d(new Impl(maxBlockBytes, lazy)) {}
 
 TextBuffer::~TextBuffer()
 {
@@ -958,6 +1209,8 @@ int64_t TextBuffer::blockCount() const
 
 int64_t TextBuffer::lineStart(int64_t line) const
 {
+    if (line > 0)
+        d->countToLineEnd(line - 1);
     line = std::clamp<int64_t>(line, 0, d->totalEnds());
     if (line == 0)
         return 0;
@@ -968,6 +1221,7 @@ int64_t TextBuffer::lineStart(int64_t line) const
 
 int64_t TextBuffer::lineEnd(int64_t line) const
 {
+    d->countToLineEnd(std::max<int64_t>(line, 0));
     line = std::clamp<int64_t>(line, 0, d->totalEnds());
     if (line == d->totalEnds())
         return d->totalBytes();
@@ -975,12 +1229,25 @@ int64_t TextBuffer::lineEnd(int64_t line) const
     const size_t k = d->blocks.findLineEnd(line, before);
     const Block& b = d->blocks.block(k);
     const Offset e = b.ends[static_cast<size_t>(line - before.lines)];
-    const bool crlf = b.data[e] == '\n' && e > 0 && b.data[e - 1] == '\r';
-    return before.bytes + e - (crlf ? 1 : 0);
+    const int64_t end = before.bytes + e;
+    if (b.data[e] != '\n')
+        return end;
+    // The CR of a CR LF may end the block before (a file block's split CR).
+    const bool crlf = e > 0 ? b.data[e - 1] == '\r' : k > 0 && d->blocks.block(k - 1).back() == '\r';
+    return end - (crlf ? 1 : 0);
+}
+
+int64_t TextBuffer::nextLineStart(int64_t line) const
+{
+    const int64_t end = lineEnd(line);
+    if (end >= d->totalBytes())
+        return d->totalBytes();
+    return end + (at(end) == '\r' && at(end + 1) == '\n' ? 2 : 1);
 }
 
 int64_t TextBuffer::lineFromPosition(int64_t pos) const
 {
+    d->countTo(pos);
     pos = std::clamp<int64_t>(pos, 0, d->totalBytes());
     if (pos == d->totalBytes())
         return d->totalEnds();
@@ -989,6 +1256,96 @@ int64_t TextBuffer::lineFromPosition(int64_t pos) const
     const Block& b = d->blocks.block(k);
     const auto local = static_cast<Offset>(pos - before.bytes);
     return before.lines + (std::lower_bound(b.ends.begin(), b.ends.end(), local) - b.ends.begin());
+}
+
+bool TextBuffer::linesCounted() const
+{
+    d->absorb();
+    return d->blocks.total().uncounted == 0;
+}
+
+int64_t TextBuffer::countedLength() const
+{
+    d->absorb();
+    Sums before;
+    d->blocks.findUncounted(before);
+    return before.bytes;
+}
+
+int64_t TextBuffer::knownLineCount() const
+{
+    d->absorb();
+    Sums before;
+    d->blocks.findUncounted(before);
+    return before.lines + 1;
+}
+
+bool TextBuffer::takeCountedLines() const
+{
+    return d->absorb();
+}
+
+int64_t TextBuffer::countedFileBytes() const
+{
+    return d->file ? d->file->countedBytes() : 0;
+}
+
+int64_t TextBuffer::fileBytesToCount() const
+{
+    return d->file ? d->file->size() : 0;
+}
+
+void TextBuffer::countLinesTo(int64_t pos, int milliseconds) const
+{
+    d->countUntil([pos](const Sums& before) { return before.bytes > pos; }, std::chrono::milliseconds(milliseconds));
+}
+
+void TextBuffer::pauseCounting()
+{
+    if (d->file)
+        d->file->stopCounting();
+}
+
+void TextBuffer::resumeCounting()
+{
+    if (d->file && d->lazy.countInBackground)
+        d->file->startCounting();
+}
+
+bool TextBuffer::readsFromFile() const
+{
+    return d->file != nullptr;
+}
+
+bool TextBuffer::fileChanged() const
+{
+    return d->file && d->file->changed();
+}
+
+bool TextBuffer::readsPrivateCopy() const
+{
+    return d->file && d->file->readsPrivateCopy();
+}
+
+std::filesystem::path TextBuffer::sourcePath() const
+{
+    return d->file ? d->file->path() : std::filesystem::path();
+}
+
+int64_t TextBuffer::heldFileBytes() const
+{
+    return d->file ? static_cast<int64_t>(d->file->loadedBytes()) : 0;
+}
+
+void TextBuffer::dropHeldFileBytes()
+{
+    if (d->file)
+        d->file->dropAll();
+}
+
+int64_t TextBuffer::lineEndBalance() const
+{
+    return d->totalEnds() - d->blocks.absorbedLines();
 }
 
 char TextBuffer::at(int64_t pos) const
@@ -1014,7 +1371,7 @@ std::string TextBuffer::text() const
 {
     std::string out;
     out.reserve(static_cast<size_t>(d->totalBytes()));
-    d->blocks.forEach([&](const Block& b) { out.append(b.data, b.size); });
+    d->blocks.forEach([&](const Block& b) { out.append(b.view()); });
     return out;
 }
 
@@ -1037,7 +1394,7 @@ void TextBuffer::insert(int64_t pos, std::string_view bytes)
     const size_t k = d->locate(pos, true, before);
     const Block& b = d->blocks.block(k);
     const auto local = static_cast<uint32_t>(pos - before.bytes);
-    if (b.size + bytes.size() <= d->maxBlock) {
+    if (!d->isFixed(k) && b.size + bytes.size() <= d->maxBlock) {
         Block& into = d->blocks.writable(k);
         d->blockChanged(k, static_cast<int64_t>(bytes.size()), d->insertInBlock(into, local, bytes));
         // An inserted CR at the end of the block may meet an LF after it.
@@ -1103,7 +1460,8 @@ void TextBuffer::erase(int64_t pos, int64_t len)
     const size_t k2 = d->locate(pos + len - 1, false, last);
     const auto local1 = static_cast<uint32_t>(pos - first.bytes);
     if (k1 == k2) {
-        if (local1 == 0 && len == d->blocks.block(k1).size) {
+        if (local1 == 0 && len == d->blocks.peek(k1).size) {
+            d->blocks.absorbCount(k1);
             d->eraseBlocks(k1, k1 + 1);
             if (k1 > 0)
                 d->mendJoin(k1 - 1);
@@ -1111,6 +1469,16 @@ void TextBuffer::erase(int64_t pos, int64_t len)
             for (size_t k : {k1 > 0 ? k1 - 1 : 0, k1})
                 if (k < d->blocks.size())
                     d->mergeIfSmall(k);
+            return;
+        }
+        if (d->isFixed(k1)) {
+            const std::string_view bytes = d->blocks.block(k1).view();
+            std::string kept;
+            kept.reserve(bytes.size() - static_cast<size_t>(len));
+            kept.append(bytes.substr(0, local1)).append(bytes.substr(local1 + static_cast<size_t>(len)));
+            d->replaceBlocks(k1, k1 + 1, kept);
+            if (k1 < d->blocks.size())
+                d->mergeIfSmall(k1);
             return;
         }
         Block& b = d->blocks.writable(k1);
@@ -1122,12 +1490,14 @@ void TextBuffer::erase(int64_t pos, int64_t len)
         d->mergeIfSmall(std::min(k1, d->blocks.size() - 1));
         return;
     }
-    const Block& b1 = d->blocks.block(k1);
-    const Block& b2 = d->blocks.block(k2);
     const auto local2 = static_cast<uint32_t>(pos + len - last.bytes); // one past the last erased byte
+    // Only the bytes kept of the two end blocks are read: erasing whole
+    // blocks of a file reads nothing of them.
     std::string joined;
-    joined.reserve(local1 + (b2.size - local2));
-    joined.append(b1.data, local1).append(b2.data + local2, b2.size - local2);
+    if (local1 > 0)
+        joined.append(d->blocks.block(k1).view().substr(0, local1));
+    if (local2 < d->blocks.peek(k2).size)
+        joined.append(d->blocks.block(k2).view().substr(local2));
     d->replaceBlocks(k1, k2 + 1, joined);
     if (k1 < d->blocks.size())
         d->mergeIfSmall(k1);
@@ -1147,41 +1517,79 @@ void TextBuffer::clear()
 
 void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress& progress)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(FileError::Kind::Open, path, errno);
+    const std::optional<FileIdentity> id = FileIdentity::of(path);
+    if (id && id->size >= d->lazy.from && id->size > 0) {
+        std::shared_ptr<FileBlocks> opened;
+        try {
+            opened = FileBlocks::open(path, d->lazy.blockBytes, d->lazy.cacheBytes);
+        } catch (const std::bad_alloc&) {
+            throw FileError(FileError::Kind::Open, path, ENOMEM, os::outOfMemoryText());
+        }
+        d->openLazily(std::move(opened));
+        return;
+    }
+    std::optional<os::File> file = os::File::openForReading(path);
+    if (!file)
+        throw FileError(FileError::Kind::Open, path, os::lastErrorCode(), os::lastErrorText());
     std::vector<BlockPtr> fresh;
     try {
-        fresh = d->readBlocks(fd, path, progress);
+        fresh = d->readBlocks(*file, path, progress);
     } catch (const std::bad_alloc&) {
-        ::close(fd);
         throw FileError(FileError::Kind::Open, path, ENOMEM);
-    } catch (...) {
-        ::close(fd);
-        throw;
     }
-    ::close(fd);
     d->replaceAll(fresh);
 }
 
 SaveMethod TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& progress) const
 {
+    // Whatever this save reads of the opened file is checked as it is read
+    // (FileBlocks::read): bytes of a file changed since opening never reach
+    // the new file. Bytes read before the change are the opened ones.
     AtomicFileWriter writer(path);
     // Blocks are small; gather them so the file is written in large pieces.
+    // Blocks still in their file are read from it in runs, past the cache.
     std::string pending;
     constexpr size_t kChunk = 1 << 20;
-    pending.reserve(kChunk + d->maxBlock + 1);
+    pending.reserve(kChunk + 65536 + 1);
     int64_t done = 0;
+    const auto flush = [&] {
+        writer.write(pending);
+        done += static_cast<int64_t>(pending.size());
+        pending.clear();
+        if (progress)
+            progress(done);
+    };
+    const Block* runStart = nullptr; // a run of file blocks that follow each other in their file
+    int64_t runBytes = 0;
+    const auto readRun = [&] {
+        if (!runStart)
+            return;
+        const size_t at = pending.size();
+        pending.resize(at + static_cast<size_t>(runBytes));
+        // A file that changed throws here; the writer then removes its
+        // temporary file and the old file stays as it was.
+        runStart->file->read(runStart->origin, pending.data() + at, static_cast<size_t>(runBytes));
+        runStart = nullptr;
+        runBytes = 0;
+        if (pending.size() >= kChunk)
+            flush();
+    };
     d->blocks.forEach([&](const Block& b) {
-        pending.append(b.data, b.size);
-        if (pending.size() >= kChunk) {
-            writer.write(pending);
-            done += static_cast<int64_t>(pending.size());
-            pending.clear();
-            if (progress)
-                progress(done);
+        if (b.file && !b.data) {
+            if (runStart && (runStart->file != b.file || runStart->origin + runBytes != b.origin
+                             || static_cast<size_t>(runBytes) + pending.size() >= kChunk))
+                readRun();
+            if (!runStart)
+                runStart = &b;
+            runBytes += b.size;
+            return;
         }
+        readRun();
+        pending.append(b.data, b.size);
+        if (pending.size() >= kChunk)
+            flush();
     });
+    readRun();
     writer.write(pending);
     return writer.commit();
 }

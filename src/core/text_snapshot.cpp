@@ -37,7 +37,7 @@ bool TextSnapshot::hasLineEnd() const
     for (const Piece& p : *pieces_) {
         // A whole block lists its line ends; a block without one holds no CR
         // or LF at all (a CR at its end would be a lone CR, which is listed).
-        if (p.wholeBlock() ? !p.block->ends.empty() : p.view().find_first_of("\r\n") != std::string_view::npos)
+        if (p.wholeBlock() ? p.block->hasLineEndByte() : p.view().find_first_of("\r\n") != std::string_view::npos)
             return true;
     }
     return false;

@@ -9,6 +9,10 @@
 // bytes, and inserting it into a buffer puts the same blocks back. Short
 // runs (and snapshots made from a string) keep a copy of their own bytes.
 //
+// A snapshot may hold blocks of a file read lazily (file_blocks.h): their
+// bytes are read when the snapshot's are asked for, and reading them throws
+// SourceChangedError when that file changed since it was opened.
+//
 // Copies of a snapshot share it. Not for use from several threads at once.
 #pragma once
 
@@ -31,7 +35,8 @@ public:
         uint32_t offset = 0;
         uint32_t length = 0;
 
-        std::string_view view() const { return {block->data + offset, length}; }
+        // The bytes; a file block's are read when not held (see text_block.h).
+        std::string_view view() const { return block->view().substr(offset, length); }
         bool wholeBlock() const { return offset == 0 && length == block->size; }
     };
 

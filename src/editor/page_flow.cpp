@@ -96,9 +96,9 @@ int64_t PageFlow::flowLines(Page& page, int64_t from)
             if (stop >= 0)
                 return stop;
         }
-        if (line + 1 >= buf_.lineCount())
+        if (buf_.lineEnd(line) >= buf_.length())
             return buf_.length();
-        pos = buf_.lineStart(++line);
+        pos = buf_.nextLineStart(line++);
         if (page.placed == page.rows)
             return pos;
     }

@@ -86,7 +86,9 @@ int64_t SjisEdit::lineCount() const { return d->buf.lineCount(); }
 
 std::string SjisEdit::line(int64_t i) const
 {
-    if (i < 0 || i >= d->buf.lineCount())
+    // The lines known so far first: a file still being counted is waited
+    // for only past them.
+    if (i < 0 || (i >= d->buf.knownLineCount() && i >= d->buf.lineCount()))
         return {};
     return d->buf.line(i);
 }
@@ -185,7 +187,7 @@ int64_t SjisEdit::lineIndex(int64_t line) const
 {
     if (line == -1)
         line = d->lineOf(d->caret);
-    if (line < 0 || line >= d->buf.lineCount())
+    if (line < 0 || (line >= d->buf.knownLineCount() && line >= d->buf.lineCount()))
         return -1;
     return d->buf.lineStart(line);
 }

@@ -309,6 +309,14 @@ signals:
     // An edit session (edit_session.h) ended; textChanged: the text changed
     // during it. Stands for the change and selection events it held back.
     void editSessionEnded(bool textChanged);
+    // A large file read lazily: bytes of it counted so far, and in all; told
+    // now and then while its lines are counted, and once when done
+    // (counted == total).
+    void countingLines(int64_t counted, int64_t total);
+    // The file the document still reads from was changed by another program
+    // since it was opened (see SourceChangedError): told once per document,
+    // after the event that found it. What was not read of it is lost.
+    void fileChangedUnderneath();
 
 protected:
     // QWidget / QAbstractScrollArea
@@ -334,6 +342,13 @@ protected:
 private:
     SjisEdit(Document* doc, QWidget* parent);
     friend class EditorAccessible; // reads the view's state for screen readers
+    // The handlers' work; the handlers above catch what reading a file
+    // changed underneath throws.
+    void keyPressEventBody(QKeyEvent*);
+    void mousePressEventBody(QMouseEvent*);
+    void mouseMoveEventBody(QMouseEvent*);
+    void mouseDoubleClickEventBody(QMouseEvent*);
+    void inputMethodEventBody(QInputMethodEvent*);
 
     struct Impl;
     std::unique_ptr<Impl> d;

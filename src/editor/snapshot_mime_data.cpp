@@ -1,6 +1,7 @@
 #include "editor/snapshot_mime_data.h"
 
 #include "sjis/sjis.h"
+#include "sjis/utf8_decoder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,13 +22,6 @@ QPointer<SnapshotMimeData>& lastPut()
 {
     static QPointer<SnapshotMimeData> p;
     return p;
-}
-
-sjis::DecodedLength measure(const TextSnapshot& bytes)
-{
-    sjis::DecodedLength n;
-    bytes.forEachRun([&](std::string_view run) { n.add(run); });
-    return n;
 }
 
 } // namespace
@@ -80,14 +74,16 @@ QVariant SnapshotMimeData::retrieveData(const QString& mimeType, QMetaType type)
 
 QString SnapshotMimeData::toText(const TextSnapshot& bytes)
 {
-    QString out(static_cast<qsizetype>(measure(bytes).utf16()), Qt::Uninitialized);
+    // One pass: a byte never gives more than one code unit, so the bytes'
+    // number bounds the result; pages of it never written are never used.
+    QString out(static_cast<qsizetype>(bytes.size()) + 1, Qt::Uninitialized);
     char16_t* base = reinterpret_cast<char16_t*>(out.data());
     char16_t* dst = base;
     sjis::Decoder decoder;
     const auto feed = [&](std::string_view run, bool last) {
         const char* src = run.data();
         while (!decoder.decode(src, run.data() + run.size(), dst, base + out.size(), last)) {
-            // More than measured; not expected, but never cut the text short.
+            // More than the bound; not expected, but never cut the text short.
             const qsizetype used = dst - base;
             out.resize(out.size() + out.size() / 8 + 64);
             base = reinterpret_cast<char16_t*>(out.data());
@@ -102,21 +98,22 @@ QString SnapshotMimeData::toText(const TextSnapshot& bytes)
 
 QByteArray SnapshotMimeData::toUtf8(const TextSnapshot& bytes)
 {
-    QByteArray out(static_cast<qsizetype>(measure(bytes).utf8()), Qt::Uninitialized);
+    // One pass straight from the tables, into room that grows as it fills
+    // (by moving pages, not bytes, for a large one); what was never written
+    // is never made resident.
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(bytes.size() + bytes.size() / 2 + 64));
     qsizetype used = 0;
-    sjis::Decoder decoder;
-    std::vector<char16_t> units;
+    sjis::Utf8Decoder decoder;
     const auto feed = [&](std::string_view run, bool last) {
-        units.resize(std::max<size_t>(units.size(), run.size() + 16));
         const char* src = run.data();
-        bool done = false;
-        while (!done) {
-            char16_t* dst = units.data();
-            done = decoder.decode(src, run.data() + run.size(), dst, units.data() + units.size(), last);
-            const auto n = static_cast<qsizetype>(dst - units.data());
-            if (out.size() - used < 3 * n) // more than measured; not expected
-                out.resize(used + 3 * n + out.size() / 8);
-            used = sjis::writeUtf8({units.data(), static_cast<size_t>(n)}, out.data() + used) - out.data();
+        for (;;) {
+            char* dst = out.data() + used;
+            const bool done = decoder.decode(src, run.data() + run.size(), dst, out.data() + out.size(), last);
+            used = dst - out.data();
+            if (done)
+                return;
+            out.resize(out.size() + std::max<qsizetype>(out.size() / 4, 4096));
         }
     };
     bytes.forEachRun([&](std::string_view run) { feed(run, false); });

@@ -2,6 +2,8 @@
 // and caret movement.
 #include "editor/view_edit_impl.h"
 
+#include "core/file_blocks.h"
+
 #include "editor/view_positions.h"
 #include "sjis/sjis.h"
 
@@ -359,10 +361,11 @@ void SjisEdit::Impl::updateScrollBars()
 {
     cache.reserve(static_cast<size_t>(visibleRows()));
     QScrollBar* vs = q->verticalScrollBar();
-    const int64_t lines = buf.lineCount();
-    // Any line can be scrolled to the top, unless the whole text fits in
-    // the view: then there is nothing to scroll, and the wheel must not move
-    // the text out of view.
+    // While a file is counted the range grows with what is counted. Any line
+    // can be scrolled to the top, unless the whole text fits in the view:
+    // then there is nothing to scroll, and the wheel must not move the text
+    // out of view.
+    const int64_t lines = buf.knownLineCount();
     vs->setRange(0, wholeTextFits() ? 0 : static_cast<int>(std::min<int64_t>(lines - 1, INT_MAX)));
     vs->setPageStep(visibleRows());
     vs->setSingleStep(1);
@@ -381,8 +384,11 @@ void SjisEdit::Impl::updateScrollBars()
 
 bool SjisEdit::Impl::wholeTextFits()
 {
+    // A file still being counted is one of the large ones: it never fits.
+    if (!buf.linesCounted())
+        return false;
     const int rows = visibleRows();
-    const int64_t lines = buf.lineCount();
+    const int64_t lines = buf.knownLineCount();
     if (lines > rows)
         return false;
     if (!wrap)
@@ -461,7 +467,7 @@ QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
 
 void SjisEdit::Impl::setTop(int64_t line, RowPos row)
 {
-    line = std::clamp<int64_t>(line, 0, buf.lineCount() - 1);
+    line = std::clamp<int64_t>(line, 0, buf.knownLineCount() - 1);
     const int64_t byte = row == RowPos{} ? 0 : layoutOf(line).byteAtRow(row);
     const bool rowMoved = byte != topByte;
     topByte = byte;
@@ -596,9 +602,41 @@ SjisEdit::Impl::Impl(SjisEdit* owner, Document* external)
       doc(external ? *external : *ownDocument), buf(doc.buffer())
 {
     doc.addObserver(this);
+    countWatch.setInterval(100);
+    QObject::connect(&countWatch, &QTimer::timeout, q, [this] { watchCounting(); });
 }
 
 SjisEdit::Impl::~Impl() { doc.removeObserver(this); }
+
+void SjisEdit::Impl::watchCounting()
+{
+    try {
+        buf.takeCountedLines();
+        // Lines may also have been counted by look-ups in between.
+        const int64_t known = buf.knownLineCount();
+        if (known != knownLines) {
+            knownLines = known;
+            updateScrollBars();
+            repaint();
+        }
+    } catch (const SourceChangedError&) {
+        sourceLost();
+    }
+    const bool done = buf.linesCounted();
+    if (buf.fileChanged() && !done)
+        sourceLost();
+    emit q->countingLines(done ? buf.fileBytesToCount() : buf.countedFileBytes(), buf.fileBytesToCount());
+    if (done || buf.fileChanged())
+        countWatch.stop();
+}
+
+void SjisEdit::Impl::sourceLost()
+{
+    if (sourceLostTold)
+        return;
+    sourceLostTold = true;
+    QMetaObject::invokeMethod(q, [this] { emit q->fileChangedUnderneath(); }, Qt::QueuedConnection);
+}
 
 void SjisEdit::Impl::documentEdited(const DocumentChange& c)
 {
@@ -698,6 +736,11 @@ void SjisEdit::Impl::contentReplaced()
     pageFlow.reset();
     preeditLayout.reset();
     maxWidth = 0;
+    sourceLostTold = false;
+    if (buf.linesCounted())
+        countWatch.stop();
+    else
+        countWatch.start();
     updateScrollBars();
     setTop(0);
     q->horizontalScrollBar()->setValue(0);
@@ -748,7 +791,7 @@ int cursorAtX(const QTextLine& tl, qreal x, QTextLine::CursorPosition mode, bool
 SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPosition mode)
 {
     const int p = rowPitch();
-    const int64_t lines = buf.lineCount();
+    const int64_t lines = buf.knownLineCount();
     // Rows from the view's top down to the point, walked from the top row.
     int down = static_cast<int>(std::clamp<qreal>(pt.y(), 0, std::max(0, viewportHeight() - 1)) / p);
     int64_t line = first();
@@ -785,7 +828,7 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     size_t k = loc.part;
     int localRow = loc.localRow + dir;
     if (!wrap) { // a line is a row: to the part under goalX in the next line
-        if (dir < 0 ? loc.line == 0 : loc.line + 1 >= buf.lineCount())
+        if (dir < 0 ? loc.line == 0 : loc.line + 1 >= buf.knownLineCount())
             return false;
         rows = layoutOf(loc.line + dir);
         k = rows.partAtX(goalX);
@@ -804,7 +847,7 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
         if (k + 1 < rows.count()) {
             ++k;
         } else {
-            if (loc.line + 1 >= buf.lineCount())
+            if (loc.line + 1 >= buf.knownLineCount())
                 return false;
             rows = layoutOf(loc.line + 1);
             k = 0;

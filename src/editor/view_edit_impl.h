@@ -105,6 +105,15 @@ struct SjisEdit::Impl : DocumentObserver {
     PageFlow& flowForPrinting();
 
     QTimer blink;
+    // While a file read lazily is still being counted: takes in what is
+    // counted, so the scroll range and the status follow.
+    QTimer countWatch;
+    int64_t knownLines = 0; // at the last look
+    void watchCounting();
+    // The document's file changed underneath (a read threw
+    // SourceChangedError): tells the host once, after the event at hand.
+    bool sourceLostTold = false;
+    void sourceLost();
     bool caretOn = true;
     bool dragging = false;
     QTimer dragScroll;

@@ -1,5 +1,7 @@
 // The component's answers to keys, the mouse and input methods.
 #include "common/qt_sjis.h"
+
+#include "core/file_blocks.h"
 #include "editor/view_edit_impl.h"
 
 #include "editor/view_positions.h"
@@ -69,6 +71,17 @@ QString keyText(const KeyDownEvent& e, int originalKey, const QString& eventText
 
 void SjisEdit::keyPressEvent(QKeyEvent* ev)
 {
+    // Reading a file changed underneath stops the event; the host tells the
+    // user (fileChangedUnderneath).
+    try {
+        keyPressEventBody(ev);
+    } catch (const SourceChangedError&) {
+        d->sourceLost();
+    }
+}
+
+void SjisEdit::keyPressEventBody(QKeyEvent* ev)
+{
     const int original = ev->key() == 0 ? int(Qt::Key_unknown) : ev->key();
     KeyDownEvent e{original, ev->modifiers()};
     // The host's handler sees the selection the key acts on.
@@ -128,7 +141,7 @@ bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
             if (key == Qt::Key_Up)
                 to = caret > ls ? ls : (line > 0 ? buf.lineStart(line - 1) : 0);
             else
-                to = line + 1 < buf.lineCount() ? buf.lineStart(line + 1) : buf.length();
+                to = buf.nextLineStart(line);
             moveTo(to, shift);
         } else {
             moveRows(key == Qt::Key_Up ? -1 : 1, 1, shift);
@@ -227,6 +240,17 @@ void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
 
 void SjisEdit::mousePressEvent(QMouseEvent* ev)
 {
+    // Reading a file changed underneath stops the event; the host tells the
+    // user (fileChangedUnderneath).
+    try {
+        mousePressEventBody(ev);
+    } catch (const SourceChangedError&) {
+        d->sourceLost();
+    }
+}
+
+void SjisEdit::mousePressEventBody(QMouseEvent* ev)
+{
     d->finishComposition();
     d->dragArmed = false;
     if (ev->button() == Qt::LeftButton) {
@@ -250,6 +274,17 @@ void SjisEdit::mousePressEvent(QMouseEvent* ev)
 }
 
 void SjisEdit::mouseMoveEvent(QMouseEvent* ev)
+{
+    // Reading a file changed underneath stops the event; the host tells the
+    // user (fileChangedUnderneath).
+    try {
+        mouseMoveEventBody(ev);
+    } catch (const SourceChangedError&) {
+        d->sourceLost();
+    }
+}
+
+void SjisEdit::mouseMoveEventBody(QMouseEvent* ev)
 {
     if (d->dragArmed && (ev->buttons() & Qt::LeftButton)) {
         if ((ev->position() - d->pressPoint).manhattanLength() >= QApplication::startDragDistance())
@@ -288,6 +323,17 @@ void SjisEdit::mouseReleaseEvent(QMouseEvent* ev)
 
 void SjisEdit::mouseDoubleClickEvent(QMouseEvent* ev)
 {
+    // Reading a file changed underneath stops the event; the host tells the
+    // user (fileChangedUnderneath).
+    try {
+        mouseDoubleClickEventBody(ev);
+    } catch (const SourceChangedError&) {
+        d->sourceLost();
+    }
+}
+
+void SjisEdit::mouseDoubleClickEventBody(QMouseEvent* ev)
+{
     if (ev->button() != Qt::LeftButton) {
         mousePressEvent(ev);
         return;
@@ -307,6 +353,17 @@ void SjisEdit::mouseDoubleClickEvent(QMouseEvent* ev)
 }
 
 void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
+{
+    // Reading a file changed underneath stops the event; the host tells the
+    // user (fileChangedUnderneath).
+    try {
+        inputMethodEventBody(ev);
+    } catch (const SourceChangedError&) {
+        d->sourceLost();
+    }
+}
+
+void SjisEdit::inputMethodEventBody(QInputMethodEvent* ev)
 {
     if (d->readOnly) {
         ev->ignore();

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "core/file_blocks.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -19,7 +21,12 @@ void SjisEdit::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     p.fillRect(ev->rect(), Qt::white);
-    d->paint(p, ev->rect());
+    try {
+        d->paint(p, ev->rect());
+    } catch (const SourceChangedError&) {
+        // What could not be read stays blank; the host tells the user.
+        d->sourceLost();
+    }
 }
 
 const ImeClauseColor& SjisEdit::Impl::clauseColor(ClauseKind k) const
@@ -37,7 +44,9 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
 {
     const int pitchPx = rowPitch();
     const int x0 = xOrigin();
-    const int64_t lines = buf.lineCount();
+    // The lines known so far: a file still being counted shows what is
+    // counted, and more as counting goes on.
+    const int64_t lines = buf.knownLineCount();
     const int64_t ss = snap(selStart());
     const int64_t se = snap(selEnd());
     const bool showCaret = q->hasFocus() && caretOn;
@@ -147,7 +156,7 @@ void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const
     lay.draw(&p, QPointF(x0, y), ranges, clip.left() - x0, clip.right() + 1 - x0);
 
     // A selected line end shows as a narrow selected cell behind the text.
-    if (lastPart && ss <= le && se > le && line + 1 < buf.lineCount()) {
+    if (lastPart && ss <= le && se > le && le < buf.length()) {
         const QTextLine last = layout.lineAt(lay.rows() - 1);
         const qreal x = x0 + last.cursorToX(last.textStart() + last.textLength());
         p.fillRect(QRectF(x, y + (lay.rows() - 1) * pitchPx, style.tabStop / 16, pitchPx), hiBg);

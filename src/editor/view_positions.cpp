@@ -46,7 +46,7 @@ int64_t charAfter(const TextBuffer& buf, int64_t p)
 {
     const int64_t line = buf.lineFromPosition(p);
     if (p >= buf.lineEnd(line))
-        return line + 1 < buf.lineCount() ? buf.lineStart(line + 1) : buf.length();
+        return buf.nextLineStart(line);
     return p + charLengthInLine(buf, p);
 }
 
@@ -65,7 +65,7 @@ int64_t wordAfter(const TextBuffer& buf, int64_t p)
     const int64_t line = buf.lineFromPosition(p);
     const int64_t ls = buf.lineStart(line);
     if (p >= buf.lineEnd(line))
-        return line + 1 < buf.lineCount() ? buf.lineStart(line + 1) : buf.length();
+        return buf.nextLineStart(line);
     const std::string text = buf.line(line);
     return ls + static_cast<int64_t>(nextWordStart(text, static_cast<size_t>(p - ls)));
 }

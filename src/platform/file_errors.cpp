@@ -76,9 +76,21 @@ QString systemErrorText(int code)
     }
 }
 
+QString changedUnderneathText(const QString& path)
+{
+    return QStringLiteral("ファイル \"") + path
+        + QStringLiteral("\" は、開いた後に他のプログラムによって書き換えられました。"
+                         "大きなファイルはまだ読み込んでいない部分をファイルから読むため、その部分の元の内容はもう読めません。"
+                         "この文書は全体としては保存できません（保存しようとしても、ファイルには何も書き込みません）。"
+                         "入力した文字や読み込み済みの部分は、選択してコピーし、別の文書に貼り付けて保存できます。"
+                         "書き換えられた後の内容は、ファイルを開き直すと編集できます。");
+}
+
 QString fileErrorText(const FileError& error)
 {
     const QString path = pathToQString(error.path());
+    if (error.kind() == FileError::Kind::Changed)
+        return changedUnderneathText(path);
     // An error that came with a text only keeps it.
     const QString reason = error.code() != 0 ? systemErrorText(error.code()) : QString::fromLocal8Bit(error.reason());
     return error.kind() == FileError::Kind::Open ? openFailureText(path, reason)

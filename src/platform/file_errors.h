@@ -13,6 +13,9 @@ class FileError;
 QString openFailureText(const QString& path, const QString& reason);
 // "ファイル "<path>". <reason> を作成できません"
 QString createFailureText(const QString& path, const QString& reason);
+// A document read lazily from "<path>" found it changed by another program:
+// what happened, and what can still be saved.
+QString changedUnderneathText(const QString& path);
 // The text that fits the error's kind, its reason in Japanese.
 QString fileErrorText(const FileError& error);
 

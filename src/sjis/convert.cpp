@@ -2,14 +2,20 @@
 // decoding tables the editor view draws from.
 #include "sjis/sjis.h"
 #include "sjis/icu_converter.h"
+#include "sjis/utf8_decoder.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sjis {
 
@@ -342,6 +348,104 @@ bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char1
     src = reinterpret_cast<const char*>(in);
     dst = out;
     return in == end && !(last && st.pendingLead);
+}
+
+namespace {
+
+// A character's UTF-8 bytes in the low three bytes, their number in the top.
+uint32_t packUtf8(char16_t c)
+{
+    if (c < 0x80)
+        return (1u << 24) | c;
+    if (c < 0x800)
+        return (2u << 24) | (0xC0u | (c >> 6)) | ((0x80u | (c & 0x3F)) << 8);
+    return (3u << 24) | (0xE0u | (c >> 12)) | ((0x80u | ((c >> 6) & 0x3F)) << 8) | ((0x80u | (c & 0x3F)) << 16);
+}
+
+struct Utf8Tables {
+    uint32_t single[256];
+    std::unique_ptr<uint32_t[]> pair{new uint32_t[65536]};
+    uint32_t replacement;
+};
+
+Utf8Tables buildUtf8Tables()
+{
+    const DecodeTables& t = decodeTables();
+    Utf8Tables u;
+    for (int b = 0; b < 256; ++b)
+        u.single[b] = packUtf8(t.singleOrReplacement[b]);
+    for (int i = 0; i < 65536; ++i)
+        u.pair[i] = packUtf8(t.pair[i] ? t.pair[i] : kReplacement);
+    u.replacement = packUtf8(kReplacement);
+    return u;
+}
+
+const Utf8Tables& utf8Tables()
+{
+    static const Utf8Tables tables = buildUtf8Tables();
+    return tables;
+}
+
+inline char* put(char* out, uint32_t packed)
+{
+    // Four bytes stored at once; the unused ones are overwritten next.
+    std::memcpy(out, &packed, 4);
+    return out + (packed >> 24);
+}
+
+} // namespace
+
+bool Utf8Decoder::decode(const char*& src, const char* srcEnd, char*& dst, char* dstEnd, bool last)
+{
+    const Utf8Tables& t = utf8Tables();
+    auto* in = reinterpret_cast<const unsigned char*>(src);
+    const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
+    char* out = dst;
+    if (pendingLead_ && in < end && dstEnd - out >= 4) {
+        out = put(out, kClasses.trail[*in] ? t.pair[(lead_ << 8) | *in++] : t.replacement);
+        pendingLead_ = false;
+    }
+    if (!pendingLead_) {
+        while (end - in >= 2 && dstEnd - out >= 4) {
+#if defined(__SSE2__)
+            // Runs of ASCII: sixteen bytes at a time, copied as they are.
+            while (end - in >= 16 && dstEnd - out >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                if (_mm_movemask_epi8(v) != 0)
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                in += 16;
+                out += 16;
+            }
+            if (end - in < 2 || dstEnd - out < 4)
+                break;
+#endif
+            const unsigned char b = in[0], next = in[1];
+            if (kClasses.lead[b] & kClasses.trail[next]) {
+                out = put(out, t.pair[(b << 8) | next]);
+                in += 2;
+            } else {
+                out = put(out, t.single[b]);
+                ++in;
+            }
+        }
+        if (end - in == 1 && dstEnd - out >= 4) {
+            if (kClasses.lead[*in]) {
+                pendingLead_ = true;
+                lead_ = *in;
+            } else {
+                out = put(out, t.single[*in]);
+            }
+            ++in;
+        }
+    }
+    if (in == end && last && pendingLead_ && dstEnd - out >= 4) {
+        out = put(out, t.replacement);
+        pendingLead_ = false;
+    }
+    src = reinterpret_cast<const char*>(in);
+    dst = out;
+    return in == end && !(last && pendingLead_);
 }
 
 char* writeUtf8(std::u16string_view text, char* out)

@@ -140,3 +140,59 @@ TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
     EXPECT_TRUE(leftovers(dir.path(), "doc.txt").empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+
+// The same for a document read lazily from the very file it is saved over:
+// the save reads the old file's ranges through the descriptor held since
+// opening while it writes the new one. Between kills the old content comes
+// back under a new file (a rename), as another save would leave it; the
+// document's descriptor still holds the file it opened.
+TEST(SaveInterrupted, KilledSaveOfALazyDocumentOverItsOwnFileLeavesOldOrNewWhole)
+{
+    yb::testing::TempDir dir("yb_kill_lazy");
+    const fs::path target = dir.path() / "doc.txt";
+    const fs::path fresh = dir.path() / "fresh.txt";
+    const std::string oldText = pattern('o', kLines * 2);
+    spit(target, oldText);
+    yb::LazyLoading lazy;
+    lazy.from = 0;
+    // No counting thread: the test forks, and a child gets only the thread
+    // that forked.
+    lazy.countInBackground = false;
+    yb::TextBuffer buf(4096, lazy);
+    buf.loadFromFile(target);
+    ASSERT_TRUE(buf.readsFromFile());
+    buf.insert(0, "new first line\r\n");
+    buf.insert(buf.length() / 2, "in the middle\r\n");
+    const std::string newText = buf.text();
+    buf.dropHeldFileBytes();
+
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t measured = startSave(buf, target);
+    ASSERT_GT(measured, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(measured, &status, 0), measured);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::steady_clock::now() - t0;
+    ASSERT_EQ(slurp(target), newText);
+
+    int killedBefore = 0, killedAfter = 0;
+    for (int step = 0; step <= 12 || (killedAfter == 0 && step <= 60); ++step) {
+        spit(fresh, oldText);
+        fs::rename(fresh, target);
+        const pid_t pid = startSave(buf, target);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(whole * step / 10);
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "step " << step << ": the save failed";
+        const std::string now = slurp(target);
+        const bool isOld = now == oldText, isNew = now == newText;
+        EXPECT_TRUE(isOld || isNew) << "step " << step << ": " << now.size() << " bytes, neither old nor new";
+        killedBefore += isOld ? 1 : 0;
+        killedAfter += isNew ? 1 : 0;
+    }
+    EXPECT_GT(killedBefore, 0);
+    EXPECT_GT(killedAfter, 0);
+    buf.saveToFile(target);
+    EXPECT_EQ(slurp(target), newText);
+}

@@ -1,6 +1,7 @@
 // Decoding a text handed over in pieces gives exactly what toUnicode gives
 // for the whole, wherever the pieces are cut; the measured lengths fit.
 #include "sjis/sjis.h"
+#include "sjis/utf8_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,72 @@ TEST(SjisUtf8, SurrogatesAndLoneSurrogates)
     std::string out(3 * text.size(), '\0');
     out.resize(static_cast<size_t>(sjis::writeUtf8(text, out.data()) - out.data()));
     EXPECT_EQ(out, "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xEF\xBF\xBDz");
+}
+
+namespace {
+
+// Decodes `text` straight to UTF-8 in pieces cut at `cuts`, into an output
+// that has `room` bytes at a time (resumed when it fills).
+std::string utf8InPieces(const std::string& text, const std::vector<size_t>& cuts, size_t room = 1 << 16)
+{
+    std::vector<std::string_view> pieces;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        pieces.push_back(std::string_view(text).substr(from, cut - from));
+        from = cut;
+    }
+    pieces.push_back(std::string_view(text).substr(from));
+    std::string out;
+    std::vector<char> buffer(room);
+    sjis::Utf8Decoder decoder;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const char* src = pieces[i].data();
+        for (bool done = false; !done;) {
+            char* dst = buffer.data();
+            done = decoder.decode(src, src + (pieces[i].data() + pieces[i].size() - src), dst,
+                                  buffer.data() + buffer.size(), i + 1 == pieces.size());
+            out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The one-pass UTF-8 decoder gives exactly ICU's UTF-8 of the text: for
+// every one- and two-byte sequence, cut or not, and for runs of ASCII of
+// every length around the sixteen-byte steps, with a full output resumed.
+TEST(SjisUtf8Decoder, EveryTwoByteSequenceAndAsciiRuns)
+{
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            const std::string expected = sjis::toUtf8(two);
+            ASSERT_EQ(utf8InPieces(two, {}), expected) << std::hex << a << " " << b;
+            ASSERT_EQ(utf8InPieces(two, {1}), expected) << std::hex << a << " " << b << " cut between";
+        }
+    const std::string kanji = sjis::fromUtf8("漢字");
+    for (size_t n = 0; n < 40; ++n)
+        for (const std::string& around : {kanji, std::string("\x88"), std::string("\xB1")}) {
+            const std::string text = around + std::string(n, 'a') + around + std::string(n % 17, '\n') + around;
+            ASSERT_EQ(utf8InPieces(text, {}), sjis::toUtf8(text)) << n;
+            ASSERT_EQ(utf8InPieces(text, {}, 4), sjis::toUtf8(text)) << n << " with room for one character";
+        }
+}
+
+TEST(SjisUtf8Decoder, RandomTextInRandomPieces)
+{
+    std::mt19937 rng(7);
+    const std::string words[] = {sjis::fromUtf8("日本語"), sjis::fromUtf8("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
+                                 std::string("\x85\x40", 2), std::string("\x1a\x1c\x7f", 3),
+                                 "plain ascii text of some length "};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int i = 0, n = static_cast<int>(rng() % 200); i < n; ++i)
+            text += rng() % 3 ? words[rng() % std::size(words)] : std::string(1, static_cast<char>(rng()));
+        std::vector<size_t> cuts;
+        for (size_t at = 0; text.size() > 1 && (at += 1 + rng() % 37) < text.size();)
+            cuts.push_back(at);
+        ASSERT_EQ(utf8InPieces(text, cuts, 4 + rng() % 64), sjis::toUtf8(text)) << "round " << round;
+    }
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A huge copy served to another program: the real program under a virtual X
+# server opens a generated file (1 GB unless SIZE_MB says otherwise), Ctrl+A
+# Ctrl+C copies it all, and `xclip -o` asks for it as UTF-8 text. Prints the
+# time xclip took, the bytes it got, and the program's extra memory at its
+# peak against the size of the converted text.
+#
+# Usage: scripts/bench_clipboard.sh   (builds first when needed)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+[ -x build/yamabk30 ] || bash scripts/build.sh >/dev/null
+size_mb=${SIZE_MB:-1024}
+source tests/e2e/lib.sh build/yamabk30 data
+start_xserver
+dir="$E2E_WORK/program"
+make_program_folder "$dir"
+file="$E2E_WORK/big.txt"
+python3 - "$file" "$size_mb" <<'PY'
+import sys, random
+random.seed(2024)
+words = [w.encode('cp932') for w in ["日本語", "の", "テキスト", "を", "編集", "する", "ｶﾀｶﾅ", "、", "。"]] + \
+        [b"the ", b"Yamabuki ", b"2024 ", b"abc ", b"x=1; "]
+tile = bytearray()
+while len(tile) < 4 << 20:
+    line = bytearray()
+    n = 20 + random.randrange(100)
+    while len(line) < n:
+        line += random.choice(words)
+    tile += line + b"\r\n"
+size = int(sys.argv[2]) << 20
+with open(sys.argv[1], "wb") as f:
+    left = size
+    while left >= len(tile):
+        f.write(tile); left -= len(tile)
+    f.write(b"x" * left)
+PY
+start_program "$dir" "$file"
+win=$(wait_window 'big\.txt|Yamabuki' 60) || { echo "no window"; exit 1; }
+focus_window "$win"
+sleep 2
+xdotool key --window "$win" ctrl+a
+sleep 1
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
+xdotool key --window "$win" ctrl+c
+sleep 1
+before=$(rss_kb)
+echo 5 > "/proc/$PID/clear_refs"
+start=$(date +%s.%N)
+got=$(timeout 600 xclip -o -selection clipboard | wc -c)
+end=$(date +%s.%N)
+peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status")
+echo "xclip -o: $(echo "$end - $start" | bc) s for $got bytes of UTF-8 (goal < 1.5 s for 1 GB)"
+echo "program resident before $((before / 1024)) MB, peak during the request $((peak / 1024)) MB:" \
+     "extra $(((peak - before) / 1024)) MB for $((got / 1048576)) MB of text"

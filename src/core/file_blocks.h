@@ -1,0 +1,125 @@
+// A large file opened for reading as it is needed: the file cut into blocks
+// (text_block.h) that name ranges of it, whose bytes are read when something
+// needs them (painting, search, save) and dropped again when more than a set
+// amount is held; and a thread that counts the line ends of every block in
+// the background, in file order. Plain C++, no Qt.
+//
+// The file stays open from opening on, and every read goes through that
+// descriptor, so renaming another file over the name (a save of ours, or of
+// another program) changes nothing we read. Another program that writes
+// into the file itself, truncates or extends it would, so every read checks
+// the file's identity afterwards (device, file number, size and modification
+// time, see file_identity.h): bytes read from a file that is no longer what
+// was opened are never used. From then on every read throws
+// SourceChangedError, whatever it was for; the buffer's blocks in memory and
+// the bytes already read stay as they are. Where the file system can clone
+// a file instantly, opening takes a private copy that nobody else can
+// change, and reads go there instead.
+//
+// Threads: the background count reads on a thread of its own and writes
+// only the blocks' `counted` fields; everything else belongs to the thread
+// that owns the document.
+#pragma once
+
+#include "core/file_access.h"
+#include "core/file_io.h"
+#include "core/text_block.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace yb {
+
+// The file a document reads lazily changed since it was opened (see above).
+class SourceChangedError : public FileError {
+public:
+    explicit SourceChangedError(std::filesystem::path path);
+};
+
+class FileBlocks : public std::enable_shared_from_this<FileBlocks> {
+public:
+    // Opens `path` and cuts it into blocks of blockBytes (at most 65535);
+    // at most about cacheBytes of their bytes are held at once. Throws
+    // FileError(Open).
+    static std::shared_ptr<FileBlocks> open(const std::filesystem::path& path, uint32_t blockBytes,
+                                            size_t cacheBytes);
+    ~FileBlocks();
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The file's size when it was opened.
+    int64_t size() const { return size_; }
+    size_t blockCount() const { return count_; }
+    const TextBlock& block(size_t i) const { return blocks_[i]; }
+    // Block i, holding this object alive as long as it is held.
+    std::shared_ptr<const TextBlock> share(size_t i);
+    // Whether reads go to a private copy taken at opening.
+    bool readsPrivateCopy() const { return privateCopy_; }
+
+    // ---- reading -------------------------------------------------------
+    // Reads the block's bytes and line ends (see TextBlock::view) and makes
+    // room for them by dropping the bytes used longest ago.
+    void load(const TextBlock& b);
+    // Marks the block as just used, so its bytes are dropped last.
+    void touch(const TextBlock& b);
+    // Reads bytes [offset, offset + n) of the file as it was opened; throws
+    // SourceChangedError when the file is not what was opened.
+    void read(int64_t offset, char* out, size_t n) const;
+    // Throws SourceChangedError when the file changed since opening.
+    void verify() const;
+    bool changed() const { return changed_.load(std::memory_order_acquire); }
+    // Bytes of blocks held in memory now.
+    size_t loadedBytes() const { return loadedBytes_; }
+    // Drops the bytes of every block. Whoever looks at a block's bytes
+    // must not hold them across this call.
+    void dropAll();
+
+    // ---- counting ------------------------------------------------------
+    // Counts the line ends of block b (one of this file's) on this thread
+    // unless they are counted (reads it).
+    void countNow(const TextBlock& b);
+    // The background count, from the first block not counted; stopping
+    // waits for the thread to end.
+    void startCounting();
+    void stopCounting();
+    bool isCounting() const { return running_.load(std::memory_order_acquire); }
+    // Bytes of the file counted from its start by the background count.
+    int64_t countedBytes() const { return countedBytes_.load(std::memory_order_acquire); }
+
+private:
+    FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes);
+    void countInBackground(size_t from);
+    [[noreturn]] void fail() const;
+    void unlink(TextBlock& b);
+    void drop(TextBlock& b);
+
+    const std::filesystem::path path_;
+    os::File file_;
+    FileIdentity opened_;
+    bool privateCopy_ = false;
+    const int64_t size_;
+    const uint32_t blockBytes_;
+    const size_t count_;
+    std::unique_ptr<TextBlock[]> blocks_;
+    mutable std::atomic<bool> changed_{false};
+
+    // Blocks whose bytes are held, most recently used first.
+    TextBlock* newest_ = nullptr;
+    TextBlock* oldest_ = nullptr;
+    size_t loadedBytes_ = 0;
+    size_t loadedBlocks_ = 0;
+    const size_t cacheBytes_;
+
+    std::thread counter_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<int64_t> countedBytes_{0};
+};
+
+} // namespace yb

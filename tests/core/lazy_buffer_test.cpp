@@ -1,0 +1,375 @@
+// Files read lazily: the text buffer refers to ranges of the opened file and
+// reads them when needed. Tiny blocks (a few bytes of the file each) and a
+// tiny cache make small fixtures go through every lazy path: reads and
+// drops, counts taken in at any moment, CR LF split between file blocks,
+// file blocks replaced by edits and pasted elsewhere.
+#include "core/document.h"
+#include "core/file_blocks.h"
+#include "core/file_io.h"
+#include "core/text_buffer.h"
+#include "sjis/sjis.h"
+
+#include "support/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using yb::LazyLoading;
+using yb::TextBuffer;
+using yb::testing::slurp;
+using yb::testing::spit;
+
+namespace {
+
+std::vector<int64_t> referenceLineStarts(const std::string& t)
+{
+    std::vector<int64_t> starts{0};
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')))
+            starts.push_back(static_cast<int64_t>(i + 1));
+    return starts;
+}
+
+int64_t referenceLineEnd(const std::string& t, const std::vector<int64_t>& starts, size_t line)
+{
+    if (line + 1 == starts.size())
+        return static_cast<int64_t>(t.size());
+    int64_t end = starts[line + 1] - 1;
+    if (t[end] == '\n' && end > starts[line] && t[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+// Every line query, every position and the whole text against the model.
+void expectSameAsModel(const TextBuffer& buf, const std::string& model, const std::string& where)
+{
+    ASSERT_EQ(buf.length(), static_cast<int64_t>(model.size())) << where;
+    const std::vector<int64_t> starts = referenceLineStarts(model);
+    // Queried from the end first: the look-ups count what they need.
+    for (size_t i = starts.size(); i-- > 0;) {
+        ASSERT_EQ(buf.lineStart(static_cast<int64_t>(i)), starts[i]) << where << " line " << i;
+        ASSERT_EQ(buf.lineEnd(static_cast<int64_t>(i)), referenceLineEnd(model, starts, i)) << where << " line " << i;
+    }
+    ASSERT_EQ(buf.lineCount(), static_cast<int64_t>(starts.size())) << where;
+    for (size_t p = 0; p <= model.size(); ++p) {
+        const int64_t expectedLine =
+            std::upper_bound(starts.begin(), starts.end(), static_cast<int64_t>(p)) - starts.begin() - 1;
+        ASSERT_EQ(buf.lineFromPosition(static_cast<int64_t>(p)), expectedLine) << where << " pos " << p;
+        if (p < model.size()) {
+            ASSERT_EQ(buf.at(static_cast<int64_t>(p)), model[p]) << where << " pos " << p;
+            ASSERT_EQ(buf.isTrailByte(static_cast<int64_t>(p)), sjis::isTrailByte(model, p)) << where << " pos " << p;
+        }
+    }
+    ASSERT_EQ(buf.text(), model) << where;
+}
+
+// Text rich in what block joins get wrong: CR LF, lone CR and LF, lead
+// bytes, and runs of them.
+std::string randomText(std::mt19937& rng, size_t n)
+{
+    static const char* pieces[] = {"\r\n", "\r", "\n", "a", "bc", "\x82\xA0", "\x95\x5C", "\x81", "\r\n\r\n", "xyz"};
+    std::string out;
+    while (out.size() < n)
+        out += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    return out;
+}
+
+LazyLoading lazyOptions(uint32_t blockBytes, size_t cacheBytes, bool background)
+{
+    LazyLoading lazy;
+    lazy.from = 0;
+    lazy.blockBytes = blockBytes;
+    lazy.cacheBytes = cacheBytes;
+    lazy.countInBackground = background;
+    return lazy;
+}
+
+// Gives the file a modification time of its own, so that a rewrite within
+// one tick of the file system's clock still shows.
+void setModified(const fs::path& p, long seconds)
+{
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(p.c_str(), times), 0);
+}
+
+struct Shape {
+    size_t maxBlock;      // blocks in memory
+    uint32_t fileBlock;   // bytes of the file per block
+    size_t cacheBytes;    // held at most
+    bool background;      // the counting thread runs
+};
+
+const std::vector<Shape> kShapes = {
+    {4, 1, 1, false},  {4, 2, 8, false},   {5, 3, 9, true},    {16, 7, 40, false},
+    {16, 16, 64, true}, {64, 5, 20, false}, {4096, 61, 200, true},
+};
+
+} // namespace
+
+TEST(LazyBuffer, OpensLazilyAndReadsOnlyWhatIsAsked)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "big.txt";
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    spit(file, text);
+
+    TextBuffer buf(4096, lazyOptions(512, 4096, false));
+    buf.loadFromFile(file);
+    EXPECT_TRUE(buf.readsFromFile());
+    EXPECT_EQ(buf.length(), static_cast<int64_t>(text.size()));
+    EXPECT_LE(buf.heldFileBytes(), 4096) << "the cache keeps its bound";
+    // The first screen is counted at opening; the rest waits.
+    EXPECT_GE(buf.knownLineCount(), 10);
+    EXPECT_FALSE(buf.linesCounted());
+    EXPECT_EQ(buf.line(5), "line 5");
+    EXPECT_EQ(buf.line(19999), "line 19999");
+    EXPECT_EQ(buf.lineCount(), 20001);
+    EXPECT_TRUE(buf.linesCounted());
+    EXPECT_LE(buf.heldFileBytes(), 4096);
+
+    // Small files are read whole, as ever.
+    TextBuffer eager(4096, LazyLoading{});
+    eager.loadFromFile(file);
+    EXPECT_FALSE(eager.readsFromFile());
+    EXPECT_EQ(eager.text(), text);
+}
+
+TEST(LazyBuffer, RandomEditsMatchAPlainModelWithBlocksDroppedBetweenSteps)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::mt19937 rng(424242);
+    for (const Shape& shape : kShapes) {
+        for (int round = 0; round < 6; ++round) {
+            const std::string where = "blocks " + std::to_string(shape.maxBlock) + "/" +
+                                      std::to_string(shape.fileBlock) + " round " + std::to_string(round);
+            std::string model = randomText(rng, 60 + rng() % 140);
+            spit(file, model);
+            TextBuffer buf(shape.maxBlock, lazyOptions(shape.fileBlock, shape.cacheBytes, shape.background));
+            buf.loadFromFile(file);
+            ASSERT_TRUE(buf.readsFromFile()) << where;
+            for (int step = 0; step < 25; ++step) {
+                const auto len = static_cast<int64_t>(model.size());
+                const int64_t pos = static_cast<int64_t>(rng() % (model.size() + 1));
+                switch (rng() % 4) {
+                case 0: {
+                    const std::string bytes = randomText(rng, rng() % 12);
+                    buf.insert(pos, bytes);
+                    model.insert(static_cast<size_t>(pos), bytes);
+                    break;
+                }
+                case 1: {
+                    const int64_t n = static_cast<int64_t>(rng() % (len - pos + 1));
+                    buf.erase(pos, n);
+                    model.erase(static_cast<size_t>(pos), static_cast<size_t>(n));
+                    break;
+                }
+                default: {
+                    // A range taken as a snapshot (whole file blocks shared)
+                    // and put in elsewhere, as copy and paste do.
+                    const int64_t n = static_cast<int64_t>(rng() % (len - pos + 1));
+                    const yb::TextSnapshot taken = buf.snapshot(pos, n);
+                    const int64_t to = static_cast<int64_t>(rng() % (model.size() + 1));
+                    buf.insert(to, taken);
+                    model.insert(static_cast<size_t>(to), model.substr(static_cast<size_t>(pos), static_cast<size_t>(n)));
+                    break;
+                }
+                }
+                if (rng() % 2)
+                    buf.dropHeldFileBytes();
+                if (step % 6 == 5)
+                    ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where + " step " + std::to_string(step)));
+                else
+                    ASSERT_EQ(buf.text(), model) << where << " step " << step;
+            }
+            ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where + " at the end"));
+            // Saved over the file it still reads from: the new file is the
+            // edited text, byte for byte.
+            buf.saveToFile(file);
+            EXPECT_EQ(slurp(file), model) << where;
+        }
+    }
+}
+
+namespace {
+
+struct ChangeLog : yb::DocumentObserver {
+    std::vector<yb::DocumentChange> changes;
+    void documentEdited(const yb::DocumentChange& c) override { changes.push_back(c); }
+};
+
+} // namespace
+
+TEST(LazyBuffer, EditsReportTheirChangeOfLinesWithoutWaitingForTheCount)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::mt19937 rng(77);
+    std::string model = randomText(rng, 150000);
+    spit(file, model);
+    yb::Document doc(16, lazyOptions(9, 64, false));
+    doc.load(file);
+    ChangeLog log;
+    doc.addObserver(&log);
+    // Edits in the first part of the text: each tells its true change of
+    // lines, and none waits for the rest of the text to be counted. (At
+    // most two undo steps each, all within the journal's 63.)
+    for (int step = 0; step < 30; ++step) {
+        const int64_t linesBefore = static_cast<int64_t>(referenceLineStarts(model).size());
+        const int64_t pos = static_cast<int64_t>(rng() % 800);
+        const int64_t n = static_cast<int64_t>(rng() % 30);
+        const std::string bytes = randomText(rng, rng() % 8);
+        const size_t told = log.changes.size();
+        doc.replace(pos, n, bytes, yb::EditKind::Program);
+        model.replace(static_cast<size_t>(pos), static_cast<size_t>(n), bytes);
+        const int64_t linesAfter = static_cast<int64_t>(referenceLineStarts(model).size());
+        ASSERT_EQ(log.changes.size(), told + 1) << "step " << step;
+        ASSERT_EQ(log.changes.back().lineDelta, linesAfter - linesBefore) << "step " << step;
+        ASSERT_FALSE(doc.buffer().linesCounted()) << "step " << step << ": an edit waited for the whole count";
+    }
+    // Undone to the start, line by line as told.
+    yb::TextSelection restore;
+    while (doc.undo(restore)) {
+    }
+    doc.removeObserver(&log);
+    ASSERT_NO_FATAL_FAILURE(expectSameAsModel(doc.buffer(), slurp(file), "all undone"));
+}
+
+TEST(LazyBuffer, CountingInterruptedAndResumed)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::mt19937 rng(5);
+    const std::string model = randomText(rng, 200000);
+    spit(file, model);
+    const std::vector<int64_t> starts = referenceLineStarts(model);
+
+    TextBuffer buf(4096, lazyOptions(1000, 8000, true));
+    buf.loadFromFile(file);
+    buf.pauseCounting();
+    // Whatever was counted before the pause is right, and the lines known
+    // without waiting are a true prefix of the text's.
+    const int64_t known = buf.knownLineCount();
+    ASSERT_GE(known, 1);
+    ASSERT_LE(known, static_cast<int64_t>(starts.size()));
+    for (int64_t i = 0; i < known; ++i)
+        ASSERT_EQ(buf.lineStart(i), starts[static_cast<size_t>(i)]) << i;
+    EXPECT_LE(buf.countedLength(), static_cast<int64_t>(model.size()));
+
+    // A look-up far ahead counts what it needs itself while paused; a wait
+    // with a time limit stops and picks up where it stopped.
+    const size_t middle = starts.size() / 2;
+    EXPECT_EQ(buf.lineStart(static_cast<int64_t>(middle)), starts[middle]);
+    const int64_t target = static_cast<int64_t>(model.size()) * 3 / 4;
+    while (buf.countedLength() <= target)
+        buf.countLinesTo(target, 0);
+    EXPECT_EQ(buf.lineFromPosition(target),
+              std::upper_bound(starts.begin(), starts.end(), target) - starts.begin() - 1);
+
+    // Resumed, the count finishes in the background.
+    buf.resumeCounting();
+    for (int i = 0; i < 2000 && !buf.linesCounted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(buf.linesCounted());
+    EXPECT_EQ(buf.countedFileBytes(), buf.fileBytesToCount());
+    ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, "counted"));
+}
+
+TEST(LazyBuffer, FileChangedUnderneathStopsReadsAndSaves)
+{
+    yb::testing::TempDir dir;
+    const std::string original = [] {
+        std::string t;
+        for (int i = 0; i < 400; ++i)
+            t += "original line " + std::to_string(i) + "\r\n";
+        return t;
+    }();
+    struct Change {
+        const char* name;
+        void (*apply)(const fs::path& file, const std::string& original);
+    };
+    const std::vector<Change> changes = {
+        {"truncated", [](const fs::path& f, const std::string& t) { fs::resize_file(f, t.size() / 3); }},
+        {"rewritten in place",
+         [](const fs::path& f, const std::string& t) {
+             std::string other(t.size(), 'Z');
+             spit(f, other);
+             setModified(f, 2000000);
+         }},
+        {"grown", [](const fs::path& f, const std::string& t) { spit(f, t + "more\r\n"); }},
+    };
+    for (const Change& change : changes) {
+        const fs::path file = dir.path() / "doc.txt";
+        const fs::path elsewhere = dir.path() / "copy.txt";
+        spit(file, original);
+        setModified(file, 1000000);
+        fs::remove(elsewhere);
+        TextBuffer buf(4096, lazyOptions(100, 300, false));
+        buf.loadFromFile(file);
+        buf.insert(0, "edited ");
+        change.apply(file, original);
+        const std::string onDisk = slurp(file);
+
+        if (buf.readsPrivateCopy()) {
+            // A private copy keeps the opened text whatever happens to the file.
+            EXPECT_EQ(buf.text(), "edited " + original) << change.name;
+            continue;
+        }
+        // Reading a part not read before: the change is found, and told.
+        EXPECT_THROW(buf.line(300), yb::SourceChangedError) << change.name;
+        EXPECT_TRUE(buf.fileChanged()) << change.name;
+        // No save is built from the changed file: over itself it leaves the
+        // other program's bytes, elsewhere it makes no file at all.
+        try {
+            buf.saveToFile(file);
+            ADD_FAILURE() << change.name << ": save reported success";
+        } catch (const yb::SourceChangedError& e) {
+            EXPECT_EQ(e.kind(), yb::FileError::Kind::Changed);
+        }
+        EXPECT_EQ(slurp(file), onDisk) << change.name;
+        EXPECT_THROW(buf.saveToFile(elsewhere), yb::SourceChangedError) << change.name;
+        EXPECT_FALSE(fs::exists(elsewhere)) << change.name;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(yb::isSaveTempName(e.path().filename().string(), "doc.txt")) << change.name;
+        // What no longer depends on the file can still be saved: the edited
+        // text typed over everything.
+        buf.erase(0, buf.length());
+        buf.insert(0, "kept\r\n");
+        buf.saveToFile(elsewhere);
+        EXPECT_EQ(slurp(elsewhere), "kept\r\n") << change.name;
+    }
+}
+
+TEST(LazyBuffer, RenamingAnotherFileOverTheNameChangesNothingRead)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::string original;
+    for (int i = 0; i < 300; ++i)
+        original += "line " + std::to_string(i) + "\r\n";
+    spit(file, original);
+    TextBuffer buf(4096, lazyOptions(64, 256, false));
+    buf.loadFromFile(file);
+    // Another program saves by writing a new file and renaming it over ours
+    // (as we do): the descriptor held since opening still reads the old one.
+    const fs::path other = dir.path() / "other.txt";
+    spit(other, "someone else's text\r\n");
+    fs::rename(other, file);
+    EXPECT_EQ(buf.line(250), "line 250");
+    EXPECT_FALSE(buf.fileChanged());
+    buf.saveToFile(file);
+    EXPECT_EQ(slurp(file), original);
+}
