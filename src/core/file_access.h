@@ -39,6 +39,9 @@ public:
     // Opens an existing file for reading without following a symbolic link;
     // for looking at leftover temporary files.
     static std::optional<File> openNoFollow(const std::filesystem::path& path);
+    // Opens an existing file for reading and writing without following a
+    // symbolic link (a link planted in a private folder leads nowhere).
+    static std::optional<File> openForUpdateNoFollow(const std::filesystem::path& path);
     // Makes a new file from `pattern`, whose run of `randomLetters` 'X'
     // characters just before the last `suffixLength` characters is replaced
     // by random letters or digits. The file is new (never an existing one),
@@ -51,6 +54,9 @@ public:
     static std::optional<File> cloneInstantly(const File& original, const std::filesystem::path& folder);
 
     bool isOpen() const;
+    // Another handle on the same open file, sharing its lock, that stays
+    // open when this one is closed; nothing on an error.
+    std::optional<File> duplicate() const;
 
     // Reads up to n bytes at `offset`; fewer only at the end of the file.
     // -1 on an error (see lastError()). Does not move a position: threads
@@ -67,14 +73,27 @@ public:
     int64_t readScattered(const Span* spans, size_t count);
     // Writes all bytes; false on an error.
     bool writeAll(std::string_view bytes);
+    // Writes all bytes at `offset`; false on an error. Does not move a
+    // position.
+    bool writeAt(int64_t offset, std::string_view bytes);
+    // Writes the pieces one after the other from `offset`, all of them, in
+    // one call where the system can (so a killed process leaves the whole
+    // of them or a cut); false on an error.
+    bool writeGatheredAt(int64_t offset, const std::string_view* pieces, size_t count);
+    // Cuts the file to `size` bytes (or makes it longer with zeros); false
+    // on an error.
+    bool resize(int64_t size);
 
     // What the open file is now (device, file number, size, modification
     // time); nothing when it cannot be looked at.
     std::optional<FileIdentity> identity() const;
     bool isRegular() const;
 
-    // An exclusive advisory lock, without waiting; false when another holds
-    // it (or the file system has none).
+    // An exclusive lock on the whole file, without waiting, held until the
+    // last handle on the open file (see duplicate()) is closed or the
+    // process ends; false when another holds it (lastErrorCode() is then
+    // EWOULDBLOCK) or the file system has none. Advisory on POSIX systems;
+    // on Windows others can neither read nor write the file meanwhile.
     bool tryLock();
     // Gives the file the owner (where allowed) and permissions of the file
     // at `model`, or the default permissions for a new file when there is
@@ -82,6 +101,9 @@ public:
     bool takeModeOf(const std::filesystem::path& model);
     // Data and size on disk; false on an error.
     bool flushToDisk();
+    // Data and size on disk, other facts about the file (its times) where
+    // the system lets them wait; false on an error.
+    bool flushDataToDisk();
     // Closes now; false when closing reported an error (a write the
     // system had still to do failed).
     bool close();
@@ -123,6 +145,10 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 void syncFolder(const std::filesystem::path& folder);
 // Removes the file; false on an error.
 bool removeFile(const std::filesystem::path& path);
+// Makes the folder (its parent must exist), readable and writable by the
+// user alone; true also when something of that name exists already. False
+// on an error.
+bool makePrivateFolder(const std::filesystem::path& folder);
 
 // Whether a save that could not make its temporary file beside `path`
 // (lastErrorCode() was `code`) may write over the file itself instead: only
@@ -141,5 +167,8 @@ bool writeInPlace(const std::filesystem::path& path, std::string_view bytes);
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 // The same for a C runtime descriptor.
 std::optional<FileIdentity> identityOfDescriptor(int fd);
+// The identity of what `path` names itself, a symbolic link not followed;
+// nothing when that is no regular file (a link is none) or cannot be looked at.
+std::optional<FileIdentity> identityNoFollow(const std::filesystem::path& path);
 
 } // namespace yb::os

@@ -3,8 +3,11 @@
 
 #include "core/file_access.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -81,6 +84,14 @@ std::optional<File> File::openNoFollow(const std::filesystem::path& path)
     return File(fd);
 }
 
+std::optional<File> File::openForUpdateNoFollow(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    return File(fd);
+}
+
 std::optional<File> File::createUnique(std::string& pattern, size_t randomLetters, size_t suffixLength)
 {
     (void)randomLetters; // mkostemps wants exactly six
@@ -115,6 +126,15 @@ std::optional<File> File::cloneInstantly(const File& original, const std::filesy
 bool File::isOpen() const
 {
     return handle_ >= 0;
+}
+
+std::optional<File> File::duplicate() const
+{
+    // The copy shares the open file description, and with it the flock.
+    const int fd = ::fcntl(handle_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return std::nullopt;
+    return File(fd);
 }
 
 int64_t File::readAt(int64_t offset, char* out, size_t n) const
@@ -170,6 +190,63 @@ bool File::writeAll(std::string_view bytes)
     return true;
 }
 
+bool File::writeAt(int64_t offset, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(handle_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+bool File::writeGatheredAt(int64_t offset, const std::string_view* pieces, size_t count)
+{
+    std::vector<iovec> segments;
+    segments.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!pieces[i].empty())
+            segments.push_back({const_cast<char*>(pieces[i].data()), pieces[i].size()});
+    }
+    // Whatever the number of pieces, and however the system splits the write.
+    size_t first = 0;
+    while (first < segments.size()) {
+        const int n = static_cast<int>(std::min<size_t>(segments.size() - first, IOV_MAX));
+        ssize_t wrote = ::pwritev(handle_, segments.data() + first, n, static_cast<off_t>(offset));
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        offset += wrote;
+        while (wrote > 0) {
+            iovec& s = segments[first];
+            const auto used = std::min(static_cast<size_t>(wrote), s.iov_len);
+            s.iov_base = static_cast<char*>(s.iov_base) + used;
+            s.iov_len -= used;
+            wrote -= static_cast<ssize_t>(used);
+            if (s.iov_len == 0)
+                ++first;
+        }
+    }
+    return true;
+}
+
+bool File::resize(int64_t size)
+{
+    for (;;) {
+        if (::ftruncate(handle_, static_cast<off_t>(size)) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 std::optional<FileIdentity> File::identity() const
 {
     return identityOfDescriptor(handle_);
@@ -209,6 +286,11 @@ bool File::takeModeOf(const std::filesystem::path& model)
 bool File::flushToDisk()
 {
     return ::fsync(handle_) == 0;
+}
+
+bool File::flushDataToDisk()
+{
+    return ::fdatasync(handle_) == 0;
 }
 
 bool File::close()
@@ -269,6 +351,11 @@ bool removeFile(const std::filesystem::path& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+bool makePrivateFolder(const std::filesystem::path& folder)
+{
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
 {
     struct stat st {};
@@ -281,6 +368,14 @@ std::optional<FileIdentity> identityOfDescriptor(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
+std::optional<FileIdentity> identityNoFollow(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
         return std::nullopt;
     return fromStat(st);
 }

@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 #include <io.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +60,44 @@ std::optional<FileIdentity> identityOfHandle(HANDLE h)
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+bool isReparsePoint(HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    return ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+OVERLAPPED at(uint64_t offset)
+{
+    OVERLAPPED where {};
+    where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return where;
+}
+
+// The current user's security identifier as text ("S-1-5-21-..."); empty
+// when it cannot be had.
+std::wstring currentUserSid()
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    std::wstring out;
+    if (size && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        LPWSTR text = nullptr;
+        if (::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+            out = text;
+            ::LocalFree(text);
+        }
+    }
+    const DWORD err = ::GetLastError();
+    ::CloseHandle(token);
+    ::SetLastError(err);
+    return out;
+}
+
 } // namespace
 
 File::~File()
@@ -103,6 +142,23 @@ std::optional<File> File::openNoFollow(const std::filesystem::path& path)
     return File(h);
 }
 
+std::optional<File> File::openForUpdateNoFollow(const std::filesystem::path& path)
+{
+    // Others may go on sharing it (a writer's rename over it, a removal);
+    // a reparse point is opened as itself and then refused, as O_NOFOLLOW
+    // refuses a link.
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == invalid())
+        return std::nullopt;
+    if (isReparsePoint(h)) {
+        ::CloseHandle(h);
+        ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+        return std::nullopt;
+    }
+    return File(h);
+}
+
 std::optional<File> File::createUnique(std::string& pattern, size_t randomLetters, size_t suffixLength)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -135,6 +191,17 @@ std::optional<File> File::cloneInstantly(const File&, const std::filesystem::pat
 bool File::isOpen() const
 {
     return handle_ != invalid();
+}
+
+std::optional<File> File::duplicate() const
+{
+    // Both handles lead to one file object; its byte-range locks last until
+    // the last of them is closed, as a flock lasts on POSIX systems.
+    HANDLE copy = invalid();
+    if (!::DuplicateHandle(::GetCurrentProcess(), handle_, ::GetCurrentProcess(), &copy, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS))
+        return std::nullopt;
+    return File(copy);
 }
 
 int64_t File::readAt(int64_t offset, char* out, size_t n) const
@@ -194,6 +261,42 @@ bool File::writeAll(std::string_view bytes)
     return true;
 }
 
+bool File::writeAt(int64_t offset, std::string_view bytes)
+{
+    auto where = static_cast<uint64_t>(offset);
+    while (!bytes.empty()) {
+        OVERLAPPED position = at(where);
+        DWORD wrote = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        if (!::WriteFile(handle_, bytes.data(), want, &wrote, &position))
+            return false;
+        bytes.remove_prefix(wrote);
+        where += wrote;
+    }
+    return true;
+}
+
+bool File::writeGatheredAt(int64_t offset, const std::string_view* pieces, size_t count)
+{
+    // WriteFileGather takes only whole pages of a file opened without
+    // buffering, so the pieces go one after the other; a process killed
+    // between them leaves a cut, as a write the system split does.
+    for (size_t i = 0; i < count; ++i) {
+        if (!writeAt(offset, pieces[i]))
+            return false;
+        offset += static_cast<int64_t>(pieces[i].size());
+    }
+    return true;
+}
+
+bool File::resize(int64_t size)
+{
+    // Sets the end without moving the file pointer.
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end);
+}
+
 std::optional<FileIdentity> File::identity() const
 {
     return identityOfHandle(handle_);
@@ -209,7 +312,14 @@ bool File::isRegular() const
 bool File::tryLock()
 {
     OVERLAPPED whole {};
-    return ::LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+    if (::LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
+        return true;
+    // A lock held by another is told apart from other failures, as flock's
+    // EWOULDBLOCK tells it (see lastErrorCode()); ERROR_LOCK_VIOLATION
+    // itself stands for reads and writes that a lock refused.
+    if (::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING)
+        ::SetLastError(ERROR_LOCK_FAILED);
+    return false;
 }
 
 bool File::takeModeOf(const std::filesystem::path&)
@@ -221,6 +331,12 @@ bool File::takeModeOf(const std::filesystem::path&)
 
 bool File::flushToDisk()
 {
+    return ::FlushFileBuffers(handle_);
+}
+
+bool File::flushDataToDisk()
+{
+    // Windows has no flush of the data alone for an ordinary handle.
     return ::FlushFileBuffers(handle_);
 }
 
@@ -259,6 +375,8 @@ int lastErrorCode()
         return ENAMETOOLONG;
     case ERROR_WRITE_PROTECT:
         return EROFS;
+    case ERROR_LOCK_FAILED:
+        return EWOULDBLOCK;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         return ENOMEM;
@@ -303,6 +421,25 @@ bool removeFile(const std::filesystem::path& path)
     return ::DeleteFileW(path.c_str());
 }
 
+bool makePrivateFolder(const std::filesystem::path& folder)
+{
+    // A protected access list that lets the user alone in, inherited by
+    // the files made inside, rather than whatever the parent passes on.
+    const std::wstring user = currentUserSid();
+    if (user.empty())
+        return false;
+    const std::wstring rules = L"D:P(A;OICI;FA;;;" + user + L")";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(rules.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    SECURITY_ATTRIBUTES security {sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+    const bool made = ::CreateDirectoryW(folder.c_str(), &security);
+    const DWORD err = ::GetLastError();
+    ::LocalFree(descriptor);
+    ::SetLastError(err);
+    return made || err == ERROR_ALREADY_EXISTS;
+}
+
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
 {
     const HANDLE h = ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
@@ -320,6 +457,19 @@ std::optional<FileIdentity> identityOfDescriptor(int fd)
     if (h == -1)
         return std::nullopt;
     return identityOfHandle(reinterpret_cast<HANDLE>(h));
+}
+
+std::optional<FileIdentity> identityNoFollow(const std::filesystem::path& path)
+{
+    const HANDLE h = ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == invalid())
+        return std::nullopt;
+    std::optional<FileIdentity> id;
+    if (!isReparsePoint(h))
+        id = identityOfHandle(h);
+    ::CloseHandle(h);
+    return id;
 }
 
 bool mayWriteInPlace(const std::filesystem::path& path, int code)

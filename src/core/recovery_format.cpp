@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace yb::recovery {
 
@@ -189,12 +186,8 @@ bool RecordReader::fill(size_t wanted)
         const size_t have = buffer_.size();
         const size_t chunk = std::max(wanted - have, kReadChunk);
         buffer_.resize(have + chunk);
-        const ssize_t n = ::pread(fd_, buffer_.data() + have, chunk, cursor_ + static_cast<int64_t>(have));
-        if (n < 0 && errno == EINTR) {
-            buffer_.resize(have);
-            continue;
-        }
-        buffer_.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        const int64_t n = file_.readAt(cursor_ + static_cast<int64_t>(have), buffer_.data() + have, chunk);
+        buffer_.resize(have + static_cast<size_t>(std::max<int64_t>(n, 0)));
         if (n <= 0)
             return false;
     }
@@ -214,7 +207,7 @@ bool RecordReader::take(void* out, size_t n)
     if (n >= kReadChunk) {
         // Large inserted text goes straight to its place.
         const int64_t at = cursor_ + static_cast<int64_t>(pos_);
-        if (!readAllAt(fd_, dst, n, at))
+        if (!readAllAt(file_, dst, n, at))
             return false;
         buffer_.clear();
         pos_ = 0;
@@ -234,10 +227,12 @@ bool RecordReader::fits(uint64_t n)
     for (int ask = 0; ask < 2; ++ask) {
         if (fileSize_ >= at && n <= static_cast<uint64_t>(fileSize_ - at))
             return true;
-        struct stat st {};
-        if (ask > 0 || ::fstat(fd_, &st) != 0)
+        if (ask > 0)
             return false;
-        fileSize_ = static_cast<int64_t>(st.st_size);
+        const std::optional<FileIdentity> now = file_.identity();
+        if (!now)
+            return false;
+        fileSize_ = now->size;
     }
     return false;
 }
@@ -470,35 +465,10 @@ std::vector<NormalEdit> normalEdits(const PieceList& pieces, int64_t baseLength)
     return edits;
 }
 
-bool writeAllAt(int fd, const char* bytes, size_t size, int64_t offset)
+bool readAllAt(const os::File& file, char* bytes, size_t size, int64_t offset)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
-bool readAllAt(int fd, char* bytes, size_t size, int64_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, bytes, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
+    // readAt reads short only at the end of the file.
+    return file.readAt(offset, bytes, size) == static_cast<int64_t>(size);
 }
 
 } // namespace yb::recovery

@@ -14,6 +14,7 @@
 // bytes at `position` of the text as the edits before it left it.
 #pragma once
 
+#include "core/file_access.h"
 #include "core/recovery_record.h"
 
 #include <cstdint>
@@ -43,10 +44,11 @@ std::string encodeHeader(const RecoveryBase& base);
 size_t encodeEditHead(char* out, int64_t position, int64_t removed, int64_t inserted);
 void appendLittleEndian32(std::string& out, uint32_t value);
 
-// Reads a record from an open file with pread, from the start.
+// Reads a record from an open file at offsets, from the start; the file
+// stays open while the reader lives.
 class RecordReader {
 public:
-    explicit RecordReader(int fd) : fd_(fd) {}
+    explicit RecordReader(const os::File& file) : file_(file) {}
 
     // The magic and the header; false when they are not whole and sound.
     bool readHeader(RecoveryBase& base);
@@ -70,7 +72,7 @@ private:
     bool fits(uint64_t n);
     bool take(void* out, size_t n);
 
-    int fd_;
+    const os::File& file_;
     int64_t offset_ = 0;      // of the last whole item's end
     int64_t cursor_ = 0;      // file offset of buffer_[pos_]... see fill
     std::string buffer_;
@@ -130,9 +132,7 @@ struct NormalEdit {
 // replayed one after the other they give the same text as the record.
 std::vector<NormalEdit> normalEdits(const PieceList& pieces, int64_t baseLength);
 
-// Writes all of `bytes` at `offset`; false with errno set on failure.
-bool writeAllAt(int fd, const char* bytes, size_t size, int64_t offset);
 // Reads exactly `size` bytes at `offset`; false on failure or end of file.
-bool readAllAt(int fd, char* bytes, size_t size, int64_t offset);
+bool readAllAt(const os::File& file, char* bytes, size_t size, int64_t offset);
 
 } // namespace yb::recovery

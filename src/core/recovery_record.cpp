@@ -4,12 +4,6 @@
 #include "core/text_buffer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace yb {
 
@@ -64,21 +58,18 @@ namespace {
 std::vector<std::string> namesIn(const std::filesystem::path& folder, bool (*wanted)(const std::string&))
 {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // The names looked for are ASCII; others are not converted at all
+        // (a Windows name need not fit the local code page).
+        const auto native = it->path().filename().native();
+        if (std::any_of(native.begin(), native.end(), [](auto c) { return c < 0x20 || c > 0x7E; }))
+            continue;
+        const std::string name(native.begin(), native.end());
         if (wanted(name))
             names.push_back(name);
     }
-    ::closedir(dir);
     return names;
-}
-
-int64_t modifiedNs(const struct stat& st)
-{
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 } // namespace
@@ -88,9 +79,8 @@ std::vector<std::filesystem::path> RecoveryRecord::list(const std::filesystem::p
     std::vector<std::pair<int64_t, std::filesystem::path>> found;
     for (const std::string& name : namesIn(folder, recovery::isRecordName)) {
         const std::filesystem::path p = folder / name;
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            found.emplace_back(modifiedNs(st), p);
+        if (const std::optional<FileIdentity> id = os::identityNoFollow(p))
+            found.emplace_back(id->modifiedNanoseconds, p);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::filesystem::path> out;
@@ -103,44 +93,39 @@ void RecoveryRecord::removeLeftovers(const std::filesystem::path& folder)
 {
     for (const std::string& name : namesIn(folder, recovery::isCompactionName)) {
         const std::filesystem::path p = folder / name;
-        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(p.c_str());
-        ::close(fd);
+        std::optional<os::File> leftover = os::File::openNoFollow(p);
+        if (leftover && leftover->isRegular() && leftover->tryLock())
+            (void)os::removeFile(p);
     }
 }
 
 // ---- one record -----------------------------------------------------------------------
 
-RecoveryRecord::RecoveryRecord(std::filesystem::path file, int fd) : file_(std::move(file)), fd_(fd) {}
-
-RecoveryRecord::~RecoveryRecord()
+RecoveryRecord::RecoveryRecord(std::filesystem::path file, os::File opened)
+    : file_(std::move(file)), opened_(std::move(opened))
 {
-    if (fd_ >= 0)
-        ::close(fd_);
 }
+
+RecoveryRecord::~RecoveryRecord() = default;
 
 std::unique_ptr<RecoveryRecord> RecoveryRecord::claim(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    std::optional<os::File> opened = os::File::openForUpdateNoFollow(file);
+    if (!opened)
         return nullptr;
     // The lock says whether the program that writes the record still runs.
     // Once it is ours, the name must still lead to this very file: a
     // compaction may have put a new file in its place, and the writer may
     // have removed it, since it was opened.
-    struct stat mine {}, named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)
-        || ::stat(file.c_str(), &named) != 0 || named.st_ino != mine.st_ino || named.st_dev != mine.st_dev) {
-        ::close(fd);
+    if (!opened->tryLock())
         return nullptr;
-    }
-    std::unique_ptr<RecoveryRecord> record(new RecoveryRecord(file, fd));
-    record->lastWritten_ = modifiedNs(mine);
-    recovery::RecordReader reader(fd);
+    const std::optional<FileIdentity> mine = opened->identity();   // none: no regular file
+    const std::optional<FileIdentity> named = os::identityOf(file);
+    if (!mine || !named || named->fileNumber != mine->fileNumber || named->device != mine->device)
+        return nullptr;
+    std::unique_ptr<RecoveryRecord> record(new RecoveryRecord(file, std::move(*opened)));
+    record->lastWritten_ = mine->modifiedNanoseconds;
+    recovery::RecordReader reader(record->opened_);
     record->valid_ = reader.readHeader(record->base_);
     record->validEnd_ = reader.offset();
     return record;
@@ -150,7 +135,7 @@ int64_t RecoveryRecord::readEdits(const std::function<bool(const RecoveryEdit&)>
 {
     if (!valid_)
         return 0;
-    recovery::RecordReader reader(fd_);
+    recovery::RecordReader reader(opened_);
     RecoveryBase base;
     reader.readHeader(base);
     int64_t count = 0;
@@ -172,7 +157,7 @@ std::vector<std::string> RecoveryRecord::recordedText()
     std::vector<std::string> out;
     if (!valid_)
         return out;
-    recovery::RecordReader reader(fd_);
+    recovery::RecordReader reader(opened_);
     RecoveryBase base;
     reader.readHeader(base);
     recovery::PieceList pieces(base.length);
@@ -193,7 +178,7 @@ std::vector<std::string> RecoveryRecord::recordedText()
         std::string& run = out.back();
         const size_t at = run.size();
         run.resize(at + static_cast<size_t>(p.length));
-        failed = !recovery::readAllAt(fd_, run.data() + at, static_cast<size_t>(p.length), p.start);
+        failed = !recovery::readAllAt(opened_, run.data() + at, static_cast<size_t>(p.length), p.start);
     });
     // Bytes read a moment ago that cannot be read again give nothing rather
     // than a text with a hole in it.
@@ -205,15 +190,13 @@ std::vector<std::string> RecoveryRecord::recordedText()
 void RecoveryRecord::remove()
 {
     // Removed while the lock is held, so no other program claims it between.
-    ::unlink(file_.c_str());
+    (void)os::removeFile(file_);
     valid_ = false;
 }
 
-int RecoveryRecord::releaseDescriptor()
+os::File RecoveryRecord::releaseFile()
 {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
+    return std::move(opened_);
 }
 
 } // namespace yb

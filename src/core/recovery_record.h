@@ -16,6 +16,7 @@
 // it ends.
 #pragma once
 
+#include "core/file_access.h"
 #include "core/file_identity.h"
 
 #include <cstdint>
@@ -103,13 +104,13 @@ public:
     void remove();
 
     // Hands the open, locked file over (to a writer that continues it).
-    int releaseDescriptor();
+    os::File releaseFile();
 
 private:
-    RecoveryRecord(std::filesystem::path file, int fd);
+    RecoveryRecord(std::filesystem::path file, os::File opened);
 
     std::filesystem::path file_;
-    int fd_ = -1;
+    os::File opened_;
     bool valid_ = false;
     RecoveryBase base_;
     int64_t lastWritten_ = 0;

@@ -6,14 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace yb {
@@ -29,62 +23,24 @@ constexpr auto kFlushStep = std::chrono::milliseconds(20);
 constexpr int64_t kTailUnderLock = 64 * 1024;
 constexpr size_t kCopyChunk = 1 << 20;
 
-[[noreturn]] void fail(const std::filesystem::path& path, int err)
+[[noreturn]] void fail(const std::filesystem::path& path, std::string reason)
 {
-    throw FileError(FileError::Kind::Create, path, std::strerror(err));
-}
-
-// Writes the segments at `offset`, whatever the number of segments and
-// however the system splits the write.
-bool writeSegmentsAt(int fd, std::vector<iovec>& segments, int64_t offset)
-{
-    size_t first = 0;
-    while (first < segments.size()) {
-        const int count = static_cast<int>(std::min<size_t>(segments.size() - first, IOV_MAX));
-        ssize_t n = ::pwritev(fd, segments.data() + first, count, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        offset += n;
-        while (n > 0 && first < segments.size()) {
-            iovec& s = segments[first];
-            const auto used = static_cast<size_t>(std::min<ssize_t>(n, static_cast<ssize_t>(s.iov_len)));
-            s.iov_base = static_cast<char*>(s.iov_base) + used;
-            s.iov_len -= used;
-            n -= static_cast<ssize_t>(used);
-            if (s.iov_len == 0)
-                ++first;
-        }
-        while (first < segments.size() && segments[first].iov_len == 0)
-            ++first;
-    }
-    return true;
+    throw FileError(FileError::Kind::Create, path, std::move(reason));
 }
 
 // Copies [from, to) of one file to the end of another.
-bool copyRange(int source, int64_t from, int64_t to, int target, int64_t& written)
+bool copyRange(const os::File& source, int64_t from, int64_t to, os::File& target, int64_t& written)
 {
     std::string chunk;
     while (from < to) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(to - from, kCopyChunk));
         chunk.resize(n);
-        if (!recovery::readAllAt(source, chunk.data(), n, from) || !recovery::writeAllAt(target, chunk.data(), n, written))
+        if (!recovery::readAllAt(source, chunk.data(), n, from) || !target.writeAt(written, chunk))
             return false;
         from += static_cast<int64_t>(n);
         written += static_cast<int64_t>(n);
     }
     return true;
-}
-
-void syncFolder(const std::filesystem::path& folder)
-{
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
 }
 
 } // namespace
@@ -96,34 +52,35 @@ std::unique_ptr<RecoveryWriter> RecoveryWriter::create(const std::filesystem::pa
     std::error_code ec;
     std::filesystem::create_directories(dir.parent_path(), ec);
     // The records hold the user's text: the folder and its files are the user's alone.
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        fail(dir, errno);
+    if (!os::makePrivateFolder(dir))
+        fail(dir, os::lastErrorText());
     const std::string header = recovery::encodeHeader(base);
     for (int attempt = 0;; ++attempt) {
         std::string name = (dir / recovery::kRecordPattern).string();
-        const int fd = ::mkostemps(name.data(), 6, O_CLOEXEC);
-        if (fd < 0)
-            fail(dir, errno);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            ::close(fd);
+        std::optional<os::File> file = os::File::createUnique(name, 6, 6);
+        if (!file)
+            fail(dir, os::lastErrorText());
+        if (!file->tryLock()) {
+            const int err = os::lastErrorCode();
+            const std::string reason = os::lastErrorText();
+            file->close();
             // A program looking for records may have claimed the empty file
             // before this lock (and will remove it): another name then.
             if (err == EWOULDBLOCK && attempt < 10)
                 continue;
             // Without a lock nobody could tell this record from one a crash
             // left: no record then.
-            ::unlink(name.c_str());
-            fail(name, err);
+            (void)os::removeFile(name);
+            fail(name, reason);
         }
-        if (!recovery::writeAllAt(fd, header.data(), header.size(), 0)) {
-            const int err = errno;
-            ::unlink(name.c_str());
-            ::close(fd);
-            fail(name, err);
+        if (!file->writeAt(0, header)) {
+            const std::string reason = os::lastErrorText();
+            (void)os::removeFile(name);
+            file->close();
+            fail(name, reason);
         }
         return std::unique_ptr<RecoveryWriter>(
-            new RecoveryWriter(name, fd, static_cast<int64_t>(header.size()), base));
+            new RecoveryWriter(name, std::move(*file), static_cast<int64_t>(header.size()), base));
     }
 }
 
@@ -132,19 +89,20 @@ std::unique_ptr<RecoveryWriter> RecoveryWriter::resume(std::unique_ptr<RecoveryR
     const std::filesystem::path file = record->file();
     const RecoveryBase base = record->base();
     const int64_t end = record->validEnd();
-    const int fd = record->releaseDescriptor();
+    os::File opened = record->releaseFile();
     // Whatever follows the last whole edit (a torn write) goes, so that new
     // edits follow it directly.
-    if (::ftruncate(fd, end) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(file, err);
+    if (!opened.resize(end)) {
+        const std::string reason = os::lastErrorText();
+        opened.close();
+        fail(file, reason);
     }
-    return std::unique_ptr<RecoveryWriter>(new RecoveryWriter(file, fd, end, base));
+    return std::unique_ptr<RecoveryWriter>(new RecoveryWriter(file, std::move(opened), end, base));
 }
 
-RecoveryWriter::RecoveryWriter(std::filesystem::path file, int fd, int64_t size, RecoveryBase base)
-    : file_(std::move(file)), folder_(file_.parent_path()), base_(std::move(base)), fd_(fd), size_(size)
+RecoveryWriter::RecoveryWriter(std::filesystem::path file, os::File opened, int64_t size, RecoveryBase base)
+    : file_(std::move(file)), folder_(file_.parent_path()), base_(std::move(base)), opened_(std::move(opened)),
+      size_(size)
 {
     compactAfter_ = std::max(compactionFloor_, size_);
     flusher_ = std::thread([this] { flushLoop(); });
@@ -152,10 +110,10 @@ RecoveryWriter::RecoveryWriter(std::filesystem::path file, int fd, int64_t size,
 
 RecoveryWriter::~RecoveryWriter()
 {
-    if (fd_ < 0)
+    if (!opened_.isOpen())
         return;
     stopThreads(true);
-    ::close(fd_);
+    opened_.close();
 }
 
 void RecoveryWriter::stopThreads(bool flush)
@@ -183,29 +141,29 @@ void RecoveryWriter::append(int64_t position, int64_t removed, const TextSnapsho
     char head[recovery::kEditHeadRoom];
     const size_t headLength = recovery::encodeEditHead(head, position, removed, inserted.size());
     uint32_t crc = recovery::crc32(0, std::string_view(head, headLength));
-    std::vector<iovec> segments;
-    segments.push_back({head, headLength});
+    std::vector<std::string_view> pieces;
+    pieces.emplace_back(head, headLength);
     inserted.forEachRun([&](std::string_view run) {
         crc = recovery::crc32(crc, run);
-        segments.push_back({const_cast<char*>(run.data()), run.size()});
+        pieces.push_back(run);
     });
     char tail[4];
     for (int i = 0; i < 4; ++i)
         tail[i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    segments.push_back({tail, 4});
+    pieces.emplace_back(tail, 4);
     const int64_t total = static_cast<int64_t>(headLength) + inserted.size() + 4;
 
     bool wake = false, compact = false;
     {
         std::lock_guard lock(mutex_);
-        if (fd_ < 0)
-            fail(file_, EBADF);
-        if (!writeSegmentsAt(fd_, segments, size_)) {
-            const int err = errno;
+        if (!opened_.isOpen())
+            fail(file_, os::badFileText());
+        if (!opened_.writeGatheredAt(size_, pieces.data(), pieces.size())) {
+            const std::string reason = os::lastErrorText();
             // A part of the edit may be in the file: it goes, so that the
             // next edit does not follow a broken one.
-            (void)::ftruncate(fd_, size_);
-            fail(file_, err);
+            (void)opened_.resize(size_);
+            fail(file_, reason);
         }
         size_ += total;
         appended_ += total;
@@ -237,11 +195,11 @@ void RecoveryWriter::flushLoop()
         dirty_ = false;
         flushing_ = true;
         // A duplicate, so that a compaction may put its file in place meanwhile.
-        const int fd = ::dup(fd_);
+        std::optional<os::File> copy = opened_.duplicate();
         lock.unlock();
-        if (fd >= 0) {
-            (void)::fdatasync(fd);
-            ::close(fd);
+        if (copy) {
+            (void)copy->flushDataToDisk();
+            copy->close();
         }
         lock.lock();
         flushing_ = false;
@@ -251,13 +209,12 @@ void RecoveryWriter::flushLoop()
 
 void RecoveryWriter::remove()
 {
-    if (fd_ < 0)
+    if (!opened_.isOpen())
         return;
     stopThreads(false);
     // Removed before the lock goes, so no other program claims it between.
-    ::unlink(file_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    (void)os::removeFile(file_);
+    opened_.close();
 }
 
 int64_t RecoveryWriter::size() const
@@ -301,38 +258,37 @@ void RecoveryWriter::startCompaction()
 {
     if (compactor_.joinable())
         compactor_.join(); // the last one is over (compacting_ was false)
-    int source;
+    std::optional<os::File> source;
     int64_t end;
     {
         std::lock_guard lock(mutex_);
-        source = ::dup(fd_);
-        if (source < 0)
+        source = opened_.duplicate();
+        if (!source)
             return;
         compacting_ = true;
         cancelCompaction_ = false;
         appendedSinceCompaction_ = 0;
         end = size_;
     }
-    compactor_ = std::thread([this, source, end] {
+    compactor_ = std::thread([this, source = std::move(*source), end]() mutable {
         compact(source, end);
-        ::close(source);
+        source.close();
     });
 }
 
-void RecoveryWriter::compact(int source, int64_t end)
+void RecoveryWriter::compact(const os::File& source, int64_t end)
 {
     std::string temp = (folder_ / recovery::kCompactionPattern).string();
-    int target = ::mkostemps(temp.data(), 4, O_CLOEXEC);
-    if (target >= 0 && ::flock(target, LOCK_EX | LOCK_NB) != 0) {
+    std::optional<os::File> target = os::File::createUnique(temp, 6, 4);
+    if (target && !target->tryLock()) {
         // Claimed as a leftover by a program starting up: it removes it.
-        ::close(target);
-        target = -1;
+        target.reset();
         temp.clear();
     }
-    bool ok = target >= 0;
+    bool ok = target.has_value();
     int64_t written = 0;
     int64_t copied = end; // the new file holds the old one's edits up to here
-    ok = ok && writeNormalForm(source, end, target, written);
+    ok = ok && writeNormalForm(source, end, *target, written);
     // Edits made meanwhile, without the lock while they come in bulk.
     for (int round = 0; ok && round < 4; ++round) {
         int64_t now;
@@ -343,10 +299,10 @@ void RecoveryWriter::compact(int source, int64_t end)
         }
         if (!ok || now - copied < kTailUnderLock)
             break;
-        ok = copyRange(source, copied, now, target, written);
+        ok = copyRange(source, copied, now, *target, written);
         copied = now;
     }
-    ok = ok && ::fdatasync(target) == 0;
+    ok = ok && target->flushDataToDisk();
     bool replaced = false;
     {
         std::lock_guard lock(mutex_);
@@ -354,10 +310,10 @@ void RecoveryWriter::compact(int source, int64_t end)
             // The last edits, and the new file in the old one's place, with
             // appends held back: an edit goes into one file or the other whole.
             if (size_ > copied)
-                ok = copyRange(fd_, copied, size_, target, written) && ::fdatasync(target) == 0;
-            if (ok && ::rename(temp.c_str(), file_.c_str()) == 0) {
-                ::close(fd_);
-                fd_ = target;
+                ok = copyRange(opened_, copied, size_, *target, written) && target->flushDataToDisk();
+            if (ok && os::replaceFile(temp, file_)) {
+                opened_ = std::move(*target); // closes the old file
+                target.reset();
                 size_ = written;
                 compactAfter_ = std::max(compactionFloor_, written);
                 ++compactions_;
@@ -368,14 +324,14 @@ void RecoveryWriter::compact(int source, int64_t end)
     }
     wake_.notify_all();
     if (replaced) {
-        syncFolder(folder_);
-    } else if (target >= 0) {
-        ::unlink(temp.c_str());
-        ::close(target);
+        os::syncFolder(folder_);
+    } else if (target) {
+        (void)os::removeFile(temp);
+        target->close();
     }
 }
 
-bool RecoveryWriter::writeNormalForm(int source, int64_t end, int target, int64_t& written)
+bool RecoveryWriter::writeNormalForm(const os::File& source, int64_t end, os::File& target, int64_t& written)
 {
     recovery::RecordReader reader(source);
     RecoveryBase base;
@@ -392,7 +348,7 @@ bool RecoveryWriter::writeNormalForm(int source, int64_t end, int target, int64_
         return false;
 
     const std::string header = recovery::encodeHeader(base);
-    if (!recovery::writeAllAt(target, header.data(), header.size(), 0))
+    if (!target.writeAt(0, header))
         return false;
     written = static_cast<int64_t>(header.size());
     std::string chunk;
@@ -405,7 +361,7 @@ bool RecoveryWriter::writeNormalForm(int source, int64_t end, int target, int64_
         char head[recovery::kEditHeadRoom];
         const size_t headLength = recovery::encodeEditHead(head, e.position, e.removed, inserted);
         uint32_t crc = recovery::crc32(0, std::string_view(head, headLength));
-        if (!recovery::writeAllAt(target, head, headLength, written))
+        if (!target.writeAt(written, std::string_view(head, headLength)))
             return false;
         written += static_cast<int64_t>(headLength);
         for (const auto& p : e.inserted) {
@@ -413,7 +369,7 @@ bool RecoveryWriter::writeNormalForm(int source, int64_t end, int target, int64_
                 const size_t n = static_cast<size_t>(std::min<int64_t>(p.length - at, kCopyChunk));
                 chunk.resize(n);
                 if (!recovery::readAllAt(source, chunk.data(), n, p.start + at)
-                    || !recovery::writeAllAt(target, chunk.data(), n, written))
+                    || !target.writeAt(written, chunk))
                     return false;
                 crc = recovery::crc32(crc, chunk);
                 at += static_cast<int64_t>(n);
@@ -422,7 +378,7 @@ bool RecoveryWriter::writeNormalForm(int source, int64_t end, int target, int64_
         }
         std::string tail;
         recovery::appendLittleEndian32(tail, crc);
-        if (!recovery::writeAllAt(target, tail.data(), tail.size(), written))
+        if (!target.writeAt(written, tail))
             return false;
         written += 4;
     }

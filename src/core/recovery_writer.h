@@ -17,6 +17,7 @@
 // The writer holds the record's lock for as long as it lives.
 #pragma once
 
+#include "core/file_access.h"
 #include "core/recovery_record.h"
 #include "core/text_snapshot.h"
 
@@ -65,20 +66,20 @@ public:
     int compactions() const;
 
 private:
-    RecoveryWriter(std::filesystem::path file, int fd, int64_t size, RecoveryBase base);
+    RecoveryWriter(std::filesystem::path file, os::File opened, int64_t size, RecoveryBase base);
     void flushLoop();
     void startCompaction();
-    void compact(int source, int64_t end);
-    bool writeNormalForm(int source, int64_t end, int target, int64_t& written);
+    void compact(const os::File& source, int64_t end);
+    bool writeNormalForm(const os::File& source, int64_t end, os::File& target, int64_t& written);
     void stopThreads(bool flush);
 
     const std::filesystem::path file_;
     const std::filesystem::path folder_;
     const RecoveryBase base_;
 
-    mutable std::mutex mutex_; // fd_, size_, the flags below
+    mutable std::mutex mutex_; // opened_, size_, the flags below
     std::condition_variable wake_;
-    int fd_;
+    os::File opened_;
     int64_t size_;
     bool dirty_ = false;       // appended since the last flush began
     bool flushing_ = false;

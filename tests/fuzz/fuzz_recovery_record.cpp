@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The shortest form, built from the same edits as a compaction builds it.
-    const int fd = ::open(workFile().c_str(), O_RDONLY | O_CLOEXEC);
-    FUZZ_CHECK(fd >= 0);
-    recovery::RecordReader reader(fd);
+    std::optional<os::File> file = os::File::openForReading(workFile());
+    FUZZ_CHECK(file.has_value());
+    recovery::RecordReader reader(*file);
     RecoveryBase read;
     FUZZ_CHECK(reader.readHeader(read));
     recovery::PieceList pieces(read.length);
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(e.position + e.removed <= static_cast<int64_t>(normal.size()));
         normal.replace(static_cast<size_t>(e.position), static_cast<size_t>(e.removed), inserted);
     }
-    ::close(fd);
+    file.reset();
     FUZZ_CHECK(normal == model);
 
     // What the record holds without its base: the recorded stretches only.
