@@ -3,7 +3,7 @@
 # when all packages are already present.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils

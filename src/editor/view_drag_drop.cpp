@@ -87,10 +87,9 @@ void SjisEdit::Impl::moveText(int64_t from, int64_t to, int64_t pos)
 {
     const int64_t length = to - from;
     // One replacement of the span from the selection to the drop point: the
-    // text in between and the moved text change places. Undo takes it back
-    // as it takes back any replacement (while the journal records a
-    // replacement as a removal and an insertion, in those two steps).
-    // Removing and inserting separately would leave a move half undone.
+    // text in between and the moved text change places, so one undo step
+    // takes it back. Removing and inserting separately would leave a move
+    // half undone.
     if (pos < from) {
         edit(pos, to - pos, joined(buf.snapshot(from, length), buf.snapshot(pos, from - pos)), EditKind::Paste);
         select(pos, pos + length, true);

@@ -330,7 +330,7 @@ TEST(RecoveryRecordTest, CompactionKeepsTheTextAndTheEditsMadeMeanwhile)
         for (int i = 0; i < 20; ++i)
             f.doc.replace(1000 + i * 300, 3, "XYZW", EditKind::Program);
         TextSelection s;
-        for (int i = 0; i < 40; ++i) // each replacement is two steps
+        for (int i = 0; i < 20; ++i) // each replacement is one step
             f.doc.undo(s);
         randomEdits(f.doc, rng, 2, false);
         // The first rounds go on while compactions run in the background;
