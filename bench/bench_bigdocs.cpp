@@ -15,7 +15,7 @@
 //
 // Run: bench_bigdocs [--size-mb=N] [--no-sequence] [Google Benchmark flags]
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "sjis/sjis.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ void ctrl(QWidget* w, Qt::Key k) { sendKey(w, k, Qt::ControlModifier, QString(QC
 struct Doc {
     int64_t bytes;
     fs::path file;
-    yb::SjisEdit ed;
+    yb::EditorView ed;
 
     explicit Doc(int64_t n) : bytes(n), file(fs::temp_directory_path() / ("yb-bench-bigdocs-" + std::to_string(::getpid()) + "-" + std::to_string(n)))
     {
@@ -251,7 +251,7 @@ Sequence runSequence()
     s.beforeOpenMB = rssMB();
     s.steps.push_back(measure("open", [&] { d->open(); }));
     s.openedMB = rssMB();
-    yb::SjisEdit& ed = d->ed;
+    yb::EditorView& ed = d->ed;
     s.steps.push_back(measure("select all", [&] { ctrl(&ed, Qt::Key_A); }));
     s.steps.push_back(measure("copy", [&] { ctrl(&ed, Qt::Key_C); }));
     s.snapshotMB = static_cast<double>(ed.buffer().blockCount()) * sizeof(yb::TextSnapshot::Piece) / (1 << 20);

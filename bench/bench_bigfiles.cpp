@@ -17,7 +17,7 @@
 // Under a memory limit: scripts/bench_memory_limit.sh (4 GB under 1 GB).
 #include "core/document.h"
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "search/bulk_search_hits.h"
 #include "search/find_in_text.h"
 #include "sjis/sjis.h"
@@ -120,7 +120,7 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = {}, const QString
 void ctrl(QWidget* w, Qt::Key k) { sendKey(w, k, Qt::ControlModifier, QString(QChar(char16_t(k - Qt::Key_A + 1)))); }
 
 // Open and paint: what the user waits for before the first screen.
-double openAndPaint(yb::SjisEdit& ed, const fs::path& file)
+double openAndPaint(yb::EditorView& ed, const fs::path& file)
 {
     const auto t = Clock::now();
     ed.loadFromFile(QString::fromStdString(file.string()));
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     int64_t plainLines = 0;
     const double plainMs = plainReadAndCount(big, plainLines);
 
-    yb::SjisEdit ed;
+    yb::EditorView ed;
     ed.resize(1000, 700);
     ed.show();
     QApplication::processEvents();
@@ -325,7 +325,7 @@ int main(int argc, char** argv)
             yb::LazyLoading never;
             never.from = INT64_MAX;
             yb::Document a(4096, never);
-            yb::SjisEdit ea(a);
+            yb::EditorView ea(a);
             ea.resize(1000, 700);
             ea.show();
             QApplication::processEvents();
@@ -333,7 +333,7 @@ int main(int argc, char** argv)
             yb::LazyLoading always;
             always.from = 0;
             yb::Document b(4096, always);
-            yb::SjisEdit eb(b);
+            yb::EditorView eb(b);
             eb.resize(1000, 700);
             eb.show();
             QApplication::processEvents();

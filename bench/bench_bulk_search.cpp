@@ -14,7 +14,7 @@
 //    the same scan without one, in turns (the ratio is reported): what the
 //    progress display costs a search that ends before it shows.
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/progress_scope.h"
@@ -141,9 +141,9 @@ std::string fileText(const std::filesystem::path& path)
 
 class NoStatus : public yb::StatusServices {
 public:
-    void RichEdit1SelectionChange() override {}
-    void ShowModifiedMark(bool) override {}
-    void ScrollToCaretLine() override {}
+    void followSelection() override {}
+    void showModifiedMark(bool) override {}
+    void scrollToCaretLine() override {}
     void forceFullRedraw() override {}
     void forceCaretRedraw() override {}
     void showMessage(const QString&) override {}
@@ -153,7 +153,7 @@ struct Window {
     yb::ScriptedUi services;
     NoStatus status;
     QWidget top;
-    yb::SjisEdit* editor = new yb::SjisEdit(&top);
+    yb::EditorView* editor = new yb::EditorView(&top);
     yb::PageScroller* strip = new yb::PageScroller(&top);
     yb::CommandUi ui{services, &top, QStringLiteral("Yamabuki")};
     yb::BulkSearch bulk{editor->document(), editor, strip, status, ui};

@@ -3,7 +3,7 @@
 // strip painted. One figure per palette; the goal is well under a frame
 // budget of 20 ms.
 #include "common/app_paths.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/scripted_ui.h"
@@ -37,7 +37,7 @@ struct Window {
     yb::AppPaths paths = yb::AppPaths::in(dir.path());
     yb::ScriptedUi services;
     QWidget top;
-    yb::SjisEdit* editor = new yb::SjisEdit(&top);
+    yb::EditorView* editor = new yb::EditorView(&top);
     yb::PageScroller* strip = new yb::PageScroller(&top);
     yb::CommandUi ui{services, &top, QStringLiteral("Yamabuki")};
     yb::Palettes palettes{editor, strip, paths, ui};
@@ -69,7 +69,7 @@ void BM_BuildPalette(benchmark::State& state)
     Window& w = *gWindow;
     const int tag = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        w.palettes.ACT_TOOL_BARExecute(tag);
+        w.palettes.showPalette(tag);
         QApplication::processEvents();  // the strip lays the new bar out
         w.strip->render(&w.image);
     }

@@ -5,7 +5,7 @@
 // The page is the report's default text area on A4 (180.2 by 258 mm) on a
 // 1200-dpi device, the text IPA P Gothic at 11 points.
 #include "support/bench_document.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "sjis/sjis.h"
 
 #include <QApplication>
@@ -25,15 +25,15 @@ using yb::bench::makeDocument;
 constexpr qreal kDpi = 1200;
 const QSizeF kArea(180.2 / 25.4 * kDpi, 258 / 25.4 * kDpi);
 
-std::unique_ptr<yb::SjisEdit> editWith(const std::string& text)
+std::unique_ptr<yb::EditorView> editWith(const std::string& text)
 {
-    auto edit = std::make_unique<yb::SjisEdit>();
+    auto edit = std::make_unique<yb::EditorView>();
     edit->setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 11));
     edit->setText(text);
     return edit;
 }
 
-int paginate(const yb::SjisEdit& edit)
+int paginate(const yb::EditorView& edit)
 {
     int pages = 0;
     for (int64_t pos = 0; pos < edit.textLength(); ++pages)

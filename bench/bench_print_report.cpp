@@ -8,7 +8,7 @@
 // The report as set by default: A4 portrait, 10 mm margins, header on, the
 // text in IPA P Gothic 11 points on a 1200-dpi PDF printer.
 #include "support/bench_document.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/fonts.h"
 #include "print/editor_report_text.h"
 #include "print/report.h"
@@ -56,9 +56,9 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::unique_ptr<yb::SjisEdit> editWith(size_t bytes)
+std::unique_ptr<yb::EditorView> editWith(size_t bytes)
 {
-    auto edit = std::make_unique<yb::SjisEdit>();
+    auto edit = std::make_unique<yb::EditorView>();
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSize(11);
     edit->setDefaultFont(font);

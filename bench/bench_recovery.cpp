@@ -17,7 +17,7 @@
 #include "core/recovery_record.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "support/bench_document.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ fs::path makeFile(int64_t bytes)
     return file;
 }
 
-yb::RecoveryBase baseOf(const fs::path& file, const yb::SjisEdit& ed)
+yb::RecoveryBase baseOf(const fs::path& file, const yb::EditorView& ed)
 {
     return yb::fileBase(file, *yb::FileIdentity::of(file), ed.buffer());
 }
@@ -102,7 +102,7 @@ void typeKey(QWidget* w, int letter)
 // A document file opened in a view, as the program shows it.
 struct Doc {
     fs::path file;
-    yb::SjisEdit ed;
+    yb::EditorView ed;
     QImage image;
 
     explicit Doc(int64_t bytes) : file(makeFile(bytes))
@@ -317,14 +317,14 @@ Sequence runSequence()
 
     for (int round = 0; round < 3; ++round) {
         {
-            yb::SjisEdit fresh;
+            yb::EditorView fresh;
             fresh.resize(800, 600);
             const auto start = Clock::now();
             fresh.loadFromFile(QString::fromStdString(d.file.string()));
             s.openMs.push_back(msSince(start));
         }
         {
-            yb::SjisEdit fresh;
+            yb::EditorView fresh;
             fresh.resize(800, 600);
             yb::RecoveryJournal journal(fresh.document(), folder);
             const auto start = Clock::now();

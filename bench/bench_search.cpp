@@ -12,7 +12,7 @@
 // Run: bench_search [--size-mb=N] [Google Benchmark flags]
 #include "app/main_window.h"
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/scripted_ui.h"
 #include "search/replace_commands.h"
 #include "search/replace_dialog.h"
@@ -78,7 +78,7 @@ std::string makeLines(size_t bytes, const std::string& each = {}, size_t maxLine
 struct Window {
     QTemporaryDir dir;
     yb::ScriptedUi ui;
-    std::unique_ptr<yb::TF_MAIN> win;
+    std::unique_ptr<yb::MainWindow> win;
 
     Window()
     {
@@ -88,15 +88,15 @@ struct Window {
             if (std::strcmp(name, "ymbkext.txt") == 0)
                 f.write("*.txt\r\n");
         }
-        win = std::make_unique<yb::TF_MAIN>(ui, dir.path(), QStringList{});
+        win = std::make_unique<yb::MainWindow>(ui, dir.path(), QStringList{});
         win->resize(800, 600);
         win->show();
         QApplication::processEvents();
     }
     ~Window() { win->editor()->setModified(false); }
 
-    yb::SjisEdit* ed() const { return win->editor(); }
-    void search(const std::string& text) { win->w.CBO_SEEK->setEditText(yb::toQString(text)); }
+    yb::EditorView* ed() const { return win->editor(); }
+    void search(const std::string& text) { win->w.searchField->setEditText(yb::toQString(text)); }
 };
 
 std::unique_ptr<Window> gWin;
@@ -123,7 +123,7 @@ void BM_DownwardSearchCommand(benchmark::State& state)
         gWin->ed()->setSelStart(0);
         gWin->search(endWord());
         const auto t0 = Clock::now();
-        gWin->win->searchBox().BTN_SEEK_DOWNClick();
+        gWin->win->searchBox().searchDown();
         record("down", state, std::chrono::duration<double>(Clock::now() - t0).count());
         if (gWin->ed()->selStart() != static_cast<int64_t>(gBig.size() - 2)) // behind the hit
             state.SkipWithError("the hit at the end was not found");
@@ -138,7 +138,7 @@ void BM_UpwardSearchCommand(benchmark::State& state)
         gWin->ed()->setSelStart(-1);
         gWin->search(topWord());
         const auto t0 = Clock::now();
-        gWin->win->searchBox().BTN_SEEK_UPClick();
+        gWin->win->searchBox().searchUp();
         record("up", state, std::chrono::duration<double>(Clock::now() - t0).count());
         if (gWin->ed()->selStart() != 0)
             state.SkipWithError("the hit at the start was not found");
@@ -183,13 +183,13 @@ std::string replacedPlainly(const std::string& text, const std::string& find, co
 void BM_ReplaceAllCommand(benchmark::State& state)
 {
     yb::ReplaceCommands& rep = gWin->win->replace();
-    rep.ReplaceDialog1->setFindBytes(findWord());
-    rep.ReplaceDialog1->TXT_REPLACE->setText(yb::toQString(byWord()));
+    rep.replaceDialog->setFindBytes(findWord());
+    rep.replaceDialog->replaceEdit->setText(yb::toQString(byWord()));
     for (auto _ : state) {
         gWin->ed()->setText(gReplaceDoc);
         gWin->ed()->setSelStart(0);
         const auto t0 = Clock::now();
-        rep.ReplaceDialog1Replace(true);
+        rep.replaceFound(true);
         record("replace-all", state, std::chrono::duration<double>(Clock::now() - t0).count());
         if (rep.lastCount() != kReplaceCount)
             state.SkipWithError("not every occurrence was replaced");
@@ -216,9 +216,9 @@ void BM_EscStopsReplaceAll(benchmark::State& state)
     for (int i = 0; i < 1'000'000; ++i)
         doc += "xy a 12\r\n";
     yb::ReplaceCommands& rep = gWin->win->replace();
-    rep.ReplaceDialog1->setFindBytes("a");
-    rep.ReplaceDialog1->TXT_REPLACE->setText(QStringLiteral("b"));
-    yb::SjisEdit* ed = gWin->ed();
+    rep.replaceDialog->setFindBytes("a");
+    rep.replaceDialog->replaceEdit->setText(QStringLiteral("b"));
+    yb::EditorView* ed = gWin->ed();
     for (auto _ : state) {
         ed->setText(doc);
         ed->setSelStart(0);
@@ -231,7 +231,7 @@ void BM_EscStopsReplaceAll(benchmark::State& state)
             QCoreApplication::postEvent(ed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
                                                           QStringLiteral("\x1b")));
         });
-        rep.ReplaceDialog1Replace(true);
+        rep.replaceFound(true);
         const auto end = Clock::now();
         keyboard.join();
         const double latency = std::chrono::duration<double>(end.time_since_epoch()

@@ -6,7 +6,7 @@
 //  - colour clear of 100 MB holding a million coloured ranges.
 // Compare the 10 MB figures with the 1 MB ones: time grows with the text.
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
 #include "tools/tag_colour.h"
@@ -27,9 +27,9 @@ constexpr int64_t k100MB = 100 * k1MB;
 
 class QuietStatus : public yb::StatusServices {
 public:
-    void RichEdit1SelectionChange() override {}
-    void ShowModifiedMark(bool) override {}
-    void ScrollToCaretLine() override {}
+    void followSelection() override {}
+    void showModifiedMark(bool) override {}
+    void scrollToCaretLine() override {}
     void forceFullRedraw() override {}
     void forceCaretRedraw() override {}
     void showMessage(const QString&) override {}
@@ -70,7 +70,7 @@ struct Window {
         edit->setText(text);
         QApplication::processEvents();
     }
-    std::unique_ptr<yb::SjisEdit> edit = std::make_unique<yb::SjisEdit>();
+    std::unique_ptr<yb::EditorView> edit = std::make_unique<yb::EditorView>();
     QuietStatus status;
     yb::TagColour commands{edit->document(), edit.get(), status};
 };
@@ -79,7 +79,7 @@ void colourTags(benchmark::State& state, const std::string& text)
 {
     Window w(text);
     for (auto _ : state) {
-        w.commands.MN_TAGClick();
+        w.commands.colourTags();
         QApplication::processEvents();
     }
     state.counters["ranges"] = static_cast<double>(yb::tagColourRanges(w.edit->buffer()).size());
@@ -120,7 +120,7 @@ void BM_ColourClear(benchmark::State& state)
         state.PauseTiming();
         w.edit->setTextColors(colours);
         state.ResumeTiming();
-        w.commands.MN_COLOR_CLClick();
+        w.commands.clearColours();
         QApplication::processEvents();
     }
     state.counters["ranges"] = static_cast<double>(ranges);

@@ -5,7 +5,7 @@
 // Lines mix Japanese and ASCII, end in CR LF and carry their number, so no two
 // lines are alike and a jump to a new place lays out fresh lines.
 #include "support/bench_document.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "sjis/sjis.h"
 
 #include <QAccessible>
@@ -41,12 +41,12 @@ const std::vector<std::string>& kanji()
 }
 
 struct Doc {
-    std::unique_ptr<yb::SjisEdit> edit;
+    std::unique_ptr<yb::EditorView> edit;
     QImage image;
 
     explicit Doc(size_t bytes)
     {
-        edit = std::make_unique<yb::SjisEdit>();
+        edit = std::make_unique<yb::EditorView>();
         edit->resize(800, 600);
         edit->setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
         edit->setLinePitch(20);
@@ -158,7 +158,7 @@ void BM_TopToEndAndPaint(benchmark::State& state)
 // part of the line that changed is laid out again.
 void BM_InsertInLongLine(benchmark::State& state)
 {
-    yb::SjisEdit edit;
+    yb::EditorView edit;
     edit.resize(800, 600);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     std::string line = makeDocument(static_cast<size_t>(state.range(0)) + 64);
@@ -219,7 +219,7 @@ void BM_HugeLineOpenAndPaint(benchmark::State& state)
 {
     const std::string line = makeLongLine(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        yb::SjisEdit edit;
+        yb::EditorView edit;
         edit.resize(800, 600);
         edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
         edit.setText(line);
@@ -239,7 +239,7 @@ void BM_HugeLineOpenAndPaint(benchmark::State& state)
 // almost a gigabyte, as every part of it was laid out on every look-up.
 void BM_HugeLineKeyAtEnd(benchmark::State& state)
 {
-    yb::SjisEdit edit;
+    yb::EditorView edit;
     edit.resize(800, 600);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     edit.setText(makeLongLine(static_cast<size_t>(state.range(0))));
@@ -268,7 +268,7 @@ void BM_HugeLineKeyAtEnd(benchmark::State& state)
 // line are counted only where they are shown) and drawn, then back.
 void BM_WrappedHugeLineCtrlEnd(benchmark::State& state)
 {
-    yb::SjisEdit edit;
+    yb::EditorView edit;
     edit.resize(800, 600);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     edit.setWordWrap(true);
@@ -296,7 +296,7 @@ void BM_WrappedHugeLineCtrlEnd(benchmark::State& state)
 // Word wrap on: a key typed at the end of the wrapped 20 MB line, drawn.
 void BM_WrappedHugeLineKeyAtEnd(benchmark::State& state)
 {
-    yb::SjisEdit edit;
+    yb::EditorView edit;
     edit.resize(800, 600);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     edit.setWordWrap(true);

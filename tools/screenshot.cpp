@@ -4,7 +4,7 @@
 //
 //   yamabk30_screenshot OUTPUT.png [FILE...]
 #include "app/main_window.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/fonts.h"
 #include "platform/real_ui_services.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     const QString shot = arguments.takeFirst();
 
     yb::RealUiServices ui;
-    yb::TF_MAIN window(ui, QApplication::applicationDirPath(), arguments);
+    yb::MainWindow window(ui, QApplication::applicationDirPath(), arguments);
     window.show();
     int status = 0;
     QTimer::singleShot(1500, &window, [&] {

@@ -2,7 +2,7 @@
 
 #include "common/document_state.h"
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ constexpr int kRetryMs = 300;
 
 } // namespace
 
-DiskWatch::DiskWatch(QWidget* window, SjisEdit* editor, CommandUi& ui, const DocumentState& document, Hooks hooks)
+DiskWatch::DiskWatch(QWidget* window, EditorView* editor, CommandUi& ui, const DocumentState& document, Hooks hooks)
     : window_(window), ed_(editor), ui_(ui), doc_(document), hooks_(std::move(hooks))
 {
     window_->installEventFilter(this);

@@ -23,7 +23,7 @@ class QWidget;
 namespace yb {
 
 class CommandUi;
-class SjisEdit;
+class EditorView;
 struct DocumentState;
 
 class DiskWatch : public QObject {
@@ -39,7 +39,7 @@ public:
     };
 
     // Watches for the activation of `window`.
-    DiskWatch(QWidget* window, SjisEdit* editor, CommandUi& ui, const DocumentState& document, Hooks hooks);
+    DiskWatch(QWidget* window, EditorView* editor, CommandUi& ui, const DocumentState& document, Hooks hooks);
 
     // Before the document's file is read: the file as it is now.
     void fileReading(const QString& path);
@@ -69,7 +69,7 @@ private:
     void reload(const QString& path);
 
     QWidget* window_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     CommandUi& ui_;
     const DocumentState& doc_;
     Hooks hooks_;

@@ -15,7 +15,7 @@
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
 #include "platform/folder_chooser.h"
@@ -64,7 +64,7 @@ QString extensionPattern(const QString& path)
 
 } // namespace
 
-Documents::Documents(SjisEdit* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+Documents::Documents(EditorView* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
                      DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
                      QMenu* fileMenu, QAction* historyAfter, Hooks hooks)
     : ed_(editor), ui_(ui), paths_(paths), settings_(settings), doc_(document), folders_(folders), status_(status),
@@ -99,17 +99,17 @@ void Documents::warnMissing(const QString& path)
 
 QString Documents::historySlot0Path() const
 {
-    IniFile ini(toFsPath(paths_.IniPath));
+    IniFile ini(toFsPath(paths_.iniPath));
     return toQString(ini.readString("F_RIREKI", "0", ""));
 }
 
-bool Documents::AskSaveChanges()
+bool Documents::askSaveChanges()
 {
     const MsgAnswer a = ui_.message(MsgKind::Confirmation, doc_.caption() + QStringLiteral(" の変更を保存しますか？"),
                                     MsgButtons::YesNoCancel);
     switch (a) {
     case MsgAnswer::Yes:
-        return !ACT_SAVEExecute();
+        return !saveDocument();
     case MsgAnswer::No:
         return false;
     default:
@@ -117,48 +117,48 @@ bool Documents::AskSaveChanges()
     }
 }
 
-void Documents::ACT_NEWExecute()
+void Documents::newDocument()
 {
     if (!ed_->isModified()) {
-        ClearDocument();
+        clearDocument();
         return;
     }
     const MsgAnswer a = ui_.message(MsgKind::Confirmation, doc_.caption() + QStringLiteral(" の変更を保存しますか？"),
                                     MsgButtons::YesNoCancel);
     if (a == MsgAnswer::Yes) {
-        MN_SAVEASClick();
+        saveDocumentAs();
         if (!ed_->isModified())
-            ClearDocument();
+            clearDocument();
     } else if (a == MsgAnswer::No) {
-        ClearDocument();
+        clearDocument();
     }
 }
 
-void Documents::ClearDocument()
+void Documents::clearDocument()
 {
     ed_->clear();
-    status_.ShowModifiedMark(false);
+    status_.showModifiedMark(false);
     doc_.path.clear();
     showCaptions();
-    doc_.OpenDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
-    doc_.SaveDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+    doc_.openDialog.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+    doc_.saveDialog.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
     status_.forceFullRedraw();
     hooks_.documentReplaced();
     ed_->setFocus();
 }
 
-int64_t Documents::LoadDocument()
+int64_t Documents::loadDocument()
 {
     const int64_t p = ed_->selStart();
-    const QString path = doc_.OpenDialog1.fileName;
+    const QString path = doc_.openDialog.fileName;
     readFailed_ = false;
     if (!QFileInfo(path).isFile()) {
         warnMissing(path);
-        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
+        doc_.openDialog.fileName = doc_.saveDialog.fileName;
         return p;
     }
     if (hooks_.fileOpening && !hooks_.fileOpening(path)) {
-        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
+        doc_.openDialog.fileName = doc_.saveDialog.fileName;
         readFailed_ = true;
         return p;
     }
@@ -174,7 +174,7 @@ int64_t Documents::LoadDocument()
     } catch (const FileError& e) {
         ed_->endUpdate();
         status_.setChangeHandlerAttached(true);
-        doc_.OpenDialog1.fileName = doc_.SaveDialog1.fileName;
+        doc_.openDialog.fileName = doc_.saveDialog.fileName;
         readFailed_ = true;
         ui_.showFileError(e);
         return p;
@@ -184,15 +184,15 @@ int64_t Documents::LoadDocument()
     hooks_.documentReplaced();
 
     QFont font = ed_->defaultFont();
-    font.setFamily(doc_.FontDialogFont.family());
-    font.setPointSize(doc_.FontDialogFont.pointSize());
+    font.setFamily(doc_.configuredFont.family());
+    font.setPointSize(doc_.configuredFont.pointSize());
     ed_->setDefaultFont(font);
-    doc_.SaveDialog1.fileName = doc_.OpenDialog1.fileName;
+    doc_.saveDialog.fileName = doc_.openDialog.fileName;
 
     int64_t restored = 0;
     ui_.guarded([&] {
-        IniFile ini(toFsPath(paths_.IniPath));
-        const int slot = findSlot(ini, historyKey(doc_.SaveDialog1.fileName));
+        IniFile ini(toFsPath(paths_.iniPath));
+        const int slot = findSlot(ini, historyKey(doc_.saveDialog.fileName));
         if (slot >= 0) {
             const HistorySlot s = readSlot(ini, slot);
             restored = s.pos;
@@ -208,69 +208,69 @@ int64_t Documents::LoadDocument()
     return std::clamp<int64_t>(restored, 0, ed_->textLength());
 }
 
-void Documents::ACT_OPENExecute()
+void Documents::openDocument()
 {
-    if (ed_->isModified() && AskSaveChanges())
+    if (ed_->isModified() && askSaveChanges())
         return;
     if (!doc_.isUntitled())
-        doc_.OpenDialog1.initialFolder = folderPart(doc_.path);
-    else if (!ui_.guarded([&] { doc_.OpenDialog1.initialFolder = folderPart(historySlot0Path()); }))
+        doc_.openDialog.initialFolder = folderPart(doc_.path);
+    else if (!ui_.guarded([&] { doc_.openDialog.initialFolder = folderPart(historySlot0Path()); }))
         return;
-    doc_.OpenDialog1.fileName = extensionPattern(doc_.SaveDialog1.fileName);
+    doc_.openDialog.fileName = extensionPattern(doc_.saveDialog.fileName);
     openChosenFile();
 }
 
-void Documents::MN_FOL_OPENClick()
+void Documents::openFromFolder()
 {
     QString selFol;
-    if (!ui_.guarded([&] { selFol = toQString(IniFile(toFsPath(paths_.IniPath)).readString("SETTEI", "SEL_FOL", "")); }))
+    if (!ui_.guarded([&] { selFol = toQString(IniFile(toFsPath(paths_.iniPath)).readString("SETTEI", "SEL_FOL", "")); }))
         return;
     if (selFol.isEmpty() || !QFileInfo(selFol).isDir())
         selFol.clear();
-    if (!folders_.BrowseFolder(QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"), selFol))
+    if (!folders_.browseFolder(QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"), selFol))
         return;
     if (!ui_.guarded([&] {
-            IniFile ini(toFsPath(paths_.IniPath));
-            ini.writeString("SETTEI", "SEL_FOL", toSjis(folders_.ChosenFolder));
+            IniFile ini(toFsPath(paths_.iniPath));
+            ini.writeString("SETTEI", "SEL_FOL", toSjis(folders_.chosenFolder));
             ini.updateFile();
         }))
         return;
-    if (ed_->isModified() && AskSaveChanges())
+    if (ed_->isModified() && askSaveChanges())
         return;
-    doc_.OpenDialog1.initialFolder = folders_.ChosenFolder;
-    doc_.OpenDialog1.fileName = extensionPattern(doc_.SaveDialog1.fileName);
+    doc_.openDialog.initialFolder = folders_.chosenFolder;
+    doc_.openDialog.fileName = extensionPattern(doc_.saveDialog.fileName);
     openChosenFile();
 }
 
 void Documents::openChosenFile()
 {
     FileDialogRequest req;
-    req.initialFolder = doc_.OpenDialog1.initialFolder;
-    req.fileName = doc_.OpenDialog1.fileName;
-    req.filters = doc_.FileFilters;
-    req.filterIndex = doc_.OpenDialog1.filterIndex;
+    req.initialFolder = doc_.openDialog.initialFolder;
+    req.fileName = doc_.openDialog.fileName;
+    req.filters = doc_.fileFilters;
+    req.filterIndex = doc_.openDialog.filterIndex;
     const std::optional<QString> chosen = ui_.services().openFile(ui_.owner(), req);
-    doc_.OpenDialog1.filterIndex = req.filterIndex;
+    doc_.openDialog.filterIndex = req.filterIndex;
     if (!chosen) {
-        doc_.OpenDialog1.fileName = doc_.caption();
+        doc_.openDialog.fileName = doc_.caption();
         return;
     }
-    doc_.OpenDialog1.fileName = *chosen;
+    doc_.openDialog.fileName = *chosen;
     if (loadNamedDocument(true))
         showRestoredPosition(ed_->selStart());
 }
 
 bool Documents::loadNamedDocument(bool clearModified)
 {
-    const int64_t pos = LoadDocument();
+    const int64_t pos = loadDocument();
     if (readFailed_)
         return false;
     ed_->setSelStart(pos);
     if (clearModified)
         ed_->setModified(false);
-    status_.ShowModifiedMark(ed_->isModified());
-    ui_.guarded([&] { AddToHistory(); });
-    status_.ScrollToCaretLine();
+    status_.showModifiedMark(ed_->isModified());
+    ui_.guarded([&] { recordInHistory(); });
+    status_.scrollToCaretLine();
     status_.forceCaretRedraw();
     ed_->setFocus();
     if (hooks_.fileOpened)
@@ -293,22 +293,22 @@ void Documents::setNamed(const QString& path)
 {
     doc_.path = path;
     showCaptions();
-    doc_.OpenDialog1.fileName = path;
+    doc_.openDialog.fileName = path;
 }
 
-bool Documents::ACT_SAVEExecute()
+bool Documents::saveDocument()
 {
     if (doc_.isUntitled())
-        return MN_SAVEASClick();
-    const QString path = doc_.SaveDialog1.fileName;
+        return saveDocumentAs();
+    const QString path = doc_.saveDialog.fileName;
     switch (hooks_.fileSaving ? hooks_.fileSaving(path) : SaveChoice::Overwrite) {
     case SaveChoice::Overwrite: break;
-    case SaveChoice::SaveAs: return MN_SAVEASClick();
+    case SaveChoice::SaveAs: return saveDocumentAs();
     case SaveChoice::Cancel: return false;
     }
     return ui_.guarded([&] {
-        if (settings_.WorkFolSw == 0)
-            BackupDocument();
+        if (settings_.backupChoice == 0)
+            backupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
         const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         ed_->setModified(false);
@@ -316,59 +316,59 @@ bool Documents::ACT_SAVEExecute()
             hooks_.fileSaved(path);
         panels_->setPanelText(0, savedText(method));
         setNamed(path);
-        IniFile ini(toFsPath(paths_.IniPath));
+        IniFile ini(toFsPath(paths_.iniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
             ini.updateFile();
     });
 }
 
-bool Documents::MN_SAVEASClick()
+bool Documents::saveDocumentAs()
 {
     const bool untitled = doc_.isUntitled();
     FileDialogRequest req;
     if (untitled) {
-        if (!ui_.guarded([&] { doc_.SaveDialog1.initialFolder = folderPart(historySlot0Path()); }))
+        if (!ui_.guarded([&] { doc_.saveDialog.initialFolder = folderPart(historySlot0Path()); }))
             return false;
     }
-    req.initialFolder = doc_.SaveDialog1.initialFolder;
-    req.fileName = doc_.SaveDialog1.fileName;
-    req.filters = doc_.FileFilters;
-    req.filterIndex = doc_.SaveDialog1.filterIndex;
+    req.initialFolder = doc_.saveDialog.initialFolder;
+    req.fileName = doc_.saveDialog.fileName;
+    req.filters = doc_.fileFilters;
+    req.filterIndex = doc_.saveDialog.filterIndex;
     req.defaultSuffix = QStringLiteral("txt");
     const std::optional<QString> chosen = ui_.services().saveFile(ui_.owner(), req);
-    doc_.SaveDialog1.filterIndex = req.filterIndex;
+    doc_.saveDialog.filterIndex = req.filterIndex;
     if (!chosen)
         return false;
     const QString path = *chosen;
     bool written = false;
     ui_.guarded([&] {
-        if (!untitled && settings_.WorkFolSw == 0)
-            BackupDocument();
+        if (!untitled && settings_.backupChoice == 0)
+            backupDocument();
         ProgressScope progress(QStringLiteral("保存中"), ed_->textLength());
         const SaveMethod method = ed_->saveToFile(path, [&](int64_t done) { progress.step(done); });
         written = true;
-        doc_.SaveDialog1.fileName = path;
+        doc_.saveDialog.fileName = path;
         ed_->setModified(false);
         if (hooks_.fileSaved)
             hooks_.fileSaved(path);
         panels_->setPanelText(0, savedText(method));
         doc_.path = path;
-        AddToHistory();
+        recordInHistory();
     });
     if (written)
         setNamed(path);
     return written;
 }
 
-void Documents::BackupDocument()
+void Documents::backupDocument()
 {
-    const QString folder = settings_.WorkFol;
+    const QString folder = settings_.backupFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         ui_.warn(QStringLiteral("ドライブの準備ができていない等の理由でバックアップができませんでした\r\n\r\n"
                                 "環境設定で文書バックアップ先の場所(パス)をご確認下さい"));
         return;
     }
-    const QString source = doc_.OpenDialog1.fileName;
+    const QString source = doc_.openDialog.fileName;
     // A document whose file has gone since it was opened has nothing to back
     // up; refusing the save would leave the user unable to keep the text. The
     // user is told, so no backup is taken for granted.
@@ -381,22 +381,22 @@ void Documents::BackupDocument()
     status_.showMessage(QStringLiteral("変更前は ") + target + QStringLiteral(" としてﾊﾞｯｸｱｯﾌﾟ済"));
 }
 
-void Documents::BuildFileFilters()
+void Documents::reloadFileFilters()
 {
     const StringList lines = loadList(toFsPath(paths_.file(QStringLiteral("ymbkext.txt"))));
-    doc_.FileFilters = splitFilterString(buildFileFilters(lines));
+    doc_.fileFilters = splitFilterString(buildFileFilters(lines));
 }
 
-void Documents::AddToHistory()
+void Documents::recordInHistory()
 {
     if (doc_.isUntitled())
         return;
-    IniFile ini(toFsPath(paths_.IniPath));
-    addToHistory(ini, historyKey(doc_.SaveDialog1.fileName), ed_->selStart(), ed_->defaultFont().pointSize());
+    IniFile ini(toFsPath(paths_.iniPath));
+    addToHistory(ini, historyKey(doc_.saveDialog.fileName), ed_->selStart(), ed_->defaultFont().pointSize());
     ini.updateFile();
 }
 
-void Documents::MN_FileClick()
+void Documents::rebuildHistoryItems()
 {
     QMenu* menu = fileMenu_;
     const QList<QAction*> actions = menu->actions();
@@ -407,7 +407,7 @@ void Documents::MN_FileClick()
     }
     std::vector<std::string> paths;
     try {
-        paths = historyPaths(IniFile(toFsPath(paths_.IniPath)));
+        paths = historyPaths(IniFile(toFsPath(paths_.iniPath)));
     } catch (const FileError& e) {
         // A box shown while the menu opens would take the menu down, and
         // with it the way to save or quit: the error waits until the menu
@@ -421,37 +421,37 @@ void Documents::MN_FileClick()
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RIREKI_OPN%1").arg(n));
-        QObject::connect(item, &QAction::triggered, menu, [this, item] { HistoryItemClick(item); });
+        QObject::connect(item, &QAction::triggered, menu, [this, item] { openHistoryItem(item); });
         menu->addAction(item);
     }
 }
 
-void Documents::HistoryItemClick(QAction* item)
+void Documents::openHistoryItem(QAction* item)
 {
     // The path is read before the save question: saving an untitled document
     // there enters it into the history and shifts the slots, and the file
     // the user clicked must still be the one that opens.
     const int n = item->objectName().mid(10, 2).toInt();
     QString path;
-    if (!ui_.guarded([&] { path = toQString(readSlot(IniFile(toFsPath(paths_.IniPath)), n).path); }))
+    if (!ui_.guarded([&] { path = toQString(readSlot(IniFile(toFsPath(paths_.iniPath)), n).path); }))
         return;
-    if (ed_->isModified() && AskSaveChanges())
+    if (ed_->isModified() && askSaveChanges())
         return;
-    doc_.OpenDialog1.fileName = path;
+    doc_.openDialog.fileName = path;
     if (loadNamedDocument(false))
         showRestoredPosition(ed_->selStart());
 }
 
-void Documents::MN_FILE_CLRClick()
+void Documents::clearFileHistory()
 {
-    ui_.guarded([&] { runHistoryDeletion(toFsPath(paths_.IniPath), ui_.services(), ui_.owner()); });
+    ui_.guarded([&] { runHistoryDeletion(toFsPath(paths_.iniPath), ui_.services(), ui_.owner()); });
 }
 
 void Documents::openDroppedFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    if (ed_->isModified() && AskSaveChanges())
+    if (ed_->isModified() && askSaveChanges())
         return;
     if (!openNamedFile(paths.first()))
         return;
@@ -463,7 +463,7 @@ void Documents::openDroppedFiles(const QStringList& paths)
 
 bool Documents::openNamedFile(const QString& path)
 {
-    doc_.OpenDialog1.fileName = path;
+    doc_.openDialog.fileName = path;
     if (!loadNamedDocument(true))
         return false;
     showRestoredPosition(ed_->selStart());
@@ -491,7 +491,7 @@ void Documents::openFromCommandLine(const QString& path)
     // A path relative to the shell's folder is made absolute, so the history
     // names the file wherever the program is started next time.
     const bool relative = !path.isEmpty() && QFileInfo(path).isRelative();
-    doc_.OpenDialog1.fileName =
+    doc_.openDialog.fileName =
         relative ? QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path))) : path;
     loadNamedDocument(true);
 }

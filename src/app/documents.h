@@ -14,7 +14,7 @@ class QMenu;
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class CommandUi;
 class FolderChooser;
 class StatusGutter;
@@ -50,30 +50,30 @@ public:
 
     // fileMenu and historyAfter: the File menu, whose history entries follow
     // the item historyAfter.
-    Documents(SjisEdit* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
+    Documents(EditorView* editor, CommandUi& ui, const AppPaths& paths, const Settings& settings,
               DocumentState& document, FolderChooser& folders, StatusGutter& status, StatusPanels* panels,
               QMenu* fileMenu, QAction* historyAfter, Hooks hooks);
 
     // True when the caller must stop (Cancel, or a save that did not happen).
-    bool AskSaveChanges();
-    void ACT_NEWExecute();
-    void ClearDocument();
-    // Loads the file named by OpenDialog1; returns the caret position to
+    bool askSaveChanges();
+    void newDocument();
+    void clearDocument();
+    // Loads the file named by openDialog; returns the caret position to
     // restore. A file that exists but cannot be read leaves the document on
     // screen as it was, modified flag included, and the caller stops.
-    int64_t LoadDocument();
-    void ACT_OPENExecute();
-    void MN_FOL_OPENClick();
+    int64_t loadDocument();
+    void openDocument();
+    void openFromFolder();
     // Both return whether the document was written.
-    bool ACT_SAVEExecute();
-    bool MN_SAVEASClick();
-    void BackupDocument();           // throws FileError
-    void BuildFileFilters();         // throws FileError
+    bool saveDocument();
+    bool saveDocumentAs();
+    void backupDocument();           // throws FileError
+    void reloadFileFilters();         // throws FileError
 
-    void AddToHistory();             // throws FileError
-    void MN_FileClick();             // rebuilds the history entries of the File menu
-    void HistoryItemClick(QAction* item);
-    void MN_FILE_CLRClick();
+    void recordInHistory();             // throws FileError
+    void rebuildHistoryItems();             // rebuilds the history entries of the File menu
+    void openHistoryItem(QAction* item);
+    void clearFileHistory();
 
     // The command-line document of start-up.
     void openFromCommandLine(const QString& path);
@@ -99,7 +99,7 @@ public:
 private:
     void setNamed(const QString& path);
     void openChosenFile();
-    // What every way of opening a named file shares: LoadDocument, the
+    // What every way of opening a named file shares: loadDocument, the
     // restored caret, the marker, the history entry, the caret's line in
     // view. False when the file could not be read (nothing changed then).
     bool loadNamedDocument(bool clearModified);
@@ -107,7 +107,7 @@ private:
     QString historySlot0Path() const;
     void warnMissing(const QString& path);
 
-    SjisEdit* ed_;
+    EditorView* ed_;
     CommandUi& ui_;
     const AppPaths& paths_;
     const Settings& settings_;
@@ -118,7 +118,7 @@ private:
     QMenu* fileMenu_;
     QAction* historyAfter_;
     Hooks hooks_;
-    bool readFailed_ = false;     // the last LoadDocument could not read its file
+    bool readFailed_ = false;     // the last loadDocument could not read its file
 };
 
 } // namespace yb

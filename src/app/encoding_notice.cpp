@@ -3,7 +3,7 @@
 #include "core/encoding_sniff.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
@@ -49,7 +49,7 @@ QString characterName(char32_t c)
 
 } // namespace
 
-void offerShiftJisConversion(SjisEdit* ed, CommandUi& ui, StatusServices& status)
+void offerShiftJisConversion(EditorView* ed, CommandUi& ui, StatusServices& status)
 {
     const TextBuffer& buffer = ed->buffer();
     const int64_t length = buffer.length();
@@ -103,7 +103,7 @@ void offerShiftJisConversion(SjisEdit* ed, CommandUi& ui, StatusServices& status
         ed->document().replace(0, length, TextSnapshot(std::move(conversion.output())), EditKind::Program);
         ed->setSelStart(0);
     }
-    status.ShowModifiedMark(true);
+    status.showModifiedMark(true);
     status.showMessage(QStringLiteral("シフトJISに変換しました"));
 }
 

@@ -11,9 +11,9 @@
 namespace yb {
 
 class CommandUi;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 
-void offerShiftJisConversion(SjisEdit* editor, CommandUi& ui, StatusServices& status);
+void offerShiftJisConversion(EditorView* editor, CommandUi& ui, StatusServices& status);
 
 } // namespace yb

@@ -6,7 +6,7 @@
 #include "common/settings.h"
 #include "editor/edit_session.h"
 #include "editor/gutter.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 
@@ -14,7 +14,7 @@
 
 namespace yb {
 
-FontCommands::FontCommands(SjisEdit* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap,
+FontCommands::FontCommands(EditorView* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap,
                            CommandUi& ui, DocumentState& document, StatusServices& status)
     : ed_(editor), gutter_(gutter), sizeStep_(sizeStep), wordWrap_(wordWrap), ui_(ui), doc_(document), status_(status)
 {
@@ -22,7 +22,7 @@ FontCommands::FontCommands(SjisEdit* editor, GutterWidget* gutter, UpDown* sizeS
 
 void FontCommands::setFontSizeNow(int points)
 {
-    FontSizeNow = points;
+    fontSizeNow = points;
     sizeStep_->setPosition(points);
     gutter_->setFontSize(points);
     // The editor's rows follow the gutter's row geometry so numbers and
@@ -36,13 +36,13 @@ void FontCommands::followSize()
 {
     setFontSizeNow(ed_->defaultFont().pointSize());
     status_.forceFullRedraw();
-    status_.RichEdit1SelectionChange();
+    status_.followSelection();
 }
 
-void FontCommands::MN_FONTClick()
+void FontCommands::chooseFont()
 {
-    doc_.FontDialogFont = ed_->defaultFont();
-    const std::optional<QFont> chosen = ui_.services().chooseFont(ui_.owner(), doc_.FontDialogFont, kMinFontSize, kMaxFontSize);
+    doc_.configuredFont = ed_->defaultFont();
+    const std::optional<QFont> chosen = ui_.services().chooseFont(ui_.owner(), doc_.configuredFont, kMinFontSize, kMaxFontSize);
     if (!chosen)
         return;
     // Face, size and style only: a colour chosen in the dialog never reaches
@@ -55,7 +55,7 @@ void FontCommands::MN_FONTClick()
     font.setUnderline(chosen->underline());
     font.setStrikeOut(chosen->strikeOut());
     // Documents opened later take this face and size.
-    doc_.FontDialogFont = font;
+    doc_.configuredFont = font;
     {
         EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret);
         ed_->setDefaultFont(font);
@@ -63,7 +63,7 @@ void FontCommands::MN_FONTClick()
     followSize();
 }
 
-void FontCommands::UD_FSClick()
+void FontCommands::stepFontSize()
 {
     const int n = sizeStep_->position();
     sizeStep_->setToolTip(QStringLiteral("文字ｻｲｽﾞ ") + QString::number(n));
@@ -78,15 +78,15 @@ void FontCommands::UD_FSClick()
     followSize();
 }
 
-void FontCommands::MN_WORDWRAPClick()
+void FontCommands::toggleWordWrap()
 {
     const bool on = wordWrap_->isChecked();
     ed_->setWordWrap(on);
     // The rows moved without a scroll: the gutter follows them now.
     status_.forceFullRedraw();
-    status_.RichEdit1SelectionChange();
+    status_.followSelection();
     if (on) {
-        TF_WORDWRAP notice(ui_.owner());
+        WordWrapNotice notice(ui_.owner());
         ui_.services().exec(&notice);
     }
 }

@@ -1,5 +1,5 @@
 // The font command, the size step of the tool bar and word wrap, and
-// FontSizeNow, the size of the document on screen, with everything that
+// fontSizeNow, the size of the document on screen, with everything that
 // follows it: the size step's position, the gutter's font and the editor's
 // row pitch.
 #pragma once
@@ -8,7 +8,7 @@ class QAction;
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class GutterWidget;
 class UpDown;
 class CommandUi;
@@ -17,20 +17,20 @@ struct DocumentState;
 
 class FontCommands {
 public:
-    // wordWrap: the check item MN_WORDWRAP; sizeStep: UD_FS.
-    FontCommands(SjisEdit* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap, CommandUi& ui,
+    // wordWrap: the Edit menu's check item; sizeStep: the tool bar's size step.
+    FontCommands(EditorView* editor, GutterWidget* gutter, UpDown* sizeStep, QAction* wordWrap, CommandUi& ui,
                  DocumentState& document, StatusServices& status);
 
-    void MN_FONTClick();
-    void UD_FSClick();
-    void MN_WORDWRAPClick();
+    void chooseFont();
+    void stepFontSize();
+    void toggleWordWrap();
 
-    int FontSizeNow = 11;
+    int fontSizeNow = 11;
     void setFontSizeNow(int points);
 
 private:
     void followSize();
-    SjisEdit* ed_;
+    EditorView* ed_;
     GutterWidget* gutter_;
     UpDown* sizeStep_;
     QAction* wordWrap_;

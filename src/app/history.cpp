@@ -130,7 +130,7 @@ int findSlot(const IniFile& ini, std::string_view path)
 
 std::string historyCaption(std::string_view path)
 {
-    std::string caption = ShortenPath(path, kHistoryCaptionLimit);
+    std::string caption = shortenPath(path, kHistoryCaptionLimit);
     if (caption.size() <= kHistoryCaptionMaxBytes)
         return caption;
     // A name too long for any menu: its start and its end (where the

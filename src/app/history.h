@@ -64,7 +64,7 @@ std::vector<std::string> historyPaths(const IniFile& ini);
 // is never found.
 int findSlot(const IniFile& ini, std::string_view path);
 
-// The caption of a history entry: ShortenPath to 40 bytes; a result still
+// The caption of a history entry: shortenPath to 40 bytes; a result still
 // longer than 80 bytes (a very long file name) keeps its first and last
 // bytes, whole characters only, around "...".
 std::string historyCaption(std::string_view path);

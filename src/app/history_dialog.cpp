@@ -22,7 +22,7 @@ constexpr int kLineHeight = 15;
 
 } // namespace
 
-TF_RIREKI::TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* owner)
+HistoryDialog::HistoryDialog(std::filesystem::path iniPath, UiServices& ui, QWidget* owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -33,53 +33,53 @@ TF_RIREKI::TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* own
     setWindowTitle(QStringLiteral("ファイル履歴の削除"));
     setFixedSize(356, 213);
 
-    CK_LBOX = new QListWidget(this);
-    CK_LBOX->setObjectName(QStringLiteral("CK_LBOX"));
-    CK_LBOX->setGeometry(8, 8, 337, 161);
+    historyList = new QListWidget(this);
+    historyList->setObjectName(QStringLiteral("CK_LBOX"));
+    historyList->setGeometry(8, 8, 337, 161);
     QFont listFont(defaultFontFace());
     listFont.setPixelSize(15);
-    CK_LBOX->setFont(listFont);
-    CK_LBOX->setUniformItemSizes(true);
+    historyList->setFont(listFont);
+    historyList->setUniformItemSizes(true);
 
-    BTN_ALL = new QPushButton(QStringLiteral("全削除"), this);
-    BTN_ALL->setObjectName(QStringLiteral("BTN_ALL"));
-    BTN_ALL->setGeometry(62, 180, 75, 25);
+    deleteAllButton = new QPushButton(QStringLiteral("全削除"), this);
+    deleteAllButton->setObjectName(QStringLiteral("BTN_ALL"));
+    deleteAllButton->setGeometry(62, 180, 75, 25);
 
-    OKBtn = new QPushButton(QStringLiteral("削除"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(143, 180, 75, 25);
+    okButton = new QPushButton(QStringLiteral("削除"), this);
+    okButton->setObjectName(QStringLiteral("OKBtn"));
+    okButton->setGeometry(143, 180, 75, 25);
 
-    CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(223, 180, 75, 25);
-    CancelBtn->setDefault(true); // Enter; QDialog maps Escape to reject()
+    cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    cancelButton->setGeometry(223, 180, 75, 25);
+    cancelButton->setDefault(true); // Enter; QDialog maps Escape to reject()
 
-    connect(BTN_ALL, &QPushButton::clicked, this, &TF_RIREKI::BTN_ALLClick);
-    connect(OKBtn, &QPushButton::clicked, this, &TF_RIREKI::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(deleteAllButton, &QPushButton::clicked, this, &HistoryDialog::deleteAll);
+    connect(okButton, &QPushButton::clicked, this, &HistoryDialog::deleteChecked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // Centred on the screen, whatever the owner's position.
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->geometry().center() - rect().center());
 
-    FormCreate();
-    CK_LBOX->setFocus();
+    fillControls();
+    historyList->setFocus();
 }
 
-void TF_RIREKI::FormCreate()
+void HistoryDialog::fillControls()
 {
     const IniFile ini(iniPath_);
     for (const std::string& path : historyPaths(ini)) {
         // Line i of the list is slot i; the full path stays in the file.
-        auto* item = new QListWidgetItem(toQString(historyCaption(path)), CK_LBOX);
+        auto* item = new QListWidgetItem(toQString(historyCaption(path)), historyList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(0, kLineHeight));
     }
 }
 
-template <class Fn> void TF_RIREKI::guardedClick(Fn&& fn)
+template <class Fn> void HistoryDialog::guardedClick(Fn&& fn)
 {
     // Exceptions must not cross Qt's event loop; keep it for the caller.
     try {
@@ -90,12 +90,12 @@ template <class Fn> void TF_RIREKI::guardedClick(Fn&& fn)
     }
 }
 
-void TF_RIREKI::OKBtnClick()
+void HistoryDialog::deleteChecked()
 {
     guardedClick([this] {
         std::vector<int> ticked;
-        for (int i = 0; i < CK_LBOX->count(); ++i) {
-            if (CK_LBOX->item(i)->checkState() == Qt::Checked)
+        for (int i = 0; i < historyList->count(); ++i) {
+            if (historyList->item(i)->checkState() == Qt::Checked)
                 ticked.push_back(i);
         }
         IniFile ini(iniPath_);
@@ -113,7 +113,7 @@ void TF_RIREKI::OKBtnClick()
     });
 }
 
-void TF_RIREKI::BTN_ALLClick()
+void HistoryDialog::deleteAll()
 {
     guardedClick([this] {
         MessageRequest req;
@@ -143,7 +143,7 @@ bool runHistoryDeletion(const std::filesystem::path& iniPath, UiServices& ui, QW
             return false;
         }
     }
-    auto dialog = std::make_unique<TF_RIREKI>(iniPath, ui, owner);
+    auto dialog = std::make_unique<HistoryDialog>(iniPath, ui, owner);
     const int result = ui.exec(dialog.get());
     const std::exception_ptr failure = dialog->failure();
     dialog.reset();

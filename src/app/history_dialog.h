@@ -1,4 +1,4 @@
-// TF_RIREKI: the dialog that thins or clears the recent-file history. It
+// HistoryDialog: the dialog that thins or clears the recent-file history. It
 // reads the history when it is created and rewrites the settings file when a
 // deletion is confirmed; Cancel, Escape and Enter close it without changes.
 #pragma once
@@ -15,27 +15,27 @@ namespace yb {
 
 class UiServices;
 
-class TF_RIREKI : public QDialog {
+class HistoryDialog : public QDialog {
     Q_OBJECT
 public:
     // Reads the history from the settings file at iniPath (FileError(Open)
     // when it exists but cannot be read).
-    TF_RIREKI(std::filesystem::path iniPath, UiServices& ui, QWidget* owner);
+    HistoryDialog(std::filesystem::path iniPath, UiServices& ui, QWidget* owner);
 
-    QListWidget* CK_LBOX = nullptr;
-    QPushButton* BTN_ALL = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QListWidget* historyList = nullptr;
+    QPushButton* deleteAllButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
-    void OKBtnClick();    // "削除"
-    void BTN_ALLClick();  // "全削除"
+    void deleteChecked();    // "削除"
+    void deleteAll();  // "全削除"
 
     // A settings-file error met by a button ends the command: the dialog
     // closes and keeps the error here for the caller to report.
     std::exception_ptr failure() const { return failure_; }
 
 private:
-    void FormCreate();
+    void fillControls();
     // Runs a button's work; a failure closes the dialog and is kept.
     template <class Fn> void guardedClick(Fn&& fn);
 
@@ -45,7 +45,7 @@ private:
 };
 
 // The menu command "ファイル履歴の削除...": with an empty history it says so;
-// otherwise it runs TF_RIREKI modally and releases it. Returns whether the
+// otherwise it runs HistoryDialog modally and releases it. Returns whether the
 // history was changed. A settings-file error (FileError) is thrown to the
 // caller once the dialog has closed.
 bool runHistoryDeletion(const std::filesystem::path& iniPath, UiServices& ui, QWidget* owner);

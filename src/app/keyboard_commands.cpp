@@ -5,7 +5,7 @@
 #include "core/text_buffer.h"
 #include "editor/keyboard_editing.h"
 #include "editor/keyboard_state.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/status_services.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@ Qt::KeyboardModifiers plainModifiers(Qt::KeyboardModifiers mods) { return mods &
 
 } // namespace
 
-KeyboardCommands::KeyboardCommands(SjisEdit* editor, KeyboardState& state, const Settings& settings,
+KeyboardCommands::KeyboardCommands(EditorView* editor, KeyboardState& state, const Settings& settings,
                                    QAction* autoIndent, QAction* byteSpaces, StatusPanels* panels,
                                    StatusServices& status)
     : ed_(editor), k_(state), settings_(settings), autoIndent_(autoIndent), byteSpaces_(byteSpaces), panels_(panels),
@@ -26,11 +26,11 @@ KeyboardCommands::KeyboardCommands(SjisEdit* editor, KeyboardState& state, const
 {
 }
 
-void KeyboardCommands::RichEdit1KeyDown(KeyDownEvent& e)
+void KeyboardCommands::editorKeyDown(KeyDownEvent& e)
 {
     const Qt::KeyboardModifiers mods = plainModifiers(e.modifiers);
     if (mods == Qt::ShiftModifier)
-        k_.SelAnchor = ed_->selStart();
+        k_.selectionAnchor = ed_->selStart();
     if (mods == Qt::ControlModifier &&
         (e.key == Qt::Key_Left || e.key == Qt::Key_Up || e.key == Qt::Key_Right || e.key == Qt::Key_Down)) {
         boxDrawing(e.key);
@@ -40,8 +40,8 @@ void KeyboardCommands::RichEdit1KeyDown(KeyDownEvent& e)
     // Panel 2 follows the control, which switches modes on a plain Insert
     // only (Shift+Insert pastes, Ctrl+Insert copies).
     if (e.key == Qt::Key_Insert && mods == Qt::NoModifier) {
-        panels_->setPanelText(2, k_.InsertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
-        k_.InsertMode = !k_.InsertMode;
+        panels_->setPanelText(2, k_.insertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
+        k_.insertMode = !k_.insertMode;
     }
 }
 
@@ -64,24 +64,24 @@ void KeyboardCommands::boxDrawing(int key)
     ed_->setSelText(boxDrawingChar(arrow, n));
 }
 
-void KeyboardCommands::RichEdit1KeyPress(std::string& ch)
+void KeyboardCommands::editorKeyPress(std::string& ch)
 {
     if (ch == "\t") {
-        if (settings_.TabSel == 0) {
-            ed_->setSelText(std::string(size_t(std::clamp(settings_.TabCnt, 1, kMaxSpacesPerKey) - 1), ' '));
+        if (settings_.tabKeyChoice == 0) {
+            ed_->setSelText(std::string(size_t(std::clamp(settings_.tabWidth, 1, kMaxSpacesPerKey) - 1), ' '));
             ch = " ";
         }
     } else if (ch == "\r") {
         const QPoint xy = ed_->caretPos();
-        k_.EnterCol = xy.x();
-        k_.EnterLine = xy.y();
+        k_.enterColumn = xy.x();
+        k_.enterLine = xy.y();
         enterTyped_ = true;
     } else if (ch == "\x1b") {
-        k_.EscPressed = true;
+        k_.escPressed = true;
     }
 }
 
-void KeyboardCommands::RichEdit1KeyUp(KeyDownEvent& e)
+void KeyboardCommands::editorKeyUp(KeyDownEvent& e)
 {
     if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter)
         return;
@@ -94,14 +94,14 @@ void KeyboardCommands::RichEdit1KeyUp(KeyDownEvent& e)
     if (ed_->caretPos().x() != 0 || !autoIndent_->isChecked())
         return;
     const std::string indent =
-        autoIndent(ed_->line(k_.EnterLine), k_.EnterCol, byteSpaces_->isChecked(), settings_.ByteIns);
+        autoIndent(ed_->line(k_.enterLine), k_.enterColumn, byteSpaces_->isChecked(), settings_.indentSpaces);
     if (!indent.empty())
         ed_->setSelText(indent);
 }
 
-void KeyboardCommands::RichEdit1MouseDown()
+void KeyboardCommands::editorMouseDown()
 {
-    k_.SelAnchor = ed_->selStart();
+    k_.selectionAnchor = ed_->selStart();
     status_.forceFullRedraw();
 }
 
@@ -115,32 +115,32 @@ void KeyboardCommands::blockCommand(bool indent)
     // worked on whichever way the selection was made.
     const QPoint end = ed_->caretPos();
     const BlockLines lines = blockLineRange(ed_->lineFromChar(ed_->selStart()), end.y(), end.x());
-    k_.SelAnchor = ed_->lineIndex(lines.first);
+    k_.selectionAnchor = ed_->lineIndex(lines.first);
     const int64_t blockEnd = ed_->buffer().lineEnd(lines.last);
-    ed_->setSelStart(k_.SelAnchor);
-    ed_->setSelLength(blockEnd - k_.SelAnchor);
+    ed_->setSelStart(k_.selectionAnchor);
+    ed_->setSelLength(blockEnd - k_.selectionAnchor);
     // The block is read where it lies, and the result goes in as it is: a
     // huge selection is not copied on the way.
-    const TextSnapshot block = ed_->buffer().snapshot(k_.SelAnchor, blockEnd - k_.SelAnchor);
+    const TextSnapshot block = ed_->buffer().snapshot(k_.selectionAnchor, blockEnd - k_.selectionAnchor);
     const TextSnapshot result(indent ? blockIndent(block) : blockUnindent(block));
     ed_->setSelSnapshot(result);
-    ed_->setSelStart(k_.SelAnchor);
+    ed_->setSelStart(k_.selectionAnchor);
     ed_->setSelLength(result.size());
 }
 
-void KeyboardCommands::MN_INDEClick() { blockCommand(true); }
-void KeyboardCommands::MN_UNINDEClick() { blockCommand(false); }
+void KeyboardCommands::indentBlock() { blockCommand(true); }
+void KeyboardCommands::unindentBlock() { blockCommand(false); }
 
-void KeyboardCommands::MN_AT_INDEClick() { byteSpaces_->setEnabled(autoIndent_->isChecked()); }
+void KeyboardCommands::autoIndentToggled() { byteSpaces_->setEnabled(autoIndent_->isChecked()); }
 
-void KeyboardCommands::ACT_UNDOExecute() { ed_->undo(); }
-void KeyboardCommands::ACT_REDOExecute()
+void KeyboardCommands::undo() { ed_->undo(); }
+void KeyboardCommands::redo()
 {
     ed_->redo();
     // The journal counts the step as redone only after its replay, whose
     // selection update saw the step still undone: refresh the undo button.
-    status_.RichEdit1SelectionChange();
+    status_.followSelection();
 }
-void KeyboardCommands::MN_PASTEClick() { ed_->paste(); }
+void KeyboardCommands::paste() { ed_->paste(); }
 
 } // namespace yb

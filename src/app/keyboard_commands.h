@@ -9,7 +9,7 @@ class QAction;
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class StatusPanels;
 class StatusServices;
 struct KeyDownEvent;
@@ -18,28 +18,28 @@ struct Settings;
 
 class KeyboardCommands {
 public:
-    // autoIndent, byteSpaces: the check items MN_AT_INDE and MN_BYTESP_INS;
+    // autoIndent, byteSpaces: the two indent check items of the Settings menu;
     // the settings give the Tab and indent options.
-    KeyboardCommands(SjisEdit* editor, KeyboardState& state, const Settings& settings, QAction* autoIndent,
+    KeyboardCommands(EditorView* editor, KeyboardState& state, const Settings& settings, QAction* autoIndent,
                      QAction* byteSpaces, StatusPanels* panels, StatusServices& status);
 
-    void RichEdit1KeyDown(KeyDownEvent& e);
-    void RichEdit1KeyPress(std::string& ch);
-    void RichEdit1KeyUp(KeyDownEvent& e);
-    void RichEdit1MouseDown();
+    void editorKeyDown(KeyDownEvent& e);
+    void editorKeyPress(std::string& ch);
+    void editorKeyUp(KeyDownEvent& e);
+    void editorMouseDown();
 
-    void MN_INDEClick();
-    void MN_UNINDEClick();
-    void MN_AT_INDEClick();
-    void MN_BYTESP_INSClick() {}   // the check mark toggles itself
-    void ACT_UNDOExecute();
-    void ACT_REDOExecute();
-    void MN_PASTEClick();
+    void indentBlock();
+    void unindentBlock();
+    void autoIndentToggled();
+    void byteSpacesToggled() {}   // the check mark toggles itself
+    void undo();
+    void redo();
+    void paste();
 
 private:
     void boxDrawing(int key);
     void blockCommand(bool indent);
-    SjisEdit* ed_;
+    EditorView* ed_;
     KeyboardState& k_;
     const Settings& settings_;
     QAction* autoIndent_;

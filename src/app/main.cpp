@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     QStringList fileWords;
     for (const std::string& word : line.fileWords)
         fileWords.append(QString::fromLocal8Bit(word));
-    yb::TF_MAIN window(ui, paths.paths, fileWords);
+    yb::MainWindow window(ui, paths.paths, fileWords);
 
     // Logging off or shutting down: a changed document gets the save
     // question and the settings are written; Cancel stops the log-off. The

@@ -14,7 +14,7 @@
 #include "dialogs/settings_dialogs.h"
 #include "editor/edit_session.h"
 #include "editor/gutter.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/plugin_calls.h"
@@ -34,38 +34,38 @@
 
 namespace yb {
 
-TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList& arguments, QWidget* parent)
+MainWindow::MainWindow(UiServices& services, const AppPaths& paths, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), paths_(paths)
 {
     w.setupUi(this, textDocument_);
     commandUi_ = std::make_unique<CommandUi>(services, this, QApplication::applicationName());
     folders_ = std::make_unique<FolderChooser>(services, this);
-    statusGutter_ = std::make_unique<StatusGutter>(w.RichEdit1, w.StatusBar1, w.Image1, w.TOOL_UNDO);
+    statusGutter_ = std::make_unique<StatusGutter>(w.editor, w.statusPanels, w.gutter, w.undoButton);
     navigation_ = std::make_unique<Navigation>(
-        w.RichEdit1,
-        Navigation::Items{w.POP_SHIORI1_MAKE, w.POP_SHIORI2_MAKE, w.POP_SHIORI3_MAKE, w.POP_SHIORI4_MAKE,
-                          w.POP_SHIORI5_MAKE},
-        Navigation::Items{w.POP_SHIORI1, w.POP_SHIORI2, w.POP_SHIORI3, w.POP_SHIORI4, w.POP_SHIORI5}, w.MN_UNDO,
-        w.Undo1, *statusGutter_);
-    fonts_ = std::make_unique<FontCommands>(w.RichEdit1, w.Image1, w.UD_FS, w.MN_WORDWRAP, *commandUi_, doc_,
+        w.editor,
+        Navigation::Items{w.setBookmark1Item, w.setBookmark2Item, w.setBookmark3Item, w.setBookmark4Item,
+                          w.setBookmark5Item},
+        Navigation::Items{w.jumpToBookmark1Item, w.jumpToBookmark2Item, w.jumpToBookmark3Item, w.jumpToBookmark4Item, w.jumpToBookmark5Item}, w.undoItem,
+        w.popupUndoItem, *statusGutter_);
+    fonts_ = std::make_unique<FontCommands>(w.editor, w.gutter, w.sizeStep, w.wordWrap, *commandUi_, doc_,
                                             *statusGutter_);
-    keyboard_ = std::make_unique<KeyboardCommands>(w.RichEdit1, keys_, settings_, w.MN_AT_INDE, w.MN_BYTESP_INS,
-                                                   w.StatusBar1, *statusGutter_);
+    keyboard_ = std::make_unique<KeyboardCommands>(w.editor, keys_, settings_, w.autoIndent, w.byteSpaces,
+                                                   w.statusPanels, *statusGutter_);
     Documents::Hooks documentHooks;
     documentHooks.documentReplaced = [this] { documentReplaced(); };
     documentHooks.setFontSizeNow = [this](int points) { fonts_->setFontSizeNow(points); };
     addFileSafetyHooks(documentHooks);
-    documents_ = std::make_unique<Documents>(w.RichEdit1, *commandUi_, paths_, settings_, doc_, *folders_,
-                                             *statusGutter_, w.StatusBar1, w.MN_File, w.N7, std::move(documentHooks));
-    searchBox_ = std::make_unique<SearchBox>(textDocument_, w.RichEdit1, w.CBO_SEEK, *statusGutter_, paths_, *commandUi_);
-    replace_ = std::make_unique<ReplaceCommands>(textDocument_, w.RichEdit1, keys_, *statusGutter_, *commandUi_);
-    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.RichEdit1), *commandUi_, paths_,
+    documents_ = std::make_unique<Documents>(w.editor, *commandUi_, paths_, settings_, doc_, *folders_,
+                                             *statusGutter_, w.statusPanels, w.fileMenu, w.historySeparator, std::move(documentHooks));
+    searchBox_ = std::make_unique<SearchBox>(textDocument_, w.editor, w.searchField, *statusGutter_, paths_, *commandUi_);
+    replace_ = std::make_unique<ReplaceCommands>(textDocument_, w.editor, keys_, *statusGutter_, *commandUi_);
+    printing_ = std::make_unique<Printing>(std::make_unique<EditorReportText>(*w.editor), *commandUi_, paths_,
                                            doc_);
-    palettes_ = std::make_unique<Palettes>(w.RichEdit1, w.PageScroller1, paths_, *commandUi_);
-    bulkSearch_ = std::make_unique<BulkSearch>(textDocument_, w.RichEdit1, w.PageScroller1, *statusGutter_, *commandUi_);
-    textTools_ = std::make_unique<TextTools>(textDocument_, w.RichEdit1, *commandUi_, *statusGutter_, paths_, doc_);
+    palettes_ = std::make_unique<Palettes>(w.editor, w.paletteStrip, paths_, *commandUi_);
+    bulkSearch_ = std::make_unique<BulkSearch>(textDocument_, w.editor, w.paletteStrip, *statusGutter_, *commandUi_);
+    textTools_ = std::make_unique<TextTools>(textDocument_, w.editor, *commandUi_, *statusGutter_, paths_, doc_);
     progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
-        [this] { return w.StatusBar1->panelText(4); }, [this](const QString& t) { w.StatusBar1->setPanelText(4, t); }});
+        [this] { return w.statusPanels->panelText(4); }, [this](const QString& t) { w.statusPanels->setPanelText(4, t); }});
     dialogs_ = makeSettingsDialogs();
     makeFileSafety();
 
@@ -81,36 +81,36 @@ TF_MAIN::TF_MAIN(UiServices& services, const AppPaths& paths, const QStringList&
     wireBulkSearch();
     wireTextTools();
     wireDialogs();
-    FormCreate(arguments);
+    startUp(arguments);
 }
 
-TF_MAIN::~TF_MAIN()
+MainWindow::~MainWindow()
 {
     // The editor observes the document, a member, so it goes first; the
     // window's other widgets go after the members.
-    delete w.RichEdit1;
-    w.RichEdit1 = nullptr;
+    delete w.editor;
+    w.editor = nullptr;
 }
 
-void TF_MAIN::documentReplaced()
+void MainWindow::documentReplaced()
 {
     navigation_->resetBookmarks();
-    w.PageScroller1->removeStripChild();
+    w.paletteStrip->removeStripChild();
     // A file opened is remembered again once it has been read.
     diskWatch_->forget();
 }
 
 // ---- start-up ---------------------------------------------------------------
 
-void TF_MAIN::FormCreate(const QStringList& arguments)
+void MainWindow::startUp(const QStringList& arguments)
 {
-    SjisEdit* ed = editor();
+    EditorView* ed = editor();
     {
         // The editor's notifications are off while the window is set up.
         EditSession quiet(*ed, EditSession::KeepCaret);
-        keys_.InsertMode = true;
-        searchBox_->SearchHistoryDirty = false;
-        setWindowIconText(commandUi_->AppTitle);
+        keys_.insertMode = true;
+        searchBox_->searchHistoryDirty = false;
+        setWindowIconText(commandUi_->appTitle);
 
         readStartupSettings();
         // Placed before any box of the steps below can show: a box owned by
@@ -121,13 +121,13 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
         // Untitled; the task bar keeps the application title until a document
         // is named.
         setWindowTitle(doc_.caption());
-        doc_.OpenDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
-        doc_.SaveDialog1.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+        doc_.openDialog.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
+        doc_.saveDialog.fileName = QString::fromUtf16(DocumentState::UntitledFileName);
 
         // A list file that cannot be read is reported, and start-up goes on.
-        doc_.FileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
+        doc_.fileFilters = QStringList{QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("*.txt"),
                                        QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*")};
-        commandUi_->guarded([&] { documents_->BuildFileFilters(); });
+        commandUi_->guarded([&] { documents_->reloadFileFilters(); });
         commandUi_->guarded([&] { searchBox_->loadSearchHistory(); });
 
         w.assignIndentShortcuts();
@@ -148,49 +148,49 @@ void TF_MAIN::FormCreate(const QStringList& arguments)
     ed->setFocus();
 }
 
-void TF_MAIN::readStartupSettings()
+void MainWindow::readStartupSettings()
 {
-    commandUi_->guarded([&] { settings_ = readSettings(IniFile(toFsPath(paths_.IniPath))); });
-    SjisEdit* ed = editor();
-    w.MN_AT_INDE->setChecked(settings_.MN_AT_INDE);
-    w.MN_WORDWRAP->setChecked(settings_.WORDWRAP);
-    ed->setWordWrap(settings_.WORDWRAP);
-    w.MN_BYTESP_INS->setChecked(settings_.MN_BYTESP_INS);
-    doc_.FontDialogFont = QFont(settings_.FontName);
-    doc_.FontDialogFont.setPointSize(settings_.FontSize);
-    w.Image1->setVisible(settings_.ImageVis);
+    commandUi_->guarded([&] { settings_ = readSettings(IniFile(toFsPath(paths_.iniPath))); });
+    EditorView* ed = editor();
+    w.autoIndent->setChecked(settings_.autoIndent);
+    w.wordWrap->setChecked(settings_.wordWrap);
+    ed->setWordWrap(settings_.wordWrap);
+    w.byteSpaces->setChecked(settings_.byteSpaces);
+    doc_.configuredFont = QFont(settings_.fontName);
+    doc_.configuredFont.setPointSize(settings_.fontSize);
+    w.gutter->setVisible(settings_.gutterVisible);
 
     QFont edFont = ed->defaultFont();
-    edFont.setFamily(settings_.FontName);
-    edFont.setPointSize(settings_.FontSize);
+    edFont.setFamily(settings_.fontName);
+    edFont.setPointSize(settings_.fontSize);
     ed->setDefaultFont(edFont);
-    fonts_->setFontSizeNow(settings_.FontSize);
+    fonts_->setFontSizeNow(settings_.fontSize);
 }
 
 // The saved frame is fitted onto the screens there are now, so a window
 // saved on a monitor since unplugged, or a damaged size, still opens where
 // the user can reach it.
-void TF_MAIN::placeWindow()
+void MainWindow::placeWindow()
 {
     QList<QRect> areas;
     for (const QScreen* s : QGuiApplication::screens())
         areas.push_back(s->availableGeometry());
     const Settings defaults;
-    const QRect frame = fitOnScreen({settings_.LEFT, settings_.TOP, settings_.WIDTH, settings_.HEIGHT}, areas,
-                                    QSize(defaults.WIDTH, defaults.HEIGHT));
+    const QRect frame = fitOnScreen({settings_.windowLeft, settings_.windowTop, settings_.windowWidth, settings_.windowHeight}, areas,
+                                    QSize(defaults.windowWidth, defaults.windowHeight));
     move(frame.topLeft());
     outerSizeWanted_ = frame.size();
     resize(outerSizeWanted_);
 }
 
-void TF_MAIN::showEvent(QShowEvent* e)
+void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (firstShow_) {
         firstShow_ = false;
         fitOuterFrame();
         // The status panels and the gutter show the caret from the start.
-        statusGutter_->FormResize();
+        statusGutter_->windowResized();
         editor()->setFocus();
     }
 }
@@ -198,7 +198,7 @@ void TF_MAIN::showEvent(QShowEvent* e)
 // The saved size is that of the outer frame. The window system may give the
 // window its frame only after it is shown, so the frame's own size is taken
 // off the first time it is known, once.
-void TF_MAIN::fitOuterFrame()
+void MainWindow::fitOuterFrame()
 {
     if (frameFitted_ || isMaximized())
         return;
@@ -209,24 +209,24 @@ void TF_MAIN::fitOuterFrame()
     resize(outerSizeWanted_ - frameExtra);
 }
 
-void TF_MAIN::moveEvent(QMoveEvent* e)
+void MainWindow::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
     if (!firstShow_)
         fitOuterFrame();
 }
 
-void TF_MAIN::resizeEvent(QResizeEvent* e)
+void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    statusGutter_->FormResize();
+    statusGutter_->windowResized();
 }
 
 // ---- shutdown ---------------------------------------------------------------
 
-void TF_MAIN::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (FormCloseQuery()) {
+    if (canClose()) {
         // A preview open on the document goes first.
         printing_->closePreview();
         e->accept();
@@ -235,25 +235,25 @@ void TF_MAIN::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void TF_MAIN::writeShutdownSettings()
+void MainWindow::writeShutdownSettings()
 {
     Settings s = settings_;
-    s.MN_AT_INDE = w.MN_AT_INDE->isChecked();
-    s.MN_BYTESP_INS = w.MN_BYTESP_INS->isChecked();
+    s.autoIndent = w.autoIndent->isChecked();
+    s.byteSpaces = w.byteSpaces->isChecked();
     const QRect frame = frameGeometry();
-    s.LEFT = frame.x();
-    s.TOP = frame.y();
-    s.WIDTH = frame.width();
-    s.HEIGHT = frame.height();
-    s.WORDWRAP = w.MN_WORDWRAP->isChecked();
+    s.windowLeft = frame.x();
+    s.windowTop = frame.y();
+    s.windowWidth = frame.width();
+    s.windowHeight = frame.height();
+    s.wordWrap = w.wordWrap->isChecked();
     // The font of the document on screen, which may differ from the font
     // dialog's (a size from the history, the size step).
     const QFont font = editor()->defaultFont();
-    s.FontName = font.family();
-    s.FontSize = font.pointSize();
-    s.ImageVis = !w.Image1->isHidden();
+    s.fontName = font.family();
+    s.fontSize = font.pointSize();
+    s.gutterVisible = !w.gutter->isHidden();
 
-    IniFile ini(toFsPath(paths_.IniPath));
+    IniFile ini(toFsPath(paths_.iniPath));
     writeSettings(ini, s, {"MN_AT_INDE", "MN_BYTESP_INS", "LEFT", "TOP"});
     // A maximized window keeps the size it last had as a normal one.
     if (!isMaximized())
@@ -262,9 +262,9 @@ void TF_MAIN::writeShutdownSettings()
     ini.updateFile();
 }
 
-bool TF_MAIN::FormCloseQuery()
+bool MainWindow::canClose()
 {
-    if (editor()->isModified() && documents_->AskSaveChanges())
+    if (editor()->isModified() && documents_->askSaveChanges())
         return false;
     // The settings are written before the editor is emptied: when a write
     // fails the user is told and asked whether to close anyway, and answering
@@ -280,7 +280,7 @@ bool TF_MAIN::FormCloseQuery()
     return true;
 }
 
-bool TF_MAIN::commitSession(bool mayAsk)
+bool MainWindow::commitSession(bool mayAsk)
 {
     if (!mayAsk) {
         // No boxes may be shown now; what cannot be written stays unwritten.
@@ -294,13 +294,13 @@ bool TF_MAIN::commitSession(bool mayAsk)
         }
         return true;
     }
-    if (editor()->isModified() && documents_->AskSaveChanges())
+    if (editor()->isModified() && documents_->askSaveChanges())
         return false;
     writeClosingState();
     return true;
 }
 
-bool TF_MAIN::writeClosingState()
+bool MainWindow::writeClosingState()
 {
     // Each write is tried on its own, so one that fails loses only its part.
     const bool historyWritten = commandUi_->guarded([&] { searchBox_->writeSearchHistory(); });
@@ -310,15 +310,15 @@ bool TF_MAIN::writeClosingState()
 
 // ---- the window's own commands ------------------------------------------------
 
-void TF_MAIN::MN_EXITClick() { close(); }
+void MainWindow::exitProgram() { close(); }
 
-void TF_MAIN::MN_POP_GUIDEClick()
+void MainWindow::showPopupGuide()
 {
     commandUi_->message(MsgKind::Information,
                         QStringLiteral("入力画面上で右クリックをするとポップアップメニューが表示されます"));
 }
 
-void TF_MAIN::MN_READMEClick()
+void MainWindow::showReadme()
 {
     const QString name = QStringLiteral("readme09.txt");
     const QString path = paths_.docFile(name);
@@ -329,7 +329,7 @@ void TF_MAIN::MN_READMEClick()
     // Where the desktop has no program for text files, the program's own
     // viewer shows the readme instead of an error.
     if (!commandUi_->services().openExternally(path, nullptr))
-        ShowManualPage(*commandUi_, paths_, this, name);
+        showManualPage(*commandUi_, paths_, this, name);
 }
 
 } // namespace yb

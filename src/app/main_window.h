@@ -1,4 +1,4 @@
-// TF_MAIN: the main window. It owns the widgets (MainWindowUi), the named
+// MainWindow: the main window. It owns the widgets (MainWindowUi), the named
 // state the commands share (the program's paths, the settings, the keyboard
 // and document state), start-up and shutdown, and the subsystem classes; it
 // wires menus, tool bar and editor events to them, one wiring function per
@@ -44,18 +44,18 @@ class RecoveryJournal;
 class RecoveryOffers;
 class DiskWatch;
 
-class TF_MAIN : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // paths: where the settings, list files, libraries and manual pages are;
     // arguments: the command line's file arguments.
-    TF_MAIN(UiServices& ui, const AppPaths& paths, const QStringList& arguments, QWidget* parent = nullptr);
+    MainWindow(UiServices& ui, const AppPaths& paths, const QStringList& arguments, QWidget* parent = nullptr);
     // Everything in the one folder appDir, as in a portable copy.
-    TF_MAIN(UiServices& ui, const QString& appDir, const QStringList& arguments, QWidget* parent = nullptr)
-        : TF_MAIN(ui, AppPaths::in(appDir), arguments, parent)
+    MainWindow(UiServices& ui, const QString& appDir, const QStringList& arguments, QWidget* parent = nullptr)
+        : MainWindow(ui, AppPaths::in(appDir), arguments, parent)
     {
     }
-    ~TF_MAIN() override;
+    ~MainWindow() override;
 
     MainWindowUi w;        // the widgets, named as in the window's layout
 
@@ -71,7 +71,7 @@ public:
     CommandUi& commandUi() { return *commandUi_; }
 
     Document& textDocument() { return textDocument_; }
-    SjisEdit* editor() const { return w.RichEdit1; }
+    EditorView* editor() const { return w.editor; }
     QString taskBarCaption() const { return windowIconText(); }
 
     // ---- subsystems ---------------------------------------------------------
@@ -101,24 +101,24 @@ public:
     bool commitSession(bool mayAsk);
 
     // ---- commands of the window itself --------------------------------------
-    void MN_EXITClick();
-    void MN_POP_GUIDEClick();
-    void MN_READMEClick();
+    void exitProgram();
+    void showPopupGuide();
+    void showReadme();
     // The Help menu's library commands (wiring_help.cpp).
-    void MN_HELPClick();
-    void MN_ABORTClick();
+    void showManual();
+    void showAbout();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;   // FormCloseQuery
-    void resizeEvent(QResizeEvent* e) override; // FormResize
+    void closeEvent(QCloseEvent* e) override;   // canClose
+    void resizeEvent(QResizeEvent* e) override; // windowResized
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    void FormCreate(const QStringList& arguments);
+    void startUp(const QStringList& arguments);
     void readStartupSettings();
     void placeWindow();
-    bool FormCloseQuery();
+    bool canClose();
     void writeShutdownSettings();
     // Both of the above, each reporting its own error; true when both wrote.
     bool writeClosingState();

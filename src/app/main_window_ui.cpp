@@ -148,8 +148,8 @@ void MainWindowUi::setupUi(QMainWindow* window, Document& document)
 
 void MainWindowUi::assignIndentShortcuts()
 {
-    MN_INDE->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    MN_UNINDE->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    indentItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    unindentItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
 }
 
 // ---- action list --------------------------------------------------------
@@ -169,23 +169,23 @@ void MainWindowUi::setupActions(QMainWindow* window)
     };
     const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
 
-    EditCut1 = act("EditCut1", QStringLiteral("切り取り(&T)"), QStringLiteral("切り取り"), ImgCut, ctrl(Qt::Key_X));
-    EditCopy1 = act("EditCopy1", QStringLiteral("コピー(&C)"), QStringLiteral("コピー"), ImgCopy, ctrl(Qt::Key_C));
-    EditDelete1 = act("EditDelete1", QStringLiteral("削除(&D)"), QStringLiteral("削除"), ImgDelete, {});
-    EditPaste1 = act("EditPaste1", QStringLiteral("貼り付け(&P)"), QStringLiteral("貼り付け"), ImgPaste,
+    cutAction = act("EditCut1", QStringLiteral("切り取り(&T)"), QStringLiteral("切り取り"), ImgCut, ctrl(Qt::Key_X));
+    copyAction = act("EditCopy1", QStringLiteral("コピー(&C)"), QStringLiteral("コピー"), ImgCopy, ctrl(Qt::Key_C));
+    deleteAction = act("EditDelete1", QStringLiteral("削除(&D)"), QStringLiteral("削除"), ImgDelete, {});
+    pasteAction = act("EditPaste1", QStringLiteral("貼り付け(&P)"), QStringLiteral("貼り付け"), ImgPaste,
                      ctrl(Qt::Key_V));
-    EditSelectAll1 = act("EditSelectAll1", QStringLiteral("すべて選択(&L)"), QStringLiteral("すべて選択"), -1,
+    selectAllAction = act("EditSelectAll1", QStringLiteral("すべて選択(&L)"), QStringLiteral("すべて選択"), -1,
                          ctrl(Qt::Key_A));
-    ACT_NEW = act("ACT_NEW", QStringLiteral("新規(&N)"), QStringLiteral("新規"), ImgNew, ctrl(Qt::Key_N));
-    ACT_OPEN = act("ACT_OPEN", QStringLiteral("開く(&O)"), QStringLiteral("開く"), ImgOpen, ctrl(Qt::Key_O));
-    ACT_SAVE = act("ACT_SAVE", QStringLiteral("上書き保存(&S)"), QStringLiteral("上書き保存"), ImgSave,
+    newAction = act("ACT_NEW", QStringLiteral("新規(&N)"), QStringLiteral("新規"), ImgNew, ctrl(Qt::Key_N));
+    openAction = act("ACT_OPEN", QStringLiteral("開く(&O)"), QStringLiteral("開く"), ImgOpen, ctrl(Qt::Key_O));
+    saveAction = act("ACT_SAVE", QStringLiteral("上書き保存(&S)"), QStringLiteral("上書き保存"), ImgSave,
                    ctrl(Qt::Key_S));
-    ACT_UNDO = act("ACT_UNDO", QStringLiteral("元に戻す(&U)"), QStringLiteral("元に戻す"), ImgUndo,
+    undoAction = act("ACT_UNDO", QStringLiteral("元に戻す(&U)"), QStringLiteral("元に戻す"), ImgUndo,
                    ctrl(Qt::Key_Z));
-    ACT_REDO = act("ACT_REDO", QStringLiteral("やり直し"), QString(), -1, ctrl(Qt::Key_Y));
+    redoAction = act("ACT_REDO", QStringLiteral("やり直し"), QString(), -1, ctrl(Qt::Key_Y));
 
     // The main menu shows no pictures; the tool bar shows these actions'.
-    for (QAction* a : {EditCut1, EditCopy1, EditDelete1, EditSelectAll1, ACT_NEW, ACT_SAVE})
+    for (QAction* a : {cutAction, copyAction, deleteAction, selectAllAction, newAction, saveAction})
         a->setIconVisibleInMenu(false);
 }
 
@@ -193,22 +193,22 @@ void MainWindowUi::setupActions(QMainWindow* window)
 
 void MainWindowUi::setupToolBar(QMainWindow* window)
 {
-    ToolBar2 = new QToolBar(window);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->setFloatable(false);
-    ToolBar2->setFixedHeight(29);
-    ToolBar2->setIconSize(QSize(ImageListSize, ImageListSize));
-    ToolBar2->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar2->toggleViewAction()->setVisible(false);
-    window->addToolBar(Qt::TopToolBarArea, ToolBar2);
+    toolBar = new QToolBar(window);
+    toolBar->setObjectName(QStringLiteral("ToolBar2"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setFixedHeight(29);
+    toolBar->setIconSize(QSize(ImageListSize, ImageListSize));
+    toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar->toggleViewAction()->setVisible(false);
+    window->addToolBar(Qt::TopToolBarArea, toolBar);
 
     // The controls sit side by side at their own sizes in one row that the
     // tool bar holds; in a window narrower than the row, those that do not
     // fit are reached through the row's overflow button.
-    auto* row = new ToolBarRow(ToolBar2);
+    auto* row = new ToolBarRow(toolBar);
     row->setObjectName(QStringLiteral("ToolBar2Row"));
-    ToolBar2Row = row;
+    toolBarRow = row;
 
     auto toolButton = [&](const char* name, QAction* action) {
         auto* b = new QToolButton(row);
@@ -247,39 +247,39 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
         return g;
     };
 
-    ToolButton6 = toolButton("ToolButton6", ACT_NEW);
-    ToolButton7 = toolButton("ToolButton7", nullptr);  // takes Open1 once the menu exists
-    ToolButton8 = toolButton("ToolButton8", ACT_SAVE);
-    ToolButton9 = gap("ToolButton9", 8);
-    TOOL_PRINT = plainToolButton("TOOL_PRINT", ImgPrint, QStringLiteral("印刷"));
-    setTag(TOOL_PRINT, 100);
-    BTN_PRN_SET = pushButton("BTN_PRN_SET", 23, QStringLiteral("設"), QStringLiteral("印刷設定"), false);
-    TOOL_PRTVIEW = plainToolButton("TOOL_PRTVIEW", ImgPrintPreview, QStringLiteral("印刷プレビュー"));
-    setTag(TOOL_PRTVIEW, 200);
-    ToolButton10 = gap("ToolButton10", 5);
-    ToolButton1 = toolButton("ToolButton1", EditCopy1);
-    ToolButton2 = plainToolButton("ToolButton2", ImgPaste, QStringLiteral("貼り付け"));
-    ToolButton3 = toolButton("ToolButton3", EditCut1);
-    TOOL_UNDO = plainToolButton("TOOL_UNDO", ImgUndo, QStringLiteral("元に戻す"));
-    TOOL_UNDO->setEnabled(false);
-    ToolButton5 = gap("ToolButton5", 5);
+    newButton = toolButton("ToolButton6", newAction);
+    openButton = toolButton("ToolButton7", nullptr);  // takes openItem once the menu exists
+    saveButton = toolButton("ToolButton8", saveAction);
+    fileButtonsGap = gap("ToolButton9", 8);
+    printButton = plainToolButton("TOOL_PRINT", ImgPrint, QStringLiteral("印刷"));
+    setTag(printButton, 100);
+    printSettingsButton = pushButton("BTN_PRN_SET", 23, QStringLiteral("設"), QStringLiteral("印刷設定"), false);
+    previewButton = plainToolButton("TOOL_PRTVIEW", ImgPrintPreview, QStringLiteral("印刷プレビュー"));
+    setTag(previewButton, 200);
+    printButtonsGap = gap("ToolButton10", 5);
+    copyButton = toolButton("ToolButton1", copyAction);
+    pasteButton = plainToolButton("ToolButton2", ImgPaste, QStringLiteral("貼り付け"));
+    cutButton = toolButton("ToolButton3", cutAction);
+    undoButton = plainToolButton("TOOL_UNDO", ImgUndo, QStringLiteral("元に戻す"));
+    undoButton->setEnabled(false);
+    editButtonsGap = gap("ToolButton5", 5);
 
-    CBO_SEEK = new QComboBox(row);
-    CBO_SEEK->setObjectName(QStringLiteral("CBO_SEEK"));
-    CBO_SEEK->setEditable(true);
+    searchField = new QComboBox(row);
+    searchField->setObjectName(QStringLiteral("CBO_SEEK"));
+    searchField->setEditable(true);
     // The program keeps the history itself and completes nothing.
-    CBO_SEEK->setInsertPolicy(QComboBox::NoInsert);
-    CBO_SEEK->setCompleter(nullptr);
-    CBO_SEEK->setFont(faceAtPixels(13));
-    CBO_SEEK->setFixedWidth(150);
-    CBO_SEEK->setToolTip(QStringLiteral("検索"));
-    row->addItem(CBO_SEEK);
+    searchField->setInsertPolicy(QComboBox::NoInsert);
+    searchField->setCompleter(nullptr);
+    searchField->setFont(faceAtPixels(13));
+    searchField->setFixedWidth(150);
+    searchField->setToolTip(QStringLiteral("検索"));
+    row->addItem(searchField);
 
-    BTN_SEEK_DOWN = pushButton("BTN_SEEK_DOWN", 17, QStringLiteral("▼"), QStringLiteral("下検索"), true);
-    BTN_SEEK_UP = pushButton("BTN_SEEK_UP", 17, QStringLiteral("▲"), QStringLiteral("上検索"), true);
-    BTN_SEEK_DOWN->setFont(faceAtPixels(11));
-    BTN_SEEK_UP->setFont(faceAtPixels(11));
-    ToolButton11 = gap("ToolButton11", 5);
+    searchDownButton = pushButton("BTN_SEEK_DOWN", 17, QStringLiteral("▼"), QStringLiteral("下検索"), true);
+    searchUpButton = pushButton("BTN_SEEK_UP", 17, QStringLiteral("▲"), QStringLiteral("上検索"), true);
+    searchDownButton->setFont(faceAtPixels(11));
+    searchUpButton->setFont(faceAtPixels(11));
+    searchButtonsGap = gap("ToolButton11", 5);
 
     struct Palette {
         QPushButton** member;
@@ -290,29 +290,29 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
         int tag;
     };
     const Palette palettes[] = {
-        {&BTN_KAO, "BTN_KAO", 23, u"顔", u"顔文字", 6},
-        {&BTN_SUUJI, "BTN_SUUJI", 23, u"数", u"丸付き数字", 1},
-        {&BTN_KEISEN, "BTN_KEISEN", 23, u"線", u"罫線", 2},
-        {&BTN_KIGO1, "BTN_KIGO1", 29, u"記１", u"記号１", 3},
-        {&BTN_KIGO2, "BTN_KIGO2", 29, u"記２", u"記号２", 4},
-        {&BTN_TANGO, "BTN_TANGO", 23, u"単", u"単語登録", 7},
-        {&BTN_TOU1, "BTN_TOU1", 29, u"登１", u"登録文字１", 8},
-        {&BTN_TOU2, "BTN_TOU2", 29, u"登２", u"登録文字２", 9},
+        {&faceMarksButton, "BTN_KAO", 23, u"顔", u"顔文字", 6},
+        {&circledNumbersButton, "BTN_SUUJI", 23, u"数", u"丸付き数字", 1},
+        {&boxDrawingButton, "BTN_KEISEN", 23, u"線", u"罫線", 2},
+        {&symbols1Button, "BTN_KIGO1", 29, u"記１", u"記号１", 3},
+        {&symbols2Button, "BTN_KIGO2", 29, u"記２", u"記号２", 4},
+        {&wordsButton, "BTN_TANGO", 23, u"単", u"単語登録", 7},
+        {&registered1Button, "BTN_TOU1", 29, u"登１", u"登録文字１", 8},
+        {&registered2Button, "BTN_TOU2", 29, u"登２", u"登録文字２", 9},
     };
     for (const Palette& p : palettes) {
         *p.member = pushButton(p.name, p.width, QString::fromUtf16(p.face), QString::fromUtf16(p.tip), false);
         setTag(*p.member, p.tag);
     }
-    ToolButton4 = gap("ToolButton4", 8);
+    paletteButtonsGap = gap("ToolButton4", 8);
 
-    UD_FS = new UpDown(row);
-    UD_FS->setObjectName(QStringLiteral("UD_FS"));
-    UD_FS->setToolTip(QStringLiteral("文字サイズ"));
-    row->addItem(UD_FS);
+    sizeStep = new UpDown(row);
+    sizeStep->setObjectName(QStringLiteral("UD_FS"));
+    sizeStep->setToolTip(QStringLiteral("文字サイズ"));
+    row->addItem(sizeStep);
 
-    BTN_KETA = pushButton("BTN_KETA", 52, QStringLiteral("桁表示"), QString(), false);
+    lineNumbersButton = pushButton("BTN_KETA", 52, QStringLiteral("桁表示"), QString(), false);
 
-    ToolBar2->addWidget(row);
+    toolBar->addWidget(row);
     nameToolBarControls();
 }
 
@@ -321,7 +321,7 @@ void MainWindowUi::setupToolBar(QMainWindow* window)
 // without a hint by its caption.
 void MainWindowUi::nameToolBarControls()
 {
-    for (QWidget* w : ToolBar2Row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : toolBarRow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QString name = w->toolTip();
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && name.isEmpty())
             name = b->text();
@@ -329,9 +329,9 @@ void MainWindowUi::nameToolBarControls()
         if (!name.isEmpty())
             w->setAccessibleName(name);
     }
-    UD_FS->upArrow()->setAccessibleName(QStringLiteral("文字サイズを大きく"));
-    UD_FS->downArrow()->setAccessibleName(QStringLiteral("文字サイズを小さく"));
-    CBO_SEEK->setAccessibleName(CBO_SEEK->toolTip());
+    sizeStep->upArrow()->setAccessibleName(QStringLiteral("文字サイズを大きく"));
+    sizeStep->downArrow()->setAccessibleName(QStringLiteral("文字サイズを小さく"));
+    searchField->setAccessibleName(searchField->toolTip());
 }
 
 // ---- status bar, gutter, editor, splitter, strip -------------------------
@@ -344,49 +344,49 @@ void MainWindowUi::setupAreas(QMainWindow* window, Document& document)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    StatusBar1 = new StatusPanels(central);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    column->addWidget(StatusBar1);
+    statusPanels = new StatusPanels(central);
+    statusPanels->setObjectName(QStringLiteral("StatusBar1"));
+    column->addWidget(statusPanels);
 
-    Splitter1 = new QSplitter(Qt::Vertical, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(2);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setOpaqueResize(true);
-    column->addWidget(Splitter1, 1);
+    splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setHandleWidth(2);
+    splitter->setChildrenCollapsible(false);
+    splitter->setOpaqueResize(true);
+    column->addWidget(splitter, 1);
 
-    EditArea = new QWidget(Splitter1);
-    EditArea->setObjectName(QStringLiteral("EditArea"));
-    auto* row = new QHBoxLayout(EditArea);
+    editArea = new QWidget(splitter);
+    editArea->setObjectName(QStringLiteral("EditArea"));
+    auto* row = new QHBoxLayout(editArea);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    Image1 = new GutterWidget(EditArea);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    row->addWidget(Image1);
+    gutter = new GutterWidget(editArea);
+    gutter->setObjectName(QStringLiteral("Image1"));
+    row->addWidget(gutter);
 
-    RichEdit1 = new SjisEdit(document, EditArea);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("本文"));
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editor = new EditorView(document, editArea);
+    editor->setObjectName(QStringLiteral("RichEdit1"));
+    editor->setAccessibleName(QStringLiteral("本文"));
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont editorFont(defaultFontFace());
     editorFont.setPointSize(11);  // the design font, 15 px; start-up sets the saved one
-    RichEdit1->setDefaultFont(editorFont);
-    row->addWidget(RichEdit1, 1);
+    editor->setDefaultFont(editorFont);
+    row->addWidget(editor, 1);
 
-    PageScroller1 = new PageScroller(Splitter1);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setToolTip(QStringLiteral("右クリックでクリップボードへコピー"));
+    paletteStrip = new PageScroller(splitter);
+    paletteStrip->setObjectName(QStringLiteral("PageScroller1"));
+    paletteStrip->setToolTip(QStringLiteral("右クリックでクリップボードへコピー"));
 
-    Splitter1->addWidget(EditArea);
-    Splitter1->addWidget(PageScroller1);
+    splitter->addWidget(editArea);
+    splitter->addWidget(paletteStrip);
     // Neither side may be dragged below 10 px; extra height goes to the
     // editing area, so the strip keeps its height when the window grows.
-    EditArea->setMinimumHeight(10);
-    PageScroller1->setMinimumHeight(10);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
+    editArea->setMinimumHeight(10);
+    paletteStrip->setMinimumHeight(10);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
 
     window->setCentralWidget(central);
 }
@@ -395,13 +395,13 @@ void MainWindowUi::setupAreas(QMainWindow* window, Document& document)
 
 void MainWindowUi::setupMainMenu(QMainWindow* window)
 {
-    MN_1 = new QMenuBar(window);
-    MN_1->setObjectName(QStringLiteral("MN_1"));
-    MN_1->setContextMenuPolicy(Qt::PreventContextMenu);
-    window->setMenuBar(MN_1);
+    menuBar = new QMenuBar(window);
+    menuBar->setObjectName(QStringLiteral("MN_1"));
+    menuBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->setMenuBar(menuBar);
 
     auto menu = [&](const char* name, const QString& caption) {
-        QMenu* m = MN_1->addMenu(caption);
+        QMenu* m = menuBar->addMenu(caption);
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
@@ -433,111 +433,111 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
                 m->setToolTipsVisible(true);
     };
 
-    MN_File = menu("MN_File", QStringLiteral("ファイル(&F)"));
-    N3 = ACT_NEW;
-    MN_File->addAction(N3);
-    Open1 = item(MN_File, "Open1", QStringLiteral("開く(&O)..."), ctrl(Qt::Key_O));
-    // ACT_OPEN's key is Open1's; the action itself stays unattached.
-    Open1->setToolTip(ACT_OPEN->toolTip());
-    Open1->setIcon(ACT_OPEN->icon());
-    Open1->setIconVisibleInMenu(false);
-    Open1->setEnabled(ACT_OPEN->isEnabled());
-    QObject::connect(Open1, &QAction::triggered, ACT_OPEN, &QAction::trigger);
-    QObject::connect(ACT_OPEN, &QAction::enabledChanged, Open1, &QAction::setEnabled);
-    ToolButton7->setDefaultAction(Open1);
-    ToolButton7->setAccessibleName(ACT_OPEN->toolTip());
-    MN_FOL_OPEN = item(MN_File, "MN_FOL_OPEN", QStringLiteral("フォルダを指定して開く..."));
-    N4 = separator(MN_File, "N4");
-    Save1 = ACT_SAVE;
-    MN_File->addAction(Save1);
-    MN_SAVEAS = item(MN_File, "MN_SAVEAS", QStringLiteral("名前を付けて保存(&A)..."));
-    N2 = separator(MN_File, "N2");
-    MN_PRINT = item(MN_File, "MN_PRINT", QStringLiteral("印刷２"));
-    N10 = separator(MN_File, "N10");
-    MN_EXIT = item(MN_File, "MN_EXIT", QStringLiteral("終了(&X)"));
-    N7 = separator(MN_File, "N7");
+    fileMenu = menu("MN_File", QStringLiteral("ファイル(&F)"));
+    newItem = newAction;
+    fileMenu->addAction(newItem);
+    openItem = item(fileMenu, "Open1", QStringLiteral("開く(&O)..."), ctrl(Qt::Key_O));
+    // openAction's key is openItem's; the action itself stays unattached.
+    openItem->setToolTip(openAction->toolTip());
+    openItem->setIcon(openAction->icon());
+    openItem->setIconVisibleInMenu(false);
+    openItem->setEnabled(openAction->isEnabled());
+    QObject::connect(openItem, &QAction::triggered, openAction, &QAction::trigger);
+    QObject::connect(openAction, &QAction::enabledChanged, openItem, &QAction::setEnabled);
+    openButton->setDefaultAction(openItem);
+    openButton->setAccessibleName(openAction->toolTip());
+    openFromFolderItem = item(fileMenu, "MN_FOL_OPEN", QStringLiteral("フォルダを指定して開く..."));
+    afterOpenSeparator = separator(fileMenu, "N4");
+    saveItem = saveAction;
+    fileMenu->addAction(saveItem);
+    saveAsItem = item(fileMenu, "MN_SAVEAS", QStringLiteral("名前を付けて保存(&A)..."));
+    afterSaveSeparator = separator(fileMenu, "N2");
+    printItem = item(fileMenu, "MN_PRINT", QStringLiteral("印刷２"));
+    afterPrintSeparator = separator(fileMenu, "N10");
+    exitItem = item(fileMenu, "MN_EXIT", QStringLiteral("終了(&X)"));
+    historySeparator = separator(fileMenu, "N7");
 
-    MN_EDIT = menu("MN_EDIT", QStringLiteral("編集(&E)"));
-    MN_UNDO = item(MN_EDIT, "MN_UNDO", QStringLiteral("元に戻す(&U)"), ctrl(Qt::Key_Z));
-    MN_EDIT->addAction(ACT_REDO);
-    N5 = separator(MN_EDIT, "N5");
-    MN_CUT = EditCut1;
-    MN_EDIT->addAction(MN_CUT);
-    Copy2 = EditCopy1;
-    MN_EDIT->addAction(Copy2);
-    MN_PASTE = item(MN_EDIT, "MN_PASTE", QStringLiteral("貼り付け(&P)"), ctrl(Qt::Key_V));
-    Delete1 = EditDelete1;
-    MN_EDIT->addAction(Delete1);
-    SelectAll1 = EditSelectAll1;
-    MN_EDIT->addAction(SelectAll1);
-    N6 = separator(MN_EDIT, "N6");
-    MN_INDE = item(MN_EDIT, "MN_INDE", QStringLiteral("インデント"));
-    hint(MN_INDE, QStringLiteral("選択範囲ごと2文字分右へ"));
-    MN_UNINDE = item(MN_EDIT, "MN_UNINDE", QStringLiteral("アンインデント"));
-    N17 = separator(MN_EDIT, "N17");
-    MN_TAG = item(MN_EDIT, "MN_TAG", QStringLiteral("タグの色付け"), ctrl(Qt::Key_T));
-    MN_COLOR_CL = item(MN_EDIT, "MN_COLOR_CL", QStringLiteral("色のクリア"), ctrl(Qt::Key_L));
-    MN_WORDWRAP = check(item(MN_EDIT, "MN_WORDWRAP", QStringLiteral("右端で折り返す")), false);
+    editMenu = menu("MN_EDIT", QStringLiteral("編集(&E)"));
+    undoItem = item(editMenu, "MN_UNDO", QStringLiteral("元に戻す(&U)"), ctrl(Qt::Key_Z));
+    editMenu->addAction(redoAction);
+    afterUndoSeparator = separator(editMenu, "N5");
+    cutItem = cutAction;
+    editMenu->addAction(cutItem);
+    copyItem = copyAction;
+    editMenu->addAction(copyItem);
+    pasteItem = item(editMenu, "MN_PASTE", QStringLiteral("貼り付け(&P)"), ctrl(Qt::Key_V));
+    deleteItem = deleteAction;
+    editMenu->addAction(deleteItem);
+    selectAllItem = selectAllAction;
+    editMenu->addAction(selectAllItem);
+    beforeIndentSeparator = separator(editMenu, "N6");
+    indentItem = item(editMenu, "MN_INDE", QStringLiteral("インデント"));
+    hint(indentItem, QStringLiteral("選択範囲ごと2文字分右へ"));
+    unindentItem = item(editMenu, "MN_UNINDE", QStringLiteral("アンインデント"));
+    beforeColoursSeparator = separator(editMenu, "N17");
+    tagColourItem = item(editMenu, "MN_TAG", QStringLiteral("タグの色付け"), ctrl(Qt::Key_T));
+    clearColoursItem = item(editMenu, "MN_COLOR_CL", QStringLiteral("色のクリア"), ctrl(Qt::Key_L));
+    wordWrap = check(item(editMenu, "MN_WORDWRAP", QStringLiteral("右端で折り返す")), false);
 
-    Find1 = menu("Find1", QStringLiteral("検索(&S)"));
-    MN_IKKATSU_KEN2 =
-        item(Find1, "MN_IKKATSU_KEN2", QStringLiteral("一括検索 : 区別なし(&G)..."), ctrl(Qt::Key_F));
-    MN_IKKATSU_KENSAKU = item(Find1, "MN_IKKATSU_KENSAKU", QStringLiteral("一括検索 : 区別あり(&F)..."));
-    hint(MN_IKKATSU_KENSAKU, QStringLiteral("検索"));
-    MN_REP = item(Find1, "MN_REP", QStringLiteral("置換(&R)..."), ctrl(Qt::Key_R));
-    hint(MN_REP, QStringLiteral("置換"));
-    N14 = separator(Find1, "N14");
-    MN_TOP = item(Find1, "MN_TOP", QStringLiteral("先頭行に移動"), QKeySequence(Qt::Key_F1));
-    MN_END = item(Find1, "MN_END", QStringLiteral("最終行に移動"), QKeySequence(Qt::Key_F2));
-    // N8 only carries F3. Qt gives a hidden item's key no effect, so it is
+    searchMenu = menu("Find1", QStringLiteral("検索(&S)"));
+    bulkSearchIgnoringCaseItem =
+        item(searchMenu, "MN_IKKATSU_KEN2", QStringLiteral("一括検索 : 区別なし(&G)..."), ctrl(Qt::Key_F));
+    bulkSearchMatchingCaseItem = item(searchMenu, "MN_IKKATSU_KENSAKU", QStringLiteral("一括検索 : 区別あり(&F)..."));
+    hint(bulkSearchMatchingCaseItem, QStringLiteral("検索"));
+    replaceItem = item(searchMenu, "MN_REP", QStringLiteral("置換(&R)..."), ctrl(Qt::Key_R));
+    hint(replaceItem, QStringLiteral("置換"));
+    beforeLineJumpsSeparator = separator(searchMenu, "N14");
+    firstLineItem = item(searchMenu, "MN_TOP", QStringLiteral("先頭行に移動"), QKeySequence(Qt::Key_F1));
+    lastLineItem = item(searchMenu, "MN_END", QStringLiteral("最終行に移動"), QKeySequence(Qt::Key_F2));
+    // searchDownKey only carries F3. Qt gives a hidden item's key no effect, so it is
     // in no menu and is attached to the window instead (setupKeyRouting).
-    N8 = new QAction(QStringLiteral("検索窓下方向検索（非表示）"), window);
-    N8->setObjectName(QStringLiteral("N8"));
-    N8->setShortcut(QKeySequence(Qt::Key_F3));
-    N16 = separator(Find1, "N16");
-    MN_COMPARE = item(Find1, "MN_COMPARE", QStringLiteral("文字列比較"));
+    searchDownKey = new QAction(QStringLiteral("検索窓下方向検索（非表示）"), window);
+    searchDownKey->setObjectName(QStringLiteral("N8"));
+    searchDownKey->setShortcut(QKeySequence(Qt::Key_F3));
+    beforeCompareSeparator = separator(searchMenu, "N16");
+    compareItem = item(searchMenu, "MN_COMPARE", QStringLiteral("文字列比較"));
 
-    Show1 = menu("Show1", QStringLiteral("表示(&V)"));
-    MN_WWW = item(Show1, "MN_WWW", QStringLiteral("開いているファイル(保存済)をブラウザで開く"));
-    MN_POP_GUIDE = item(Show1, "MN_POP_GUIDE", QStringLiteral("ポップアップメニューについて"));
+    viewMenu = menu("Show1", QStringLiteral("表示(&V)"));
+    openInBrowserItem = item(viewMenu, "MN_WWW", QStringLiteral("開いているファイル(保存済)をブラウザで開く"));
+    popupGuideItem = item(viewMenu, "MN_POP_GUIDE", QStringLiteral("ポップアップメニューについて"));
 
-    Insert1 = menu("Insert1", QStringLiteral("挿入(&I)"));
-    MN_YMD_HM = item(Insert1, "MN_YMD_HM", QStringLiteral("西暦日付"), ctrl(Qt::Key_D));
-    setTag(MN_YMD_HM, 0);
-    W1 = item(Insert1, "W1", QStringLiteral("和暦日付"), ctrl(Qt::Key_W));
-    setTag(W1, 1);
-    T1 = item(Insert1, "T1", QStringLiteral("時刻(&T)"));
-    setTag(T1, 2);
-    MN_IPPATU = item(Insert1, "MN_IPPATU", QStringLiteral("一発挿入"), QKeySequence(Qt::Key_F5));
+    insertMenu = menu("Insert1", QStringLiteral("挿入(&I)"));
+    westernDateItem = item(insertMenu, "MN_YMD_HM", QStringLiteral("西暦日付"), ctrl(Qt::Key_D));
+    setTag(westernDateItem, 0);
+    japaneseDateItem = item(insertMenu, "W1", QStringLiteral("和暦日付"), ctrl(Qt::Key_W));
+    setTag(japaneseDateItem, 1);
+    timeItem = item(insertMenu, "T1", QStringLiteral("時刻(&T)"));
+    setTag(timeItem, 2);
+    quickInsertItem = item(insertMenu, "MN_IPPATU", QStringLiteral("一発挿入"), QKeySequence(Qt::Key_F5));
 
-    Tool1 = menu("Tool1", QStringLiteral("設定(&T)"));
-    MN_FONT = item(Tool1, "MN_FONT", QStringLiteral("文字フォント..."));
-    MN_MOJITOU = item(Tool1, "MN_MOJITOU", QStringLiteral("文字登録..."));
-    N33 = separator(Tool1, "N33");
-    MN_AT_INDE = check(item(Tool1, "MN_AT_INDE", QStringLiteral("オートインデント(改行後\u3000空白挿入)"),
+    settingsMenu = menu("Tool1", QStringLiteral("設定(&T)"));
+    fontItem = item(settingsMenu, "MN_FONT", QStringLiteral("文字フォント..."));
+    charRegistrationItem = item(settingsMenu, "MN_MOJITOU", QStringLiteral("文字登録..."));
+    beforeIndentOptionsSeparator = separator(settingsMenu, "N33");
+    autoIndent = check(item(settingsMenu, "MN_AT_INDE", QStringLiteral("オートインデント(改行後\u3000空白挿入)"),
                             ctrl(Qt::Key_I)),
                        true);
-    MN_BYTESP_INS =
-        check(item(Tool1, "MN_BYTESP_INS", QStringLiteral("オートインデントで空白を指定数挿入")), false);
-    N34 = separator(Tool1, "N34");
-    MN_FILE_CLR = item(Tool1, "MN_FILE_CLR", QStringLiteral("ファイル履歴の削除..."));
-    MN_SEEK_CLR = item(Tool1, "MN_SEEK_CLR", QStringLiteral("検索履歴の消去"));
-    N35 = separator(Tool1, "N35");
-    MN_KANKYO = item(Tool1, "MN_KANKYO", QStringLiteral("環境..."));
+    byteSpaces =
+        check(item(settingsMenu, "MN_BYTESP_INS", QStringLiteral("オートインデントで空白を指定数挿入")), false);
+    beforeHistoryClearSeparator = separator(settingsMenu, "N34");
+    clearFileHistoryItem = item(settingsMenu, "MN_FILE_CLR", QStringLiteral("ファイル履歴の削除..."));
+    clearSearchHistoryItem = item(settingsMenu, "MN_SEEK_CLR", QStringLiteral("検索履歴の消去"));
+    beforeEnvironmentSeparator = separator(settingsMenu, "N35");
+    environmentItem = item(settingsMenu, "MN_KANKYO", QStringLiteral("環境..."));
 
-    Help1 = menu("Help1", QStringLiteral("ヘルプ(&H)"));
-    MN_HELP = item(Help1, "MN_HELP", QStringLiteral("HTMLヘルプ"));
-    MN_README = item(Help1, "MN_README", QStringLiteral("お読み下さい(readme)"));
-    N31 = separator(Help1, "N31");
-    MN_ABORT = item(Help1, "MN_ABORT", QStringLiteral("バージョン情報..."));
+    helpMenu = menu("Help1", QStringLiteral("ヘルプ(&H)"));
+    manualItem = item(helpMenu, "MN_HELP", QStringLiteral("HTMLヘルプ"));
+    readmeItem = item(helpMenu, "MN_README", QStringLiteral("お読み下さい(readme)"));
+    beforeAboutSeparator = separator(helpMenu, "N31");
+    aboutItem = item(helpMenu, "MN_ABORT", QStringLiteral("バージョン情報..."));
 }
 
 // ---- the editor's pop-up menu -------------------------------------------
 
 void MainWindowUi::setupPopupMenu(QMainWindow* window)
 {
-    POP_EDIT = new QMenu(window);
-    POP_EDIT->setObjectName(QStringLiteral("POP_EDIT"));
+    editorPopup = new QMenu(window);
+    editorPopup->setObjectName(QStringLiteral("POP_EDIT"));
 
     auto item = [window](QMenu* m, const char* name, const QString& caption, int tag = -1) {
         auto* a = new QAction(caption, window);
@@ -561,7 +561,7 @@ void MainWindowUi::setupPopupMenu(QMainWindow* window)
     // stand-alone pop-up menu never fire in Qt, so the window's owner of the
     // same key stays the only one.
     auto shown = [&](const char* name, const QString& caption, int image, const QKeySequence& key) {
-        QAction* a = item(POP_EDIT, name, caption);
+        QAction* a = item(editorPopup, name, caption);
         if (image >= 0) {
             a->setIcon(imageListIcon(image));
             a->setIconVisibleInMenu(true);
@@ -581,47 +581,47 @@ void MainWindowUi::setupPopupMenu(QMainWindow* window)
         return a;
     };
 
-    POP_LINE_COPY = item(POP_EDIT, "POP_LINE_COPY", QStringLiteral("一行コピー"));
-    POP_LINE_SEL = item(POP_EDIT, "POP_LINE_SEL", QStringLiteral("一行選択"));
-    POP_ALL_COPY = item(POP_EDIT, "POP_ALL_COPY", QStringLiteral("まるごとコピー"));
+    copyLineItem = item(editorPopup, "POP_LINE_COPY", QStringLiteral("一行コピー"));
+    selectLineItem = item(editorPopup, "POP_LINE_SEL", QStringLiteral("一行選択"));
+    copyAllItem = item(editorPopup, "POP_ALL_COPY", QStringLiteral("まるごとコピー"));
 
-    POP_MN_AD_COPY = submenu(POP_EDIT, "POP_MN_AD_COPY", QStringLiteral("アドレス"));
-    POP_AD_EXE = item(POP_MN_AD_COPY, "POP_AD_EXE", QStringLiteral("ソフト起動"), 200);
-    N22 = separator(POP_MN_AD_COPY, "N22");
-    POP_AD_COPY = item(POP_MN_AD_COPY, "POP_AD_COPY", QStringLiteral("コピー"), 100);
+    addressMenu = submenu(editorPopup, "POP_MN_AD_COPY", QStringLiteral("アドレス"));
+    openAddressItem = item(addressMenu, "POP_AD_EXE", QStringLiteral("ソフト起動"), 200);
+    addressSeparator = separator(addressMenu, "N22");
+    copyAddressItem = item(addressMenu, "POP_AD_COPY", QStringLiteral("コピー"), 100);
 
-    N15 = submenu(POP_EDIT, "N15", QStringLiteral("ボタンの種類"));
-    N30 = item(N15, "N30", QStringLiteral("登録１"), 8);
-    N1 = item(N15, "N1", QStringLiteral("登録２"), 9);
-    N18 = item(N15, "N18", QStringLiteral("単語"), 7);
-    N25 = item(N15, "N25", QStringLiteral("記号１"), 3);
-    POP_KIGO2 = item(N15, "POP_KIGO2", QStringLiteral("記号２"), 4);
-    N27 = item(N15, "N27", QStringLiteral("罫線"), 2);
-    N28 = item(N15, "N28", QStringLiteral("丸付数字"), 1);
-    N29 = item(N15, "N29", QStringLiteral("顔"), 6);
+    paletteKindMenu = submenu(editorPopup, "N15", QStringLiteral("ボタンの種類"));
+    registered1Item = item(paletteKindMenu, "N30", QStringLiteral("登録１"), 8);
+    registered2Item = item(paletteKindMenu, "N1", QStringLiteral("登録２"), 9);
+    wordsItem = item(paletteKindMenu, "N18", QStringLiteral("単語"), 7);
+    symbols1Item = item(paletteKindMenu, "N25", QStringLiteral("記号１"), 3);
+    symbols2Item = item(paletteKindMenu, "POP_KIGO2", QStringLiteral("記号２"), 4);
+    boxDrawingItem = item(paletteKindMenu, "N27", QStringLiteral("罫線"), 2);
+    circledNumbersItem = item(paletteKindMenu, "N28", QStringLiteral("丸付数字"), 1);
+    faceMarksItem = item(paletteKindMenu, "N29", QStringLiteral("顔"), 6);
 
-    N12 = separator(POP_EDIT, "N12");
-    Undo1 = shown("Undo1", QStringLiteral("元に戻す(&U)"), ImgUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    N11 = separator(POP_EDIT, "N11");
-    Cut1 = showsAction("Cut1", EditCut1, ImgCut);
-    Copy1 = showsAction("Copy1", EditCopy1, ImgCopy);
-    Paste1 = shown("Paste1", QStringLiteral("貼り付け(&P)"), ImgPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
-    Delete2 = showsAction("Delete2", EditDelete1, ImgDelete);
-    A1 = showsAction("A1", EditSelectAll1, -1);
-    N19 = separator(POP_EDIT, "N19");
+    beforePopupUndoSeparator = separator(editorPopup, "N12");
+    popupUndoItem = shown("Undo1", QStringLiteral("元に戻す(&U)"), ImgUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    afterPopupUndoSeparator = separator(editorPopup, "N11");
+    popupCutItem = showsAction("Cut1", cutAction, ImgCut);
+    popupCopyItem = showsAction("Copy1", copyAction, ImgCopy);
+    popupPasteItem = shown("Paste1", QStringLiteral("貼り付け(&P)"), ImgPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
+    popupDeleteItem = showsAction("Delete2", deleteAction, ImgDelete);
+    popupSelectAllItem = showsAction("A1", selectAllAction, -1);
+    beforeBookmarksSeparator = separator(editorPopup, "N19");
 
-    POP_SHIORI = submenu(POP_EDIT, "POP_SHIORI", QStringLiteral("しおりへ移動"));
-    QAction** jumps[] = {&POP_SHIORI1, &POP_SHIORI2, &POP_SHIORI3, &POP_SHIORI4, &POP_SHIORI5};
+    bookmarkJumpMenu = submenu(editorPopup, "POP_SHIORI", QStringLiteral("しおりへ移動"));
+    QAction** jumps[] = {&jumpToBookmark1Item, &jumpToBookmark2Item, &jumpToBookmark3Item, &jumpToBookmark4Item, &jumpToBookmark5Item};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "POP_SHIORI" + QByteArray::number(i + 1);
-        *jumps[i] = item(POP_SHIORI, name.constData(), QString::number(i + 1) + QLatin1Char('.'), 201 + i);
+        *jumps[i] = item(bookmarkJumpMenu, name.constData(), QString::number(i + 1) + QLatin1Char('.'), 201 + i);
     }
-    POP_SHIORI_MAKE = submenu(POP_EDIT, "POP_SHIORI_MAKE", QStringLiteral("しおりをはさむ"));
-    QAction** makes[] = {&POP_SHIORI1_MAKE, &POP_SHIORI2_MAKE, &POP_SHIORI3_MAKE, &POP_SHIORI4_MAKE,
-                         &POP_SHIORI5_MAKE};
+    bookmarkSetMenu = submenu(editorPopup, "POP_SHIORI_MAKE", QStringLiteral("しおりをはさむ"));
+    QAction** makes[] = {&setBookmark1Item, &setBookmark2Item, &setBookmark3Item, &setBookmark4Item,
+                         &setBookmark5Item};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "POP_SHIORI" + QByteArray::number(i + 1) + "_MAKE";
-        *makes[i] = item(POP_SHIORI_MAKE, name.constData(), QStringLiteral("なし"), 101 + i);
+        *makes[i] = item(bookmarkSetMenu, name.constData(), QStringLiteral("なし"), 101 + i);
     }
 }
 
@@ -629,19 +629,19 @@ void MainWindowUi::setupPopupMenu(QMainWindow* window)
 
 void MainWindowUi::setupKeyRouting(QMainWindow* window)
 {
-    window->addAction(N8);
+    window->addAction(searchDownKey);
 
     auto* filter = new WindowKeysFirst(window, window);
-    CBO_SEEK->installEventFilter(filter);
-    if (QLineEdit* edit = CBO_SEEK->lineEdit())
+    searchField->installEventFilter(filter);
+    if (QLineEdit* edit = searchField->lineEdit())
         edit->installEventFilter(filter);
 
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QMenu* popup = POP_EDIT;
-    SjisEdit* editor = RichEdit1;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu* popup = editorPopup;
+    EditorView* view = editor;
     // A scroll area reports the position in its viewport's coordinates.
-    QObject::connect(editor, &QWidget::customContextMenuRequested, popup,
-                     [popup, editor](const QPoint& pos) { popup->popup(editor->viewport()->mapToGlobal(pos)); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, popup,
+                     [popup, view](const QPoint& pos) { popup->popup(view->viewport()->mapToGlobal(pos)); });
 }
 
 } // namespace yb

@@ -2,7 +2,7 @@
 
 #include "common/qt_sjis.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
 
@@ -20,7 +20,7 @@ QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLi
 
 } // namespace
 
-Navigation::Navigation(SjisEdit* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+Navigation::Navigation(EditorView* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                        QAction* popupUndo, StatusServices& status)
     : ed_(editor), makeItems_(makeItems), jumpItems_(jumpItems), menuUndo_(menuUndo), popupUndo_(popupUndo),
       status_(status)
@@ -51,7 +51,7 @@ void Navigation::resetBookmarks()
     }
 }
 
-void Navigation::POP_SHIORI1_MAKEClick(QAction* sender)
+void Navigation::setBookmark(QAction* sender)
 {
     const int64_t line = ed_->caretPos().y();
     sender->setText(QString::number(line + 1));
@@ -66,27 +66,27 @@ void Navigation::POP_SHIORI1_MAKEClick(QAction* sender)
     jump->setText(QString::number(line + 1) + QStringLiteral("行　") + menuText(toQString(head)));
 }
 
-void Navigation::POP_SHIORI1Click(QAction* sender)
+void Navigation::jumpToBookmark(QAction* sender)
 {
     QAction* make = makeItemForTag(tagOf(sender) - 100);
     if (!make || make->text().contains(QString::fromUtf16(kUnset)))
         return;
     const int64_t n = make->text().toLongLong();
     ed_->setSelStart(ed_->lineIndex(n - 1));
-    status_.ScrollToCaretLine();
+    status_.scrollToCaretLine();
     status_.forceCaretRedraw();
-    status_.RichEdit1SelectionChange();
+    status_.followSelection();
 }
 
 void Navigation::jumpToEnd(bool top)
 {
     EditSession session(*ed_);
     ed_->setSelStart(top ? 0 : -1);
-    status_.ScrollToCaretLine();
+    status_.scrollToCaretLine();
 }
 
-void Navigation::MN_TOPClick() { jumpToEnd(true); }
-void Navigation::MN_ENDClick() { jumpToEnd(false); }
+void Navigation::goToFirstLine() { jumpToEnd(true); }
+void Navigation::goToLastLine() { jumpToEnd(false); }
 
 void Navigation::selectCaretLine(bool lineOfCaret)
 {
@@ -96,23 +96,23 @@ void Navigation::selectCaretLine(bool lineOfCaret)
     ed_->setSelLength(int64_t(ed_->line(line).size()));
 }
 
-void Navigation::POP_LINE_SELClick() { selectCaretLine(false); }
+void Navigation::selectLine() { selectCaretLine(false); }
 
-void Navigation::POP_LINE_COPYClick()
+void Navigation::copyLine()
 {
     selectCaretLine(true);
     ed_->copyRange(ed_->selStart(), ed_->selLength());
 }
 
-void Navigation::POP_ALL_COPYClick()
+void Navigation::copyAll()
 {
     EditSession session(*ed_, EditSession::KeepCaret);
     ed_->selectAll();
     ed_->copyRange(ed_->selStart(), ed_->selLength());
 }
 
-void Navigation::MN_EDITClick() { menuUndo_->setEnabled(ed_->canUndo()); }
+void Navigation::editMenuOpening() { menuUndo_->setEnabled(ed_->canUndo()); }
 
-void Navigation::POP_EDITPopup() { popupUndo_->setEnabled(ed_->canUndo()); }
+void Navigation::popupOpening() { popupUndo_->setEnabled(ed_->canUndo()); }
 
 } // namespace yb

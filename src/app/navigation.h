@@ -8,28 +8,28 @@ class QAction;
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class StatusServices;
 
 class Navigation {
 public:
     using Items = std::array<QAction*, 5>;
-    // makeItems: POP_SHIORI1_MAKE..5 (tags 101..105); jumpItems: POP_SHIORI1..5
-    // (tags 201..205); undoItems: the undo items enabled by the journal when
-    // their menu opens (MN_UNDO, Undo1).
-    Navigation(SjisEdit* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
+    // makeItems: setBookmark1Item to setBookmark5Item (tags 101..105);
+    // jumpItems: jumpToBookmark1Item to jumpToBookmark5Item (tags 201..205); undoItems: the undo items enabled by the journal when
+    // their menu opens (undoItem, popupUndoItem).
+    Navigation(EditorView* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                QAction* popupUndo, StatusServices& status);
 
     void resetBookmarks();
-    void POP_SHIORI1_MAKEClick(QAction* sender);   // set a bookmark
-    void POP_SHIORI1Click(QAction* sender);        // jump to a bookmark
-    void MN_TOPClick();
-    void MN_ENDClick();
-    void POP_LINE_SELClick();
-    void POP_LINE_COPYClick();
-    void POP_ALL_COPYClick();
-    void MN_EDITClick();
-    void POP_EDITPopup();
+    void setBookmark(QAction* sender);   // set a bookmark
+    void jumpToBookmark(QAction* sender);        // jump to a bookmark
+    void goToFirstLine();
+    void goToLastLine();
+    void selectLine();
+    void copyLine();
+    void copyAll();
+    void editMenuOpening();
+    void popupOpening();
 
 private:
     void selectCaretLine(bool lineOfCaret);
@@ -37,7 +37,7 @@ private:
     QAction* makeItemForTag(int tag) const;
     QAction* jumpItemForTag(int tag) const;
 
-    SjisEdit* ed_;
+    EditorView* ed_;
     Items makeItems_;
     Items jumpItems_;
     QAction* menuUndo_;

@@ -5,7 +5,7 @@
 #include "core/recovery_journal.h"
 #include "core/recovery_record.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 
@@ -40,7 +40,7 @@ bool samePath(const fs::path& recorded, const QString& path)
 
 } // namespace
 
-RecoveryOffers::RecoveryOffers(SjisEdit* editor, RecoveryJournal& journal, CommandUi& ui, StatusServices& status,
+RecoveryOffers::RecoveryOffers(EditorView* editor, RecoveryJournal& journal, CommandUi& ui, StatusServices& status,
                                Hooks hooks)
     : ed_(editor), journal_(journal), ui_(ui), status_(status), hooks_(std::move(hooks))
 {
@@ -177,7 +177,7 @@ void RecoveryOffers::replayInto(RecoveryRecord& record)
         ed_->emptyUndoBuffer();
         ed_->setSelStart(caret);
     }
-    status_.ShowModifiedMark(ed_->isModified());
+    status_.showModifiedMark(ed_->isModified());
 }
 
 void RecoveryOffers::restoreUntitled(std::unique_ptr<RecoveryRecord> record)
@@ -230,7 +230,7 @@ RecoveryOffers::Choice RecoveryOffers::offerRecordedText(std::unique_ptr<Recover
         ed_->emptyUndoBuffer();
         ed_->setSelStart(0);
     }
-    status_.ShowModifiedMark(true);
+    status_.showModifiedMark(true);
     record->remove();
     status_.showMessage(QStringLiteral("記録に残っていた文字列を無題の文書にしました"));
     return Choice::Yes;

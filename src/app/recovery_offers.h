@@ -23,7 +23,7 @@ namespace yb {
 class CommandUi;
 class RecoveryJournal;
 class RecoveryRecord;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 
 class RecoveryOffers {
@@ -36,7 +36,7 @@ public:
         std::function<void()> newDocument;
     };
 
-    RecoveryOffers(SjisEdit* editor, RecoveryJournal& journal, CommandUi& ui, StatusServices& status, Hooks hooks);
+    RecoveryOffers(EditorView* editor, RecoveryJournal& journal, CommandUi& ui, StatusServices& status, Hooks hooks);
     ~RecoveryOffers();
 
     // Start-up without a file named on the command line.
@@ -59,7 +59,7 @@ private:
     // The claimed record of `path`, asked about; Cancel when the user keeps it.
     Choice offerRecordOf(const QString& path);
 
-    SjisEdit* ed_;
+    EditorView* ed_;
     RecoveryJournal& journal_;
     CommandUi& ui_;
     StatusServices& status_;

@@ -2,19 +2,19 @@
 
 #include "app/status_panels.h"
 #include "editor/gutter.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include <QAbstractButton>
 
 namespace yb {
 
-StatusGutter::StatusGutter(SjisEdit* editor, StatusPanels* panels, GutterWidget* gutter,
+StatusGutter::StatusGutter(EditorView* editor, StatusPanels* panels, GutterWidget* gutter,
                            QAbstractButton* undoButton)
     : ed_(editor), panels_(panels), gutter_(gutter), undoButton_(undoButton)
 {
 }
 
-void StatusGutter::RichEdit1SelectionChange()
+void StatusGutter::followSelection()
 {
     const QPoint xy = ed_->caretPos();
     panels_->setPanelText(3, QString::asprintf("行: %3d 桁: %3d", xy.y() + 1, xy.x() + 1));
@@ -34,13 +34,13 @@ void StatusGutter::RichEdit1SelectionChange()
     gutter_->updateGutter(ed_->firstVisibleLine(), xy.y(), cy);
 }
 
-void StatusGutter::RichEdit1Change()
+void StatusGutter::followTextChange()
 {
     if (attached_)
-        ShowModifiedMark(ed_->isModified());
+        showModifiedMark(ed_->isModified());
 }
 
-void StatusGutter::ShowModifiedMark(bool modified)
+void StatusGutter::showModifiedMark(bool modified)
 {
     panels_->setPanelText(4, QString());
     panels_->setPanelText(0, modified ? QStringLiteral("変更中") : QString());
@@ -54,26 +54,26 @@ void StatusGutter::showMessage(const QString& text)
     panels_->repaint();
 }
 
-void StatusGutter::ScrollToCaretLine()
+void StatusGutter::scrollToCaretLine()
 {
     ed_->beginUpdate();
     ed_->lineScroll(ed_->caretPos().y() - ed_->firstVisibleLine() - 1);
     ed_->endUpdate();
 }
 
-void StatusGutter::BTN_KETAClick()
+void StatusGutter::toggleLineNumbers()
 {
     gutter_->setVisible(gutter_->isHidden());
     ed_->setFocus();
 }
 
-void StatusGutter::FormResize()
+void StatusGutter::windowResized()
 {
     if (gutter_->hasBitmap())
         gutter_->setBitmapHeight(ed_->height());
     if (ed_->window()->isVisible()) {
         forceFullRedraw();
-        RichEdit1SelectionChange();
+        followSelection();
     }
 }
 

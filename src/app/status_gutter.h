@@ -8,31 +8,31 @@ class QAbstractButton;
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class StatusPanels;
 class GutterWidget;
 
 class StatusGutter : public StatusServices {
 public:
-    StatusGutter(SjisEdit* editor, StatusPanels* panels, GutterWidget* gutter, QAbstractButton* undoButton);
+    StatusGutter(EditorView* editor, StatusPanels* panels, GutterWidget* gutter, QAbstractButton* undoButton);
 
-    void RichEdit1SelectionChange() override;
+    void followSelection() override;
     // After every change of the text.
-    void RichEdit1Change();
-    void ShowModifiedMark(bool modified) override;
-    void ScrollToCaretLine() override;
+    void followTextChange();
+    void showModifiedMark(bool modified) override;
+    void scrollToCaretLine() override;
     void forceFullRedraw() override;
     void forceCaretRedraw() override;
     void showMessage(const QString& text) override;
 
-    void BTN_KETAClick();
-    void FormResize();
+    void toggleLineNumbers();
+    void windowResized();
 
     // While detached, a change of the text shows no modified marker (loading).
     void setChangeHandlerAttached(bool on) { attached_ = on; }
 
 private:
-    SjisEdit* ed_;
+    EditorView* ed_;
     StatusPanels* panels_;
     GutterWidget* gutter_;
     QAbstractButton* undoButton_;

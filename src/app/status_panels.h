@@ -1,4 +1,4 @@
-// StatusBar1: the main window's status bar of five panels, placed directly
+// statusPanels: the main window's status bar of five panels, placed directly
 // under the tool bar. Panels: 0 modified marker, 1 selection length, 2 typing
 // mode, 3 line and column, 4 command messages (takes the rest of the bar).
 // Screen readers find it as a status bar whose five children are its

@@ -1,4 +1,4 @@
-// UD_FS: the tool bar's up-down control. Two small arrow buttons stacked in
+// sizeStep: the tool bar's up-down control. Two small arrow buttons stacked in
 // 17 x 22 pixels, no edit field, a position kept within a fixed range.
 #pragma once
 

@@ -4,11 +4,11 @@
 
 namespace yb {
 
-void TF_MAIN::wireBulkSearch()
+void MainWindow::wireBulkSearch()
 {
     BulkSearch& bulk = *bulkSearch_;
-    connect(w.MN_IKKATSU_KEN2, &QAction::triggered, this, [&bulk] { bulk.MN_IKKATSU_KEN2Click(); });
-    connect(w.MN_IKKATSU_KENSAKU, &QAction::triggered, this, [&bulk] { bulk.MN_IKKATSU_KENSAKUClick(); });
+    connect(w.bulkSearchIgnoringCaseItem, &QAction::triggered, this, [&bulk] { bulk.bulkSearchIgnoringCase(); });
+    connect(w.bulkSearchMatchingCaseItem, &QAction::triggered, this, [&bulk] { bulk.bulkSearchMatchingCase(); });
 }
 
 } // namespace yb

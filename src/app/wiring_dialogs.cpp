@@ -6,20 +6,20 @@
 
 namespace yb {
 
-std::unique_ptr<SettingsDialogs> TF_MAIN::makeSettingsDialogs()
+std::unique_ptr<SettingsDialogs> MainWindow::makeSettingsDialogs()
 {
     SettingsDialogs::Hooks hooks;
-    hooks.BuildFileFilters = [this] { documents_->BuildFileFilters(); };
+    hooks.reloadFileFilters = [this] { documents_->reloadFileFilters(); };
     hooks.stripShowsCharacterPalette = [this] { return palettes_->bar() != nullptr; };
-    return std::make_unique<SettingsDialogs>(*commandUi_, paths_, settings_, *folders_, w.PageScroller1,
+    return std::make_unique<SettingsDialogs>(*commandUi_, paths_, settings_, *folders_, w.paletteStrip,
                                              std::move(hooks));
 }
 
-void TF_MAIN::wireDialogs()
+void MainWindow::wireDialogs()
 {
     SettingsDialogs& dialogs = *dialogs_;
-    connect(w.MN_KANKYO, &QAction::triggered, this, [&dialogs] { dialogs.MN_KANKYOClick(); });
-    connect(w.MN_MOJITOU, &QAction::triggered, this, [&dialogs] { dialogs.MN_MOJITOUClick(); });
+    connect(w.environmentItem, &QAction::triggered, this, [&dialogs] { dialogs.showEnvironmentDialog(); });
+    connect(w.charRegistrationItem, &QAction::triggered, this, [&dialogs] { dialogs.showCharRegistrationDialog(); });
 }
 
 } // namespace yb

@@ -10,22 +10,22 @@
 
 namespace yb {
 
-void TF_MAIN::updateEditActions()
+void MainWindow::updateEditActions()
 {
-    const SjisEdit* ed = editor();
+    const EditorView* ed = editor();
     const bool selection = ed->selLength() > 0;
-    w.EditCut1->setEnabled(selection && !ed->isReadOnly());
-    w.EditCopy1->setEnabled(selection);
-    w.EditDelete1->setEnabled(selection && !ed->isReadOnly());
-    w.EditSelectAll1->setEnabled(ed->textLength() > 0);
+    w.cutAction->setEnabled(selection && !ed->isReadOnly());
+    w.copyAction->setEnabled(selection);
+    w.deleteAction->setEnabled(selection && !ed->isReadOnly());
+    w.selectAllAction->setEnabled(ed->textLength() > 0);
 }
 
-QLineEdit* TF_MAIN::focusedLineEdit() const
+QLineEdit* MainWindow::focusedLineEdit() const
 {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
-void TF_MAIN::wireEditing()
+void MainWindow::wireEditing()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     auto click = [this](QAbstractButton* b, auto&& fn) { connect(b, &QAbstractButton::clicked, this, fn); };
@@ -33,27 +33,27 @@ void TF_MAIN::wireEditing()
     FontCommands& font = *fonts_;
     StatusGutter& sg = *statusGutter_;
 
-    for (QAction* a : {w.ACT_UNDO, w.MN_UNDO, w.Undo1})
-        on(a, [&kbd] { kbd.ACT_UNDOExecute(); });
-    click(w.TOOL_UNDO, [&kbd] { kbd.ACT_UNDOExecute(); });
-    on(w.ACT_REDO, [&kbd] { kbd.ACT_REDOExecute(); });
-    for (QAction* a : {w.MN_PASTE, w.Paste1, w.EditPaste1})
-        on(a, [&kbd] { kbd.MN_PASTEClick(); });
-    click(w.ToolButton2, [&kbd] { kbd.MN_PASTEClick(); });
+    for (QAction* a : {w.undoAction, w.undoItem, w.popupUndoItem})
+        on(a, [&kbd] { kbd.undo(); });
+    click(w.undoButton, [&kbd] { kbd.undo(); });
+    on(w.redoAction, [&kbd] { kbd.redo(); });
+    for (QAction* a : {w.pasteItem, w.popupPasteItem, w.pasteAction})
+        on(a, [&kbd] { kbd.paste(); });
+    click(w.pasteButton, [&kbd] { kbd.paste(); });
     // The standard edit actions work on the focused edit control: the search
     // box when it has the focus, the editor otherwise.
-    on(w.EditCut1, [this] { if (QLineEdit* le = focusedLineEdit()) le->cut(); else editor()->cut(); });
-    on(w.EditCopy1, [this] { if (QLineEdit* le = focusedLineEdit()) le->copy(); else editor()->copy(); });
-    on(w.EditDelete1, [this] { if (QLineEdit* le = focusedLineEdit()) le->del(); else editor()->clearSelection(); });
-    on(w.EditSelectAll1, [this] { if (QLineEdit* le = focusedLineEdit()) le->selectAll(); else editor()->selectAll(); });
-    on(w.MN_INDE, [&kbd] { kbd.MN_INDEClick(); });
-    on(w.MN_UNINDE, [&kbd] { kbd.MN_UNINDEClick(); });
-    on(w.MN_AT_INDE, [&kbd] { kbd.MN_AT_INDEClick(); });
-    on(w.MN_BYTESP_INS, [&kbd] { kbd.MN_BYTESP_INSClick(); });
-    on(w.MN_WORDWRAP, [&font] { font.MN_WORDWRAPClick(); });
-    on(w.MN_FONT, [&font] { font.MN_FONTClick(); });
-    connect(w.UD_FS, &UpDown::clicked, this, [&font] { font.UD_FSClick(); });
-    click(w.BTN_KETA, [&sg] { sg.BTN_KETAClick(); });
+    on(w.cutAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->cut(); else editor()->cut(); });
+    on(w.copyAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->copy(); else editor()->copy(); });
+    on(w.deleteAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->del(); else editor()->clearSelection(); });
+    on(w.selectAllAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->selectAll(); else editor()->selectAll(); });
+    on(w.indentItem, [&kbd] { kbd.indentBlock(); });
+    on(w.unindentItem, [&kbd] { kbd.unindentBlock(); });
+    on(w.autoIndent, [&kbd] { kbd.autoIndentToggled(); });
+    on(w.byteSpaces, [&kbd] { kbd.byteSpacesToggled(); });
+    on(w.wordWrap, [&font] { font.toggleWordWrap(); });
+    on(w.fontItem, [&font] { font.chooseFont(); });
+    connect(w.sizeStep, &UpDown::clicked, this, [&font] { font.stepFontSize(); });
+    click(w.lineNumbersButton, [&sg] { sg.toggleLineNumbers(); });
 }
 
 } // namespace yb

@@ -11,21 +11,21 @@
 
 namespace yb {
 
-void TF_MAIN::wireEditorEvents()
+void MainWindow::wireEditorEvents()
 {
     KeyboardCommands& kbd = *keyboard_;
     StatusGutter& sg = *statusGutter_;
-    SjisEdit* ed = editor();
-    connect(ed, &SjisEdit::changed, this, [&sg, this] { sg.RichEdit1Change(); updateEditActions(); });
-    connect(ed, &SjisEdit::selectionChanged, this, [&sg, this] { sg.RichEdit1SelectionChange(); updateEditActions(); });
+    EditorView* ed = editor();
+    connect(ed, &EditorView::changed, this, [&sg, this] { sg.followTextChange(); updateEditActions(); });
+    connect(ed, &EditorView::selectionChanged, this, [&sg, this] { sg.followSelection(); updateEditActions(); });
     followEditSessions(*ed, sg);
-    connect(ed, &SjisEdit::editSessionEnded, this, [this] { updateEditActions(); });
+    connect(ed, &EditorView::editSessionEnded, this, [this] { updateEditActions(); });
     // Scrolling with the scroll bar or the wheel moves no caret; the gutter
     // follows the view all the same. Inside a notification bracket the
     // command brings the gutter up to date itself.
-    connect(ed, &SjisEdit::scrolled, this, [&sg, ed] {
+    connect(ed, &EditorView::scrolled, this, [&sg, ed] {
         if (ed->eventMask() & EventSelectionChange)
-            sg.RichEdit1SelectionChange();
+            sg.followSelection();
     });
     ed->onKeyDown = [&kbd, &sg, ed](KeyDownEvent& e) {
         // Keys that go to the end of a text whose lines are still being
@@ -43,25 +43,25 @@ void TF_MAIN::wireEditorEvents()
                 return;
             }
         }
-        kbd.RichEdit1KeyDown(e);
+        kbd.editorKeyDown(e);
     };
     // The count's progress in the status bar, then the caret's line again.
-    connect(ed, &SjisEdit::countingLines, this, [&sg](int64_t counted, int64_t total) {
+    connect(ed, &EditorView::countingLines, this, [&sg](int64_t counted, int64_t total) {
         if (counted >= total) {
             sg.showMessage(QString());
             sg.forceFullRedraw();
-            sg.RichEdit1SelectionChange();
+            sg.followSelection();
             return;
         }
         const int percent = total > 0 ? static_cast<int>(counted * 100 / total) : 0;
         sg.showMessage(QStringLiteral("行数を数えています %1%").arg(percent));
     });
-    connect(ed, &SjisEdit::fileChangedUnderneath, this, [this, ed] {
+    connect(ed, &EditorView::fileChangedUnderneath, this, [this, ed] {
         commandUi().showError(fileErrorText(SourceChangedError(ed->document().buffer().sourcePath())));
     });
-    ed->onKeyPress = [&kbd](std::string& ch) { kbd.RichEdit1KeyPress(ch); };
-    ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.RichEdit1KeyUp(e); };
-    ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.RichEdit1MouseDown(); };
+    ed->onKeyPress = [&kbd](std::string& ch) { kbd.editorKeyPress(ch); };
+    ed->onKeyUp = [&kbd](KeyDownEvent& e) { kbd.editorKeyUp(e); };
+    ed->onMouseDown = [&kbd](Qt::MouseButton, QPoint) { kbd.editorMouseDown(); };
     // Pasted, dropped or composed text Shift-JIS cannot hold: asked first,
     // the default inserting nothing.
     ed->onUnmappableText = [this](const QString& question) {

@@ -15,7 +15,7 @@
 
 namespace yb {
 
-void TF_MAIN::addFileSafetyHooks(Documents::Hooks& hooks)
+void MainWindow::addFileSafetyHooks(Documents::Hooks& hooks)
 {
     hooks.fileOpening = [this](const QString& path) {
         diskWatch_->fileReading(path);
@@ -38,7 +38,7 @@ void TF_MAIN::addFileSafetyHooks(Documents::Hooks& hooks)
     };
 }
 
-void TF_MAIN::makeFileSafety()
+void MainWindow::makeFileSafety()
 {
     recoveryJournal_ = std::make_unique<RecoveryJournal>(textDocument_, toFsPath(paths_.recoveryDir()));
     recoveryJournal_->onFailure = [this](const std::string& reason) {
@@ -53,7 +53,7 @@ void TF_MAIN::makeFileSafety()
     recoveryOffers_ = std::make_unique<RecoveryOffers>(
         editor(), *recoveryJournal_, *commandUi_, *statusGutter_,
         RecoveryOffers::Hooks{[this](const QString& path) { return documents_->openNamedFile(path); },
-                              [this] { documents_->ClearDocument(); }});
+                              [this] { documents_->clearDocument(); }});
     diskWatch_ = std::make_unique<DiskWatch>(
         this, editor(), *commandUi_, doc_,
         DiskWatch::Hooks{[this] { return documents_->reloadDocument(); },

@@ -5,21 +5,21 @@
 
 namespace yb {
 
-void TF_MAIN::wireHelp()
+void MainWindow::wireHelp()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
-    on(w.MN_HELP, [this] { MN_HELPClick(); });
-    on(w.MN_ABORT, [this] { MN_ABORTClick(); });
+    on(w.manualItem, [this] { showManual(); });
+    on(w.aboutItem, [this] { showAbout(); });
 }
 
-void TF_MAIN::MN_HELPClick()
+void MainWindow::showManual()
 {
-    ShowManualPage(*commandUi_, paths_, this, QStringLiteral("yamabk_00.html"));
+    showManualPage(*commandUi_, paths_, this, QStringLiteral("yamabk_00.html"));
 }
 
-void TF_MAIN::MN_ABORTClick()
+void MainWindow::showAbout()
 {
-    ShowVersionDialog(*commandUi_, paths_, this);
+    showVersionDialog(*commandUi_, paths_, this);
 }
 
 } // namespace yb

@@ -5,7 +5,7 @@
 
 namespace yb {
 
-void TF_MAIN::wireNavigation()
+void MainWindow::wireNavigation()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     Navigation& nav = *navigation_;
@@ -13,19 +13,19 @@ void TF_MAIN::wireNavigation()
     // Undo items are enabled by the journal when their menu opens; the menu
     // item owns Ctrl+Z, so it is enabled again when the menu closes and the
     // key keeps working after later edits.
-    connect(w.MN_EDIT, &QMenu::aboutToShow, this, [&nav, this] { nav.MN_EDITClick(); updateEditActions(); });
-    connect(w.MN_EDIT, &QMenu::aboutToHide, this, [this] { w.MN_UNDO->setEnabled(true); });
-    connect(w.POP_EDIT, &QMenu::aboutToShow, this, [&nav, this] { nav.POP_EDITPopup(); updateEditActions(); });
+    connect(w.editMenu, &QMenu::aboutToShow, this, [&nav, this] { nav.editMenuOpening(); updateEditActions(); });
+    connect(w.editMenu, &QMenu::aboutToHide, this, [this] { w.undoItem->setEnabled(true); });
+    connect(w.editorPopup, &QMenu::aboutToShow, this, [&nav, this] { nav.popupOpening(); updateEditActions(); });
 
-    on(w.MN_TOP, [&nav] { nav.MN_TOPClick(); });
-    on(w.MN_END, [&nav] { nav.MN_ENDClick(); });
-    on(w.POP_LINE_SEL, [&nav] { nav.POP_LINE_SELClick(); });
-    on(w.POP_LINE_COPY, [&nav] { nav.POP_LINE_COPYClick(); });
-    on(w.POP_ALL_COPY, [&nav] { nav.POP_ALL_COPYClick(); });
-    for (QAction* a : {w.POP_SHIORI1_MAKE, w.POP_SHIORI2_MAKE, w.POP_SHIORI3_MAKE, w.POP_SHIORI4_MAKE, w.POP_SHIORI5_MAKE})
-        on(a, [&nav, a] { nav.POP_SHIORI1_MAKEClick(a); });
-    for (QAction* a : {w.POP_SHIORI1, w.POP_SHIORI2, w.POP_SHIORI3, w.POP_SHIORI4, w.POP_SHIORI5})
-        on(a, [&nav, a] { nav.POP_SHIORI1Click(a); });
+    on(w.firstLineItem, [&nav] { nav.goToFirstLine(); });
+    on(w.lastLineItem, [&nav] { nav.goToLastLine(); });
+    on(w.selectLineItem, [&nav] { nav.selectLine(); });
+    on(w.copyLineItem, [&nav] { nav.copyLine(); });
+    on(w.copyAllItem, [&nav] { nav.copyAll(); });
+    for (QAction* a : {w.setBookmark1Item, w.setBookmark2Item, w.setBookmark3Item, w.setBookmark4Item, w.setBookmark5Item})
+        on(a, [&nav, a] { nav.setBookmark(a); });
+    for (QAction* a : {w.jumpToBookmark1Item, w.jumpToBookmark2Item, w.jumpToBookmark3Item, w.jumpToBookmark4Item, w.jumpToBookmark5Item})
+        on(a, [&nav, a] { nav.jumpToBookmark(a); });
 }
 
 } // namespace yb

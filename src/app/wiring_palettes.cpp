@@ -5,14 +5,14 @@
 
 namespace yb {
 
-void TF_MAIN::wirePalettes()
+void MainWindow::wirePalettes()
 {
     Palettes& pal = *palettes_;
-    for (QPushButton* b : {w.BTN_KAO, w.BTN_SUUJI, w.BTN_KEISEN, w.BTN_KIGO1, w.BTN_KIGO2, w.BTN_TANGO, w.BTN_TOU1,
-                           w.BTN_TOU2})
-        connect(b, &QAbstractButton::clicked, this, [&pal, b] { pal.ACT_TOOL_BARExecute(b->property("tag").toInt()); });
-    for (QAction* a : {w.N30, w.N1, w.N18, w.N25, w.POP_KIGO2, w.N27, w.N28, w.N29})
-        connect(a, &QAction::triggered, this, [&pal, a] { pal.ACT_TOOL_BARExecute(a->property("tag").toInt()); });
+    for (QPushButton* b : {w.faceMarksButton, w.circledNumbersButton, w.boxDrawingButton, w.symbols1Button, w.symbols2Button, w.wordsButton, w.registered1Button,
+                           w.registered2Button})
+        connect(b, &QAbstractButton::clicked, this, [&pal, b] { pal.showPalette(b->property("tag").toInt()); });
+    for (QAction* a : {w.registered1Item, w.registered2Item, w.wordsItem, w.symbols1Item, w.symbols2Item, w.boxDrawingItem, w.circledNumbersItem, w.faceMarksItem})
+        connect(a, &QAction::triggered, this, [&pal, a] { pal.showPalette(a->property("tag").toInt()); });
 }
 
 } // namespace yb

@@ -5,14 +5,14 @@
 
 namespace yb {
 
-void TF_MAIN::wirePrint()
+void MainWindow::wirePrint()
 {
     Printing& p = *printing_;
-    auto byTag = [&p](QToolButton* button) { p.TOOL_PRTVIEWClick(button->property("tag").toInt()); };
-    connect(w.TOOL_PRINT, &QToolButton::clicked, this, [=, this] { byTag(w.TOOL_PRINT); });
-    connect(w.TOOL_PRTVIEW, &QToolButton::clicked, this, [=, this] { byTag(w.TOOL_PRTVIEW); });
-    connect(w.BTN_PRN_SET, &QPushButton::clicked, this, [&p] { p.BTN_PRN_SETClick(); });
-    connect(w.MN_PRINT, &QAction::triggered, this, [&p] { p.MN_PRINTClick(); });
+    auto byTag = [&p](QToolButton* button) { p.printOrPreview(button->property("tag").toInt()); };
+    connect(w.printButton, &QToolButton::clicked, this, [=, this] { byTag(w.printButton); });
+    connect(w.previewButton, &QToolButton::clicked, this, [=, this] { byTag(w.previewButton); });
+    connect(w.printSettingsButton, &QPushButton::clicked, this, [&p] { p.editPrintSettings(); });
+    connect(w.printItem, &QAction::triggered, this, [&p] { p.plainPrint(); });
 }
 
 } // namespace yb

@@ -5,20 +5,20 @@
 
 namespace yb {
 
-void TF_MAIN::wireTextTools()
+void MainWindow::wireTextTools()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     TextTools& t = *textTools_;
     // The items' tags choose the pattern and the address action.
-    for (QAction* a : {w.MN_YMD_HM, w.W1, w.T1})
-        on(a, [&t, a] { t.dates.MN_YMD_HMClick(a->data().toInt()); });
-    on(w.MN_IPPATU, [&t] { t.dates.MN_IPPATUClick(); });
-    on(w.MN_TAG, [&t] { t.tags.MN_TAGClick(); });
-    on(w.MN_COLOR_CL, [&t] { t.tags.MN_COLOR_CLClick(); });
-    on(w.MN_COMPARE, [&t] { t.compare.MN_COMPAREClick(); });
-    for (QAction* a : {w.POP_AD_EXE, w.POP_AD_COPY})
-        on(a, [&t, a] { t.addresses.POP_AD_COPYClick(a->data().toInt()); });
-    on(w.MN_WWW, [&t] { t.addresses.MN_WWWClick(); });
+    for (QAction* a : {w.westernDateItem, w.japaneseDateItem, w.timeItem})
+        on(a, [&t, a] { t.dates.insertDate(a->data().toInt()); });
+    on(w.quickInsertItem, [&t] { t.dates.quickInsert(); });
+    on(w.tagColourItem, [&t] { t.tags.colourTags(); });
+    on(w.clearColoursItem, [&t] { t.tags.clearColours(); });
+    on(w.compareItem, [&t] { t.compare.compareStrings(); });
+    for (QAction* a : {w.openAddressItem, w.copyAddressItem})
+        on(a, [&t, a] { t.addresses.copyOrOpenAddress(a->data().toInt()); });
+    on(w.openInBrowserItem, [&t] { t.addresses.openInBrowser(); });
 }
 
 } // namespace yb

@@ -3,12 +3,12 @@
 
 namespace yb {
 
-void TF_MAIN::wireWindow()
+void MainWindow::wireWindow()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
-    on(w.MN_EXIT, [this] { MN_EXITClick(); });
-    on(w.MN_POP_GUIDE, [this] { MN_POP_GUIDEClick(); });
-    on(w.MN_README, [this] { MN_READMEClick(); });
+    on(w.exitItem, [this] { exitProgram(); });
+    on(w.popupGuideItem, [this] { showPopupGuide(); });
+    on(w.readmeItem, [this] { showReadme(); });
 }
 
 } // namespace yb

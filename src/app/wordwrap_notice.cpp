@@ -29,7 +29,7 @@ const NoticeLine kLines[] = {
 
 } // namespace
 
-TF_WORDWRAP::TF_WORDWRAP(QWidget* parent)
+WordWrapNotice::WordWrapNotice(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -40,15 +40,15 @@ TF_WORDWRAP::TF_WORDWRAP(QWidget* parent)
     setFont(f);
     setFixedSize(373, 194);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(151, 164, 75, 25);
-    OKBtn->setDefault(true);
-    OKBtn->setAutoDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("OKBtn"));
+    okButton->setGeometry(151, 164, 75, 25);
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TF_WORDWRAP::FormPaint(QPainter& p)
+void WordWrapNotice::paintNotice(QPainter& p)
 {
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
@@ -59,13 +59,13 @@ void TF_WORDWRAP::FormPaint(QPainter& p)
         p.drawText(line.left, line.top + fm.ascent(), QString::fromUtf16(line.text));
 }
 
-void TF_WORDWRAP::paintEvent(QPaintEvent*)
+void WordWrapNotice::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    FormPaint(p);
+    paintNotice(p);
 }
 
-void TF_WORDWRAP::showEvent(QShowEvent* e)
+void WordWrapNotice::showEvent(QShowEvent* e)
 {
     // Centred on the screen, not on the window that opened it.
     QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
@@ -79,11 +79,11 @@ void TF_WORDWRAP::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void TF_WORDWRAP::keyPressEvent(QKeyEvent* e)
+void WordWrapNotice::keyPressEvent(QKeyEvent* e)
 {
     // OK is also the cancel button: Esc presses it.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        OKBtn->click();
+        okButton->click();
         return;
     }
     QDialog::keyPressEvent(e);

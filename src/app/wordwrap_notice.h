@@ -1,4 +1,4 @@
-// TF_WORDWRAP: the notice shown when word wrap is switched on. It tells
+// WordWrapNotice: the notice shown when word wrap is switched on. It tells
 // what wrapping spoils; its only button closes it.
 #pragma once
 
@@ -9,12 +9,12 @@ class QPushButton;
 
 namespace yb {
 
-class TF_WORDWRAP : public QDialog {
+class WordWrapNotice : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_WORDWRAP(QWidget* parent = nullptr);
+    explicit WordWrapNotice(QWidget* parent = nullptr);
 
-    QPushButton* OKBtn;
+    QPushButton* okButton;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -23,7 +23,7 @@ protected:
 
 private:
     // Draws the notice's six lines; runs on every paint.
-    void FormPaint(QPainter& p);
+    void paintNotice(QPainter& p);
 };
 
 } // namespace yb

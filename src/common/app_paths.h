@@ -1,5 +1,5 @@
 // Where the program's files are: the folder that holds the settings file and
-// the list files (`AppDir`, "the program's folder" of every rule about it),
+// the list files (`appDir`, "the program's folder" of every rule about it),
 // the folder the plug-in libraries are loaded from, and the folder of the
 // readme and the manual pages. Chosen once at start-up and never changed.
 //
@@ -21,10 +21,10 @@
 namespace yb {
 
 struct AppPaths {
-    QString AppDir;      // settings and list files, with one trailing separator
-    QString IniPath;     // AppDir + "yamabk.ini"
-    QString LibraryDir;  // the plug-in libraries, with one trailing separator
-    QString DocDir;      // the readme and the manual pages, with one trailing separator
+    QString appDir;      // settings and list files, with one trailing separator
+    QString iniPath;     // appDir + "yamabk.ini"
+    QString libraryDir;  // the plug-in libraries, with one trailing separator
+    QString docDir;      // the readme and the manual pages, with one trailing separator
 
     // Everything in one folder: a portable copy whose folder can be written.
     static AppPaths in(const QString& folder)
@@ -33,11 +33,11 @@ struct AppPaths {
         return {dir, dir + QStringLiteral("yamabk.ini"), dir, dir};
     }
     // A settings or list file.
-    QString file(const QString& name) const { return AppDir + name; }
+    QString file(const QString& name) const { return appDir + name; }
     // The readme or a manual page.
-    QString docFile(const QString& name) const { return DocDir + name; }
+    QString docFile(const QString& name) const { return docDir + name; }
     // Unsaved edits kept for recovery after a crash, beside the settings file.
-    QString recoveryDir() const { return AppDir + QStringLiteral("recovery") + QDir::separator(); }
+    QString recoveryDir() const { return appDir + QStringLiteral("recovery") + QDir::separator(); }
 };
 
 // The files a new configuration folder is filled with where the defaults
@@ -66,7 +66,7 @@ struct PathProblem {
 
 struct PathChoice {
     AppPaths paths;
-    bool perUser = false;          // AppDir is the user's configuration folder
+    bool perUser = false;          // appDir is the user's configuration folder
     QString defaultsDir;           // where the list files' defaults come from
     QList<PathProblem> problems;   // what could not be made on the way
 };

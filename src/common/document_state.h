@@ -20,10 +20,10 @@ struct DocumentState {
     static constexpr const char16_t* UntitledFileName = u"*.txt";
 
     QString path;                  // the document's file; empty while untitled
-    FileDialogState OpenDialog1;
-    FileDialogState SaveDialog1;
-    QFont FontDialogFont;          // the configured editor font (face, size)
-    QStringList FileFilters;       // {description, pattern, ...}
+    FileDialogState openDialog;
+    FileDialogState saveDialog;
+    QFont configuredFont;          // the configured editor font (face, size)
+    QStringList fileFilters;       // {description, pattern, ...}
 
     bool isUntitled() const { return path.isEmpty(); }
     // The window caption: the full path, or "(無題)".

@@ -26,7 +26,7 @@ bool isFolderEndAt(std::string_view s, size_t i, char sep)
 
 } // namespace
 
-std::string DropFirstFolder(std::string_view s, char sep)
+std::string dropFirstFolder(std::string_view s, char sep)
 {
     if (s.size() == 1 && s[0] == sep)
         return {};
@@ -53,12 +53,12 @@ std::string DropFirstFolder(std::string_view s, char sep)
     return out;
 }
 
-std::string ShortenPath(std::string_view path, size_t limit, char sep)
+std::string shortenPath(std::string_view path, size_t limit, char sep)
 {
-    return ShortenPath(path, [limit](std::string_view s) { return s.size() <= limit; }, sep);
+    return shortenPath(path, [limit](std::string_view s) { return s.size() <= limit; }, sep);
 }
 
-std::string ShortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits, char sep)
+std::string shortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits, char sep)
 {
     std::string result(path);
 
@@ -85,7 +85,7 @@ std::string ShortenPath(std::string_view path, const std::function<bool(std::str
             drive.clear();
             dir = marker;
         } else if (!dir.empty()) {
-            dir = DropFirstFolder(dir, sep);
+            dir = dropFirstFolder(dir, sep);
         } else {
             drive.clear();
         }

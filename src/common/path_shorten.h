@@ -21,17 +21,17 @@ inline constexpr char kNativeSeparator = '/';
 // from the front, by "..." plus `sep`; a drive ("C:", only when `sep` is a
 // backslash) goes last. The result can still be longer than `limit`: the last
 // candidates are "..." + sep + name and the name alone.
-std::string ShortenPath(std::string_view path, size_t limit, char sep = kNativeSeparator);
+std::string shortenPath(std::string_view path, size_t limit, char sep = kNativeSeparator);
 
 // The same steps, stopping at the first candidate that `fits` accepts (a
 // width in pixels, say); the last candidate when none does.
-std::string ShortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits,
+std::string shortenPath(std::string_view path, const std::function<bool(std::string_view)>& fits,
                         char sep = kNativeSeparator);
 
-// One step of ShortenPath on a folder part: replaces its first folder (after a
+// One step of shortenPath on a folder part: replaces its first folder (after a
 // leading separator, and after a "..." marker left by an earlier step) by
 // "..." + sep. A lone separator, or a folder part with no separator left,
 // gives the empty string.
-std::string DropFirstFolder(std::string_view s, char sep = kNativeSeparator);
+std::string dropFirstFolder(std::string_view s, char sep = kNativeSeparator);
 
 } // namespace yb

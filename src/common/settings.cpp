@@ -22,21 +22,21 @@ struct Key {
 };
 
 const std::array<Key, 15> kKeys = {{
-    {"Form", "LEFT", &Settings::LEFT},
-    {"Form", "TOP", &Settings::TOP},
-    {"Form", "WIDTH", &Settings::WIDTH},
-    {"Form", "HEIGHT", &Settings::HEIGHT},
-    {"SETTEI", "TAB_SEL", &Settings::TabSel},
-    {"SETTEI", "TAB_CNT", &Settings::TabCnt},
-    {"SETTEI", "WORK_FOL_SW", &Settings::WorkFolSw},
-    {"SETTEI", "WORK_FOL", &Settings::WorkFol},
-    {"SETTEI", "MN_AT_INDE", &Settings::MN_AT_INDE},
-    {"SETTEI", "WORDWRAP", &Settings::WORDWRAP},
-    {"SETTEI", "MN_BYTESP_INS", &Settings::MN_BYTESP_INS},
-    {"SETTEI", "BYTEINS", &Settings::ByteIns},
-    {"FONT", "Name", &Settings::FontName},
-    {"FONT", "Size", &Settings::FontSize},
-    {"SETTEI", "ImageVis", &Settings::ImageVis},
+    {"Form", "LEFT", &Settings::windowLeft},
+    {"Form", "TOP", &Settings::windowTop},
+    {"Form", "WIDTH", &Settings::windowWidth},
+    {"Form", "HEIGHT", &Settings::windowHeight},
+    {"SETTEI", "TAB_SEL", &Settings::tabKeyChoice},
+    {"SETTEI", "TAB_CNT", &Settings::tabWidth},
+    {"SETTEI", "WORK_FOL_SW", &Settings::backupChoice},
+    {"SETTEI", "WORK_FOL", &Settings::backupFolder},
+    {"SETTEI", "MN_AT_INDE", &Settings::autoIndent},
+    {"SETTEI", "WORDWRAP", &Settings::wordWrap},
+    {"SETTEI", "MN_BYTESP_INS", &Settings::byteSpaces},
+    {"SETTEI", "BYTEINS", &Settings::indentSpaces},
+    {"FONT", "Name", &Settings::fontName},
+    {"FONT", "Size", &Settings::fontSize},
+    {"SETTEI", "ImageVis", &Settings::gutterVisible},
 }};
 
 const Key& keyNamed(std::string_view name)
@@ -80,7 +80,7 @@ Settings readSettings(const IniFile& ini)
     Settings s;
     for (const Key& k : kKeys)
         std::visit(Reader{ini, k, s}, k.field);
-    s.FontSize = boundedFontSize(s.FontSize);
+    s.fontSize = boundedFontSize(s.fontSize);
     return s;
 }
 

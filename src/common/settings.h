@@ -25,25 +25,25 @@ inline int boundedFontSize(int points) { return std::clamp(points, kMinFontSize,
 
 struct Settings {
     // Form: the outer frame of the window.
-    int LEFT = 24;
-    int TOP = 24;
-    int WIDTH = 692;
-    int HEIGHT = 470;
+    int windowLeft = 24;
+    int windowTop = 24;
+    int windowWidth = 692;
+    int windowHeight = 470;
     // SETTEI: the program-wide copies the environment dialog changes.
-    int TabSel = 0;
-    int TabCnt = 4;
-    int WorkFolSw = 0;
-    QString WorkFol;
+    int tabKeyChoice = 0;
+    int tabWidth = 4;
+    int backupChoice = 0;
+    QString backupFolder;
     // SETTEI: options of the menus.
-    bool MN_AT_INDE = true;
-    bool WORDWRAP = false;
-    bool MN_BYTESP_INS = false;
-    int ByteIns = 1;
+    bool autoIndent = true;
+    bool wordWrap = false;
+    bool byteSpaces = false;
+    int indentSpaces = 1;
     // FONT: the editor font.
-    QString FontName = defaultFontFace();
-    int FontSize = 11;
+    QString fontName = defaultFontFace();
+    int fontSize = 11;
     // SETTEI: the gutter shown.
-    bool ImageVis = true;
+    bool gutterVisible = true;
 };
 
 // Every key in table order; a missing key, a value that is no number where

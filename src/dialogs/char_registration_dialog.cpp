@@ -57,7 +57,7 @@ QString listDigit(int list) { return list == 2 ? QStringLiteral("２") : QString
 
 } // namespace
 
-TF_MOJIREGI::TF_MOJIREGI(UiServices& services, const QString& appTitle, const AppPaths& paths,
+CharRegistrationDialog::CharRegistrationDialog(UiServices& services, const QString& appTitle, const AppPaths& paths,
                          FolderChooser& folders, FolderPicker pickImportFolder, QWidget* owner)
     : QDialog(owner, fixedDialogFlags()),
       ui_(services, this, appTitle),
@@ -80,120 +80,120 @@ TF_MOJIREGI::TF_MOJIREGI(UiServices& services, const QString& appTitle, const Ap
     centreOnScreen(this, owner);
 }
 
-void TF_MOJIREGI::createCatalogue()
+void CharRegistrationDialog::createCatalogue()
 {
-    Label1 = textLabel(this, "Label1",
+    instructionsLabel = textLabel(this, "Label1",
                    QStringLiteral("文字一覧　　リストの１か２を選択→文字を選択、順番変更など→最後に[保存]ボタンです"),
                    QPoint(8, 5));
 
-    LST_MOJI = new QListWidget(this);
-    LST_MOJI->setObjectName(QStringLiteral("LST_MOJI"));
-    LST_MOJI->setGeometry(8, 24, 535, 253);
-    LST_MOJI->setFont(faceOfPixels(QStringLiteral("ＭＳ ゴシック"), 21));
-    arrangeInColumns(LST_MOJI, 9, 21);
-    LST_MOJI->installEventFilter(this);
+    catalogueList = new QListWidget(this);
+    catalogueList->setObjectName(QStringLiteral("LST_MOJI"));
+    catalogueList->setGeometry(8, 24, 535, 253);
+    catalogueList->setFont(faceOfPixels(QStringLiteral("ＭＳ ゴシック"), 21));
+    arrangeInColumns(catalogueList, 9, 21);
+    catalogueList->installEventFilter(this);
 
-    LST_SENTAKU = new QListWidget(this);
-    LST_SENTAKU->setObjectName(QStringLiteral("LST_SENTAKU"));
-    LST_SENTAKU->setGeometry(16, 288, 185, 86);
-    LST_SENTAKU->setFont(faceOfPixels(defaultFontFace(), 16));
+    sectionList = new QListWidget(this);
+    sectionList->setObjectName(QStringLiteral("LST_SENTAKU"));
+    sectionList->setGeometry(16, 288, 185, 86);
+    sectionList->setFont(faceOfPixels(defaultFontFace(), 16));
     // Rows as tall as the type, so the five categories fit without scrolling.
-    arrangeInColumns(LST_SENTAKU, 1, 16);
+    arrangeInColumns(sectionList, 1, 16);
     for (int i = 0; i < kCatalogueCategoryCount; ++i)
-        LST_SENTAKU->addItem(QString::fromUtf8(catalogueCategory(i).name));
+        sectionList->addItem(QString::fromUtf8(catalogueCategory(i).name));
 }
 
-void TF_MOJIREGI::createListControls()
+void CharRegistrationDialog::createListControls()
 {
-    LBL_BANME = textLabel(this, "LBL_BANME", QString(), QPoint(344, 288));
-    LBL_BANME->resize(120, LBL_BANME->height());
-    Label2 = textLabel(this, "Label2", QStringLiteral("登録文字リスト"), QPoint(224, 312));
+    entryNumberLabel = textLabel(this, "LBL_BANME", QString(), QPoint(344, 288));
+    entryNumberLabel->resize(120, entryNumberLabel->height());
+    registeredListLabel = textLabel(this, "Label2", QStringLiteral("登録文字リスト"), QPoint(224, 312));
 
-    SPD_FILE1 = speedButton(this, "SPD_FILE1", QStringLiteral("１"), QRect(248, 336, 23, 22), false);
-    SPD_FILE2 = speedButton(this, "SPD_FILE2", QStringLiteral("２"), QRect(248, 360, 23, 22), false);
-    SPD_FILE1->setProperty("tag", 10);
-    SPD_FILE2->setProperty("tag", 20);
+    list1Button = speedButton(this, "SPD_FILE1", QStringLiteral("１"), QRect(248, 336, 23, 22), false);
+    list2Button = speedButton(this, "SPD_FILE2", QStringLiteral("２"), QRect(248, 360, 23, 22), false);
+    list1Button->setProperty("tag", 10);
+    list2Button->setProperty("tag", 20);
     fileButtons_ = new QButtonGroup(this);
-    for (QToolButton* b : {SPD_FILE1, SPD_FILE2}) {
+    for (QToolButton* b : {list1Button, list2Button}) {
         b->setCheckable(true);
         fileButtons_->addButton(b);
     }
     fileButtons_->setExclusive(true);
-    SPD_FILE1->setChecked(true);
+    list1Button->setChecked(true);
     focusCheckedButtonOnTab(fileButtons_);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(306, 312, 85, 155);
-    ListBox1->setFont(faceOfPixels(QStringLiteral("ＭＳ Ｐ明朝"), 16));
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    arrangeInColumns(ListBox1, 3, 17);
+    entryList = new QListWidget(this);
+    entryList->setObjectName(QStringLiteral("ListBox1"));
+    entryList->setGeometry(306, 312, 85, 155);
+    entryList->setFont(faceOfPixels(QStringLiteral("ＭＳ Ｐ明朝"), 16));
+    entryList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    arrangeInColumns(entryList, 3, 17);
 
-    BTN_DEL = pushButton(this, "BTN_DEL", QStringLiteral("削除"), QRect(400, 312, 43, 25));
-    SPD_L_UP = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(400, 368, 23, 22), false);
-    SPD_L_DOWN = speedButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(400, 390, 23, 22), false);
-    BTN_SAVE = pushButton(this, "BTN_SAVE", QStringLiteral("保存"), QRect(472, 320, 43, 57));
+    deleteButton = pushButton(this, "BTN_DEL", QStringLiteral("削除"), QRect(400, 312, 43, 25));
+    moveUpButton = speedButton(this, "SPD_L_UP", QStringLiteral("↑"), QRect(400, 368, 23, 22), false);
+    moveDownButton = speedButton(this, "SPD_L_DOWN", QStringLiteral("↓"), QRect(400, 390, 23, 22), false);
+    saveButton = pushButton(this, "BTN_SAVE", QStringLiteral("保存"), QRect(472, 320, 43, 57));
 }
 
-void TF_MOJIREGI::createBottomControls()
+void CharRegistrationDialog::createBottomControls()
 {
-    Label3 = textLabel(this, "Label3", QStringLiteral("一覧以外の漢字１文字登録"), QPoint(32, 384));
+    kanjiLabel = textLabel(this, "Label3", QStringLiteral("一覧以外の漢字１文字登録"), QPoint(32, 384));
 
-    EDT_KANJI = new QLineEdit(this);
-    EDT_KANJI->setObjectName(QStringLiteral("EDT_KANJI"));
-    EDT_KANJI->setGeometry(32, 400, 35, 27);
-    EDT_KANJI->setFont(faceOfPixels(defaultFontFace(), 19));
+    kanjiEdit = new QLineEdit(this);
+    kanjiEdit->setObjectName(QStringLiteral("EDT_KANJI"));
+    kanjiEdit->setGeometry(32, 400, 35, 27);
+    kanjiEdit->setFont(faceOfPixels(defaultFontFace(), 19));
     // Kanji arrive through the input method.
-    EDT_KANJI->setAttribute(Qt::WA_InputMethodEnabled, true);
-    EDT_KANJI->installEventFilter(this);
+    kanjiEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
+    kanjiEdit->installEventFilter(this);
 
-    BTN_KANTOU = pushButton(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
-    BTN_BACKUP = pushButton(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
-    BTN_IMPORT = pushButton(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
-    BTN_CLOSE = pushButton(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
+    registerKanjiButton = pushButton(this, "BTN_KANTOU", QStringLiteral("漢字登録"), QRect(72, 402, 65, 25));
+    backupButton = pushButton(this, "BTN_BACKUP", QStringLiteral("バックアップ..."), QRect(16, 444, 113, 25));
+    importButton = pushButton(this, "BTN_IMPORT", QStringLiteral("１のインポート..."), QRect(16, 472, 113, 25));
+    closeButton = pushButton(this, "BTN_CLOSE", QStringLiteral("閉じる"), QRect(248, 484, 75, 25));
 }
 
-void TF_MOJIREGI::wireControls()
+void CharRegistrationDialog::wireControls()
 {
-    connect(LST_SENTAKU, &QListWidget::clicked, this, &TF_MOJIREGI::LST_SENTAKUClick);
-    connect(LST_SENTAKU, &QListWidget::currentRowChanged, this, [this] {
+    connect(sectionList, &QListWidget::clicked, this, &CharRegistrationDialog::sectionChosen);
+    connect(sectionList, &QListWidget::currentRowChanged, this, [this] {
         if (!settingRow_)
-            LST_SENTAKUClick();
+            sectionChosen();
     });
-    connect(LST_MOJI, &QListWidget::itemClicked, this, &TF_MOJIREGI::LST_MOJIClick);
-    connect(ListBox1, &QListWidget::clicked, this, &TF_MOJIREGI::ListBox1Click);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+    connect(catalogueList, &QListWidget::itemClicked, this, &CharRegistrationDialog::addCharacter);
+    connect(entryList, &QListWidget::clicked, this, &CharRegistrationDialog::entryClicked);
+    connect(entryList, &QListWidget::currentRowChanged, this, [this] {
         if (!settingRow_)
-            ListBox1Click();
+            entryClicked();
     });
-    connect(BTN_KANTOU, &QPushButton::clicked, this, &TF_MOJIREGI::BTN_KANTOUClick);
-    connect(BTN_DEL, &QPushButton::clicked, this, &TF_MOJIREGI::BTN_DELClick);
-    connect(SPD_L_UP, &QToolButton::clicked, this, &TF_MOJIREGI::SPD_L_UPClick);
-    connect(SPD_L_DOWN, &QToolButton::clicked, this, &TF_MOJIREGI::SPD_L_DOWNClick);
-    connect(SPD_FILE1, &QToolButton::clicked, this, [this] { SPD_FILE1Click(1); });
-    connect(SPD_FILE2, &QToolButton::clicked, this, [this] { SPD_FILE1Click(2); });
-    connect(BTN_SAVE, &QPushButton::clicked, this, &TF_MOJIREGI::BTN_SAVEClick);
-    connect(BTN_BACKUP, &QPushButton::clicked, this, &TF_MOJIREGI::BTN_BACKUPClick);
-    connect(BTN_IMPORT, &QPushButton::clicked, this, &TF_MOJIREGI::BTN_IMPORTClick);
-    connect(BTN_CLOSE, &QPushButton::clicked, this, &TF_MOJIREGI::reject);
+    connect(registerKanjiButton, &QPushButton::clicked, this, &CharRegistrationDialog::registerKanji);
+    connect(deleteButton, &QPushButton::clicked, this, &CharRegistrationDialog::deleteEntry);
+    connect(moveUpButton, &QToolButton::clicked, this, &CharRegistrationDialog::moveEntryUp);
+    connect(moveDownButton, &QToolButton::clicked, this, &CharRegistrationDialog::moveEntryDown);
+    connect(list1Button, &QToolButton::clicked, this, [this] { switchList(1); });
+    connect(list2Button, &QToolButton::clicked, this, [this] { switchList(2); });
+    connect(saveButton, &QPushButton::clicked, this, &CharRegistrationDialog::saveShownList);
+    connect(backupButton, &QPushButton::clicked, this, &CharRegistrationDialog::backupLists);
+    connect(importButton, &QPushButton::clicked, this, &CharRegistrationDialog::importList);
+    connect(closeButton, &QPushButton::clicked, this, &CharRegistrationDialog::reject);
 }
 
 // ---- opening and closing ------------------------------------------------------
 
-void TF_MOJIREGI::FormCreate()
+void CharRegistrationDialog::fillControls()
 {
     shown_ = 1;
     showEntries(loadList(toFsPath(listPath(1))));
     showCount();
     fillCatalogue(openingCatalogueCodes());
     settingRow_ = true;
-    LST_SENTAKU->setCurrentRow(0);
+    sectionList->setCurrentRow(0);
     settingRow_ = false;
 }
 
-void TF_MOJIREGI::reject()
+void CharRegistrationDialog::reject()
 {
-    if (CharListDirty) {
+    if (charListDirty) {
         const MsgAnswer a = ui_.message(
             MsgKind::Confirmation,
             QStringLiteral("文字登録画面を閉じようとしていますが、登録文字リストが更新されています\r\n\r\n"
@@ -203,24 +203,24 @@ void TF_MOJIREGI::reject()
         if (a == MsgAnswer::Ok)
             return;
     }
-    CharListDirty = false;
+    charListDirty = false;
     QDialog::reject();
 }
 
 // Enter in the kanji field moves on to "漢字登録"; Space or Enter on the
 // catalogue picks its current character as a click does.
-bool TF_MOJIREGI::eventFilter(QObject* watched, QEvent* event)
+bool CharRegistrationDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == EDT_KANJI && enter) {
+        if (watched == kanjiEdit && enter) {
             focusNextChild();
             return true;
         }
-        if (watched == LST_MOJI && (enter || key == Qt::Key_Space)) {
-            if (QListWidgetItem* item = LST_MOJI->currentItem())
-                LST_MOJIClick(item);
+        if (watched == catalogueList && (enter || key == Qt::Key_Space)) {
+            if (QListWidgetItem* item = catalogueList->currentItem())
+                addCharacter(item);
             return true;
         }
     }
@@ -229,11 +229,11 @@ bool TF_MOJIREGI::eventFilter(QObject* watched, QEvent* event)
 
 // ---- the catalogue ------------------------------------------------------------
 
-void TF_MOJIREGI::fillCatalogue(const std::vector<uint16_t>& codes)
+void CharRegistrationDialog::fillCatalogue(const std::vector<uint16_t>& codes)
 {
-    LST_MOJI->setUpdatesEnabled(false);
-    LST_MOJI->clear();
-    QFont placeholderFont = LST_MOJI->font();
+    catalogueList->setUpdatesEnabled(false);
+    catalogueList->clear();
+    QFont placeholderFont = catalogueList->font();
     placeholderFont.setPixelSize(10);
     for (uint16_t code : codes) {
         auto* item = new QListWidgetItem;
@@ -247,17 +247,17 @@ void TF_MOJIREGI::fillCatalogue(const std::vector<uint16_t>& codes)
             item->setForeground(Qt::gray);
             item->setToolTip(QStringLiteral("登録できない文字です"));
         }
-        LST_MOJI->addItem(item);
+        catalogueList->addItem(item);
     }
-    LST_MOJI->setUpdatesEnabled(true);
+    catalogueList->setUpdatesEnabled(true);
 }
 
-void TF_MOJIREGI::LST_SENTAKUClick()
+void CharRegistrationDialog::sectionChosen()
 {
-    fillCatalogue(catalogueCodes(LST_SENTAKU->currentRow()));
+    fillCatalogue(catalogueCodes(sectionList->currentRow()));
 }
 
-void TF_MOJIREGI::LST_MOJIClick(QListWidgetItem* item)
+void CharRegistrationDialog::addCharacter(QListWidgetItem* item)
 {
     if (!item)
         return;
@@ -276,41 +276,41 @@ void TF_MOJIREGI::LST_MOJIClick(QListWidgetItem* item)
         return;
     }
     appendEntry(codeBytes(code));
-    ListBox1->setFocus();
-    CharListDirty = true;
+    entryList->setFocus();
+    charListDirty = true;
 }
 
 // ---- the registered list ------------------------------------------------------
 
-QString TF_MOJIREGI::listPath(int list) const { return paths_.file(registeredListFile(list)); }
+QString CharRegistrationDialog::listPath(int list) const { return paths_.file(registeredListFile(list)); }
 
-StringList TF_MOJIREGI::entries() const { return listEntries(ListBox1); }
+StringList CharRegistrationDialog::entries() const { return listEntries(entryList); }
 
-void TF_MOJIREGI::showEntries(const StringList& entries)
+void CharRegistrationDialog::showEntries(const StringList& entries)
 {
     settingRow_ = true;
-    showListEntries(ListBox1, entries);
+    showListEntries(entryList, entries);
     settingRow_ = false;
 }
 
 // The new entry becomes the list's current one without being selected.
-void TF_MOJIREGI::appendEntry(const std::string& bytes)
+void CharRegistrationDialog::appendEntry(const std::string& bytes)
 {
     QListWidgetItem* item = entryItem(bytes);
     settingRow_ = true;
-    ListBox1->addItem(item);
-    ListBox1->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    entryList->addItem(item);
+    entryList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
     settingRow_ = false;
 }
 
-void TF_MOJIREGI::showCount() { LBL_BANME->setText(countText(ListBox1->count())); }
+void CharRegistrationDialog::showCount() { entryNumberLabel->setText(countText(entryList->count())); }
 
-void TF_MOJIREGI::BTN_KANTOUClick()
+void CharRegistrationDialog::registerKanji()
 {
-    const std::string bytes = toSjis(EDT_KANJI->text());
+    const std::string bytes = toSjis(kanjiEdit->text());
     const auto warnAndFocus = [this](const QString& message) {
         ui_.warn(message);
-        EDT_KANJI->setFocus();
+        kanjiEdit->setFocus();
     };
     switch (checkTypedAdd(entries(), bytes)) {
     case CharRefusal::None:
@@ -337,13 +337,13 @@ void TF_MOJIREGI::BTN_KANTOUClick()
         return;
     }
     appendEntry(bytes);
-    EDT_KANJI->setFocus();
-    CharListDirty = true;
+    kanjiEdit->setFocus();
+    charListDirty = true;
 }
 
-void TF_MOJIREGI::BTN_DELClick()
+void CharRegistrationDialog::deleteEntry()
 {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    const QList<QListWidgetItem*> selected = entryList->selectedItems();
     if (selected.isEmpty()) {
         ui_.warn(QStringLiteral("リストの項目を選択して下さい"));
         return;
@@ -353,48 +353,48 @@ void TF_MOJIREGI::BTN_DELClick()
         delete item;
     settingRow_ = false;
     showCount();
-    CharListDirty = true;
+    charListDirty = true;
 }
 
-void TF_MOJIREGI::ListBox1Click()
+void CharRegistrationDialog::entryClicked()
 {
-    const int row = ListBox1->currentRow();
+    const int row = entryList->currentRow();
     if (row >= 0)
-        LBL_BANME->setText(positionText(row));
+        entryNumberLabel->setText(positionText(row));
 }
 
-void TF_MOJIREGI::SPD_L_UPClick() { moveCurrent(-1); }
-void TF_MOJIREGI::SPD_L_DOWNClick() { moveCurrent(+1); }
+void CharRegistrationDialog::moveEntryUp() { moveCurrent(-1); }
+void CharRegistrationDialog::moveEntryDown() { moveCurrent(+1); }
 
-void TF_MOJIREGI::moveCurrent(int step)
+void CharRegistrationDialog::moveCurrent(int step)
 {
-    if (ListBox1->selectedItems().isEmpty())
+    if (entryList->selectedItems().isEmpty())
         return;
-    const int i = ListBox1->currentRow();
+    const int i = entryList->currentRow();
     if (i < 0) {
         ui_.warn(QStringLiteral("リストの項目を選択して下さい"));
         return;
     }
     settingRow_ = true;
-    const int to = moveCurrentItem(ListBox1, step);
+    const int to = moveCurrentItem(entryList, step);
     if (to >= 0)
-        ListBox1->setFocus();
+        entryList->setFocus();
     settingRow_ = false;
     if (to < 0)
         return;
-    LBL_BANME->setText(positionText(to));
-    CharListDirty = true;
+    entryNumberLabel->setText(positionText(to));
+    charListDirty = true;
 }
 
 // ---- the two lists and their files --------------------------------------------
 
-void TF_MOJIREGI::pressListButton(int list) { (list == 2 ? SPD_FILE2 : SPD_FILE1)->setChecked(true); }
+void CharRegistrationDialog::pressListButton(int list) { (list == 2 ? list2Button : list1Button)->setChecked(true); }
 
 // The clicked list is read before the shown one is dropped: a file that
 // cannot be read leaves the shown list, its button and its changes as they were.
-void TF_MOJIREGI::SPD_FILE1Click(int list)
+void CharRegistrationDialog::switchList(int list)
 {
-    if (CharListDirty) {
+    if (charListDirty) {
         const MsgAnswer a = ui_.message(
             MsgKind::Confirmation,
             QStringLiteral("登録文字リストが更新されています。続行しますか？\r\n\r\n"
@@ -411,23 +411,23 @@ void TF_MOJIREGI::SPD_FILE1Click(int list)
         pressListButton(shown_);
         return;
     }
-    CharListDirty = false;
+    charListDirty = false;
     shown_ = list;
     pressListButton(list);
     showEntries(loaded);
-    BTN_IMPORT->setText(listDigit(list) + QStringLiteral("のインポート..."));
+    importButton->setText(listDigit(list) + QStringLiteral("のインポート..."));
     showCount();
 }
 
-void TF_MOJIREGI::BTN_SAVEClick()
+void CharRegistrationDialog::saveShownList()
 {
     if (!ui_.guarded([&] { saveList(entries(), toFsPath(listPath(shown_))); }))
         return;
-    CharListDirty = false;
+    charListDirty = false;
     showCount();
 }
 
-void TF_MOJIREGI::BTN_BACKUPClick()
+void CharRegistrationDialog::backupLists()
 {
     const MsgAnswer go = ui_.message(
         MsgKind::Confirmation,
@@ -438,23 +438,23 @@ void TF_MOJIREGI::BTN_BACKUPClick()
         MsgButtons::OkCancel);
     if (go != MsgAnswer::Ok)
         return;
-    if (!folders_.BrowseBackupFolder(QString(), this))
+    if (!folders_.browseBackupFolder(QString(), this))
         return;
-    const QString target = folders_.ChosenFolder;
-    if (isProgramFolder(target, paths_.AppDir)) {
+    const QString target = folders_.chosenFolder;
+    if (isProgramFolder(target, paths_.appDir)) {
         ui_.warn(QStringLiteral("バックアップ\"先\"は、当ソフトとは\r\n\r\n別のフォルダ　を選択して下さい！"));
         return;
     }
     const bool copied = ui_.guarded([&] {
         BusyCursor busy;
         for (int list : {1, 2})
-            copyListFile(paths_.AppDir, target, registeredListFile(list));
+            copyListFile(paths_.appDir, target, registeredListFile(list));
     });
     if (copied)
         ui_.message(MsgKind::Information, QStringLiteral("指定されたフォルダにバックアップされました"));
 }
 
-void TF_MOJIREGI::BTN_IMPORTClick()
+void CharRegistrationDialog::importList()
 {
     const QString file = registeredListFile(shown_);
     const QString question = QStringLiteral("旧バージョンもしくはバックアップした\r\n\r\n登録文字リストの　")
@@ -471,13 +471,13 @@ void TF_MOJIREGI::BTN_IMPORTClick()
     StringList loaded;
     const bool imported = ui_.guarded([&] {
         BusyCursor busy;
-        copyListFile(folder, paths_.AppDir, file);
+        copyListFile(folder, paths_.appDir, file);
         loaded = loadList(toFsPath(listPath(shown_)));
     });
     if (!imported)
         return;
     showEntries(loaded);
-    CharListDirty = false;
+    charListDirty = false;
     ui_.message(MsgKind::Information, QStringLiteral("指定したデータ ") + file + QStringLiteral(" を取込みました"));
 }
 

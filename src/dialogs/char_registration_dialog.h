@@ -1,9 +1,9 @@
-// TF_MOJIREGI ("文字登録"): the character registration dialog. It edits one
+// CharRegistrationDialog ("文字登録"): the character registration dialog. It edits one
 // of the two registered-character lists at a time in memory: characters are
 // picked from a catalogue of Shift-JIS symbol areas or typed in, deleted and
 // put in order, and written back only by "保存". It also copies both list
 // files to a backup folder and imports one list file from another folder.
-// CharListDirty is set while the list shown differs from its file; the
+// charListDirty is set while the list shown differs from its file; the
 // dialog asks before that difference is dropped (switching lists, closing).
 #pragma once
 
@@ -27,52 +27,52 @@ namespace yb {
 class FolderChooser;
 struct AppPaths;
 
-class TF_MOJIREGI : public QDialog {
+class CharRegistrationDialog : public QDialog {
     Q_OBJECT
 public:
     // pickImportFolder: lets the user pick the folder holding the named list
     // file, with the dialog as owner; an empty result when none was picked.
     using FolderPicker = std::function<QString(QWidget* owner, const QString& listFile)>;
 
-    TF_MOJIREGI(UiServices& services, const QString& appTitle, const AppPaths& paths, FolderChooser& folders,
+    CharRegistrationDialog(UiServices& services, const QString& appTitle, const AppPaths& paths, FolderChooser& folders,
                 FolderPicker pickImportFolder, QWidget* owner);
 
     // Loads list 1. FileError when its file cannot be read.
-    void FormCreate();
+    void fillControls();
 
-    QLabel* Label1 = nullptr;
-    QListWidget* LST_MOJI = nullptr;
-    QListWidget* LST_SENTAKU = nullptr;
-    QLabel* LBL_BANME = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* SPD_FILE1 = nullptr;
-    QToolButton* SPD_FILE2 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* BTN_DEL = nullptr;
-    QToolButton* SPD_L_UP = nullptr;
-    QToolButton* SPD_L_DOWN = nullptr;
-    QPushButton* BTN_SAVE = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* EDT_KANJI = nullptr;
-    QPushButton* BTN_KANTOU = nullptr;
-    QPushButton* BTN_BACKUP = nullptr;
-    QPushButton* BTN_IMPORT = nullptr;
-    QPushButton* BTN_CLOSE = nullptr;
+    QLabel* instructionsLabel = nullptr;
+    QListWidget* catalogueList = nullptr;
+    QListWidget* sectionList = nullptr;
+    QLabel* entryNumberLabel = nullptr;
+    QLabel* registeredListLabel = nullptr;
+    QToolButton* list1Button = nullptr;
+    QToolButton* list2Button = nullptr;
+    QListWidget* entryList = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QToolButton* moveUpButton = nullptr;
+    QToolButton* moveDownButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QLabel* kanjiLabel = nullptr;
+    QLineEdit* kanjiEdit = nullptr;
+    QPushButton* registerKanjiButton = nullptr;
+    QPushButton* backupButton = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
-    bool CharListDirty = false;
+    bool charListDirty = false;
 
-    void LST_SENTAKUClick();
-    void LST_MOJIClick(QListWidgetItem* item);
-    void BTN_KANTOUClick();
-    void BTN_DELClick();
-    void ListBox1Click();
-    void SPD_L_UPClick();
-    void SPD_L_DOWNClick();
+    void sectionChosen();
+    void addCharacter(QListWidgetItem* item);
+    void registerKanji();
+    void deleteEntry();
+    void entryClicked();
+    void moveEntryUp();
+    void moveEntryDown();
     // Both list buttons: `list` is the one clicked (1 or 2).
-    void SPD_FILE1Click(int list);
-    void BTN_SAVEClick();
-    void BTN_BACKUPClick();
-    void BTN_IMPORTClick();
+    void switchList(int list);
+    void saveShownList();
+    void backupLists();
+    void importList();
 
     // The list shown (1 or 2) and its entries as they stand on screen.
     int shownList() const { return shown_; }

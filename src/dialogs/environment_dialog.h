@@ -1,4 +1,4 @@
-// TF_KANKYO ("環境設定"): the environment dialog. It shows five settings
+// EnvironmentDialog ("環境設定"): the environment dialog. It shows five settings
 // (the Tab key's mode and space count, document backup on or off and its
 // folder, the spaces of fixed-count auto-indent), which the caller applies
 // only when the dialog closes with OK, and edits three list files beside
@@ -30,63 +30,63 @@ class OptionGroup;
 struct AppPaths;
 struct Settings;
 
-class TF_KANKYO : public QDialog {
+class EnvironmentDialog : public QDialog {
     Q_OBJECT
 public:
     // showHelp: the dialog's manual page, with the dialog as owner.
-    TF_KANKYO(UiServices& services, const QString& appTitle, const AppPaths& paths, FolderChooser& folders,
+    EnvironmentDialog(UiServices& services, const QString& appTitle, const AppPaths& paths, FolderChooser& folders,
               std::function<void(QWidget*)> showHelp, QWidget* owner);
 
     // Loads the preselected list (the registered words). FileError when its
     // file cannot be read.
-    void FormCreate();
+    void fillControls();
     // The settings as the dialog opens with them.
     void preset(const Settings& s);
     // The settings as chosen; the rest of `s` is left alone.
     void collect(Settings& s) const;
 
-    OptionGroup* RADIO_TAB = nullptr;
-    QSpinBox* UpDown1 = nullptr;          // with its edit TXT_HANKAKU
-    QLineEdit* TXT_HANKAKU = nullptr;
-    OptionGroup* RADIO_BUNSYO = nullptr;
-    QLineEdit* EDT_PATH = nullptr;
-    QPushButton* BTN_FOL_SANSYO = nullptr;
-    QPushButton* BTN_DOC = nullptr;
-    QLineEdit* SV_FOLDER = nullptr;
-    OptionGroup* RADIO_SYORI = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* LB_BANME = nullptr;
-    QLineEdit* TXT_MOJI_EDIT = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* BTN_KOUSIN = nullptr;
-    QPushButton* BTN_TSUIKA = nullptr;
-    QToolButton* SPD_L_UP = nullptr;
-    QToolButton* SPD_L_DOWN = nullptr;
-    QPushButton* BTN_SAKUJYO = nullptr;
-    QPushButton* BTN_JYUNBAN = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QSpinBox* UD_BYTESP = nullptr;        // with its edit EDT_BYTESP
-    QLineEdit* EDT_BYTESP = nullptr;
-    QPushButton* BTN_HELP = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    OptionGroup* tabKeyOption = nullptr;
+    QSpinBox* tabWidthSpin = nullptr;          // with its edit tabWidthEdit
+    QLineEdit* tabWidthEdit = nullptr;
+    OptionGroup* backupOption = nullptr;
+    QLineEdit* backupFolderEdit = nullptr;
+    QPushButton* browseButton = nullptr;
+    QPushButton* documentsFolderButton = nullptr;
+    QLineEdit* savedFolderEdit = nullptr;
+    OptionGroup* listChoice = nullptr;
+    QLabel* entryLabel = nullptr;
+    QLabel* entryNumberLabel = nullptr;
+    QLineEdit* entryEdit = nullptr;
+    QListWidget* entryList = nullptr;
+    QPushButton* updateButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QToolButton* moveUpButton = nullptr;
+    QToolButton* moveDownButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* saveOrderButton = nullptr;
+    QLabel* quickInsertNote = nullptr;
+    QLabel* orderNote = nullptr;
+    QLabel* extensionsNote = nullptr;
+    QLabel* indentSpacesLabel = nullptr;
+    QSpinBox* indentSpacesSpin = nullptr;        // with its edit indentSpacesEdit
+    QLineEdit* indentSpacesEdit = nullptr;
+    QPushButton* helpButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
-    void RADIO_TABClick();
-    void RADIO_BUNSYOClick();
-    void RADIO_SYORIClick();
-    void ListBox1Click();
-    void BTN_TSUIKAClick();
-    void BTN_KOUSINClick();
-    void BTN_SAKUJYOClick();
-    void BTN_JYUNBANClick();
-    void SPD_L_UPClick();
-    void SPD_L_DOWNClick();
-    void BTN_FOL_SANSYOClick();
-    void BTN_DOCClick();
-    void BTN_HELPClick();
+    void tabKeyChosen();
+    void backupChosen();
+    void listChosen();
+    void entryClicked();
+    void addEntry();
+    void updateEntry();
+    void deleteEntries();
+    void saveOrder();
+    void moveEntryUp();
+    void moveEntryDown();
+    void chooseBackupFolder();
+    void useDocumentsFolder();
+    void helpClicked();
 
     // The list now shown, and its entries as they stand on screen.
     EnvList shownList() const { return shown_; }
@@ -108,7 +108,7 @@ private:
     // Says why an edit was refused; true when it was.
     bool refused(EnvRefusal why, const QString& text);
     void moveCurrent(int step);
-    void setBanme(int oneBased);
+    void setEntryNumber(int oneBased);
 
     CommandUi ui_;
     const AppPaths& paths_;

@@ -14,7 +14,7 @@ QString shortenPathToWidth(const QString& path, const QFontMetrics& metrics, int
     const auto fits = [&](std::string_view candidate) {
         return metrics.horizontalAdvance(toQString(candidate)) <= width;
     };
-    return toQString(ShortenPath(toSjis(path), fits));
+    return toQString(shortenPath(toSjis(path), fits));
 }
 
 } // namespace yb

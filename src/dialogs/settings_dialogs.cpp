@@ -20,14 +20,14 @@ SettingsDialogs::SettingsDialogs(CommandUi& ui, const AppPaths& paths, Settings&
 {
 }
 
-void SettingsDialogs::MN_KANKYOClick()
+void SettingsDialogs::showEnvironmentDialog()
 {
     const auto showHelp = [this](QWidget* owner) {
-        ShowManualPage(ui_, paths_, owner, QStringLiteral("yamabk_etc2.html"));
+        showManualPage(ui_, paths_, owner, QStringLiteral("yamabk_etc2.html"));
     };
-    auto dialog = std::make_unique<TF_KANKYO>(ui_.services(), ui_.AppTitle, paths_, folders_, showHelp, ui_.owner());
+    auto dialog = std::make_unique<EnvironmentDialog>(ui_.services(), ui_.appTitle, paths_, folders_, showHelp, ui_.owner());
     // A list that cannot be read is reported and the dialog does not open.
-    if (!ui_.guarded([&] { dialog->FormCreate(); }))
+    if (!ui_.guarded([&] { dialog->fillControls(); }))
         return;
     dialog->preset(settings_);
     // The lists shown in the strip may change.
@@ -38,28 +38,28 @@ void SettingsDialogs::MN_KANKYOClick()
     ui_.guarded([&] { writeEnvironmentSettings(); });
     // The extension list may have changed whether or not the settings could
     // be written.
-    if (hooks_.BuildFileFilters)
-        ui_.guarded([&] { hooks_.BuildFileFilters(); });
+    if (hooks_.reloadFileFilters)
+        ui_.guarded([&] { hooks_.reloadFileFilters(); });
 }
 
 void SettingsDialogs::writeEnvironmentSettings()
 {
-    IniFile ini(toFsPath(paths_.IniPath));
+    IniFile ini(toFsPath(paths_.iniPath));
     writeSettings(ini, settings_, {"WORK_FOL_SW", "WORK_FOL", "TAB_SEL", "TAB_CNT", "BYTEINS"});
     ini.updateFile();
 }
 
-void SettingsDialogs::MN_MOJITOUClick()
+void SettingsDialogs::showCharRegistrationDialog()
 {
     // The registered-character palettes read their files afresh afterwards.
     if (hooks_.stripShowsCharacterPalette && hooks_.stripShowsCharacterPalette())
         strip_->removeStripChild();
     const auto pickImportFolder = [this](QWidget* owner, const QString& listFile) {
-        return PickImportFolder(ui_, paths_, owner, listFile);
+        return chooseImportFolder(ui_, paths_, owner, listFile);
     };
-    auto dialog = std::make_unique<TF_MOJIREGI>(ui_.services(), ui_.AppTitle, paths_, folders_, pickImportFolder,
+    auto dialog = std::make_unique<CharRegistrationDialog>(ui_.services(), ui_.appTitle, paths_, folders_, pickImportFolder,
                                                 ui_.owner());
-    if (!ui_.guarded([&] { dialog->FormCreate(); }))
+    if (!ui_.guarded([&] { dialog->fillControls(); }))
         return;
     ui_.services().exec(dialog.get());
 }

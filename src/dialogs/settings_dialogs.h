@@ -23,7 +23,7 @@ public:
     struct Hooks {
         // Rebuilds the open and save dialogs' filters from the extension
         // list; throws FileError.
-        std::function<void()> BuildFileFilters;
+        std::function<void()> reloadFileFilters;
         // True when the strip shows a character palette (not a result list).
         std::function<bool()> stripShowsCharacterPalette;
     };
@@ -31,8 +31,8 @@ public:
     SettingsDialogs(CommandUi& ui, const AppPaths& paths, Settings& settings, FolderChooser& folders,
                     PageScroller* strip, Hooks hooks);
 
-    void MN_KANKYOClick();
-    void MN_MOJITOUClick();
+    void showEnvironmentDialog();
+    void showCharRegistrationDialog();
 
 private:
     void writeEnvironmentSettings();

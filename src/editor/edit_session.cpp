@@ -1,10 +1,10 @@
 #include "editor/edit_session.h"
 
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 namespace yb {
 
-EditSession::EditSession(SjisEdit& view, unsigned options)
+EditSession::EditSession(EditorView& view, unsigned options)
     : view_(view), options_(options), mask_(view.eventMask()), modified_(view.isModified()),
       caret_(view.selStart()), topLine_(options & KeepTopLine ? view.firstVisibleLine() : 0),
       revision_(view.textRevision())

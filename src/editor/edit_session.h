@@ -12,7 +12,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 
 class EditSession {
 public:
@@ -28,13 +28,13 @@ public:
         KeepTopLine = 0x4,
     };
 
-    explicit EditSession(SjisEdit& view, unsigned options = 0);
+    explicit EditSession(EditorView& view, unsigned options = 0);
     ~EditSession();
     EditSession(const EditSession&) = delete;
     EditSession& operator=(const EditSession&) = delete;
 
 private:
-    SjisEdit& view_;
+    EditorView& view_;
     unsigned options_;
     unsigned mask_;
     bool modified_;

@@ -77,7 +77,7 @@ GutterWidget::GutterWidget(QWidget* parent) : QWidget(parent)
 
 QSize GutterWidget::sizeHint() const
 {
-    return {m_image.isNull() ? DefaultWidth : m_size.width(), m_image.isNull() ? 100 : m_size.height()};
+    return {image_.isNull() ? DefaultWidth : size_.width(), image_.isNull() ? 100 : size_.height()};
 }
 
 QImage GutterWidget::newBitmap(QSize size) const
@@ -94,29 +94,29 @@ QImage GutterWidget::newBitmap(QSize size) const
 
 void GutterWidget::setFontSize(int points)
 {
-    m_fontSize = points;
-    m_font = QFont(defaultFontFace());
-    m_font.setPointSize(points > 0 ? points : 1);
-    if (m_image.isNull()) {
-        m_size = QSize(DefaultWidth, height() > 0 ? height() : 1);
-        m_image = newBitmap(m_size);
-        m_ratio = m_image.devicePixelRatio();
+    fontSize_ = points;
+    font_ = QFont(defaultFontFace());
+    font_.setPointSize(points > 0 ? points : 1);
+    if (image_.isNull()) {
+        size_ = QSize(DefaultWidth, height() > 0 ? height() : 1);
+        image_ = newBitmap(size_);
+        ratio_ = image_.devicePixelRatio();
     }
     forceFullRedraw();
 }
 
 void GutterWidget::setBitmapHeight(int h)
 {
-    if (m_image.isNull() || h <= 0 || h == m_size.height())
+    if (image_.isNull() || h <= 0 || h == size_.height())
         return;
-    QImage next = newBitmap(QSize(m_size.width(), h));
+    QImage next = newBitmap(QSize(size_.width(), h));
     {
         QPainter p(&next);
-        p.drawImage(QPointF(0, 0), m_image);
+        p.drawImage(QPointF(0, 0), image_);
     }
-    m_image = std::move(next);
-    m_ratio = m_image.devicePixelRatio();
-    m_size.setHeight(h);
+    image_ = std::move(next);
+    ratio_ = image_.devicePixelRatio();
+    size_.setHeight(h);
     updateGeometry();
     QWidget::update();
 }
@@ -125,28 +125,28 @@ GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretL
                                         int caretPixelY)
 {
     GutterRedraw r;
-    if (m_image.isNull())
+    if (image_.isNull())
         return r;
-    if (m_ratio != devicePixelRatioF()) { // moved to a screen of another scale
-        m_image = newBitmap(m_size);
-        m_ratio = m_image.devicePixelRatio();
+    if (ratio_ != devicePixelRatioF()) { // moved to a screen of another scale
+        image_ = newBitmap(size_);
+        ratio_ = image_.devicePixelRatio();
         forceFullRedraw();
     }
     const int64_t top = firstVisibleLine + 1;
-    if (top != m_topLine) {
-        m_topLine = top;
+    if (top != topLine_) {
+        topLine_ = top;
         drawNumbers(caretLine, caretPixelY);
         r.numbers = true;
     }
     // Redrawing the numbers whitened the whole bitmap, the bar with it, so
     // the bar is drawn again then too.
-    if (caretLine != m_caretLine || r.numbers) {
-        m_caretLine = caretLine;
+    if (caretLine != caretLine_ || r.numbers) {
+        caretLine_ = caretLine;
         drawCaretBar(caretPixelY);
         r.caretBar = true;
     }
-    m_drawnCaretLine = caretLine;
-    m_drawnCaretY = caretPixelY;
+    drawnCaretLine_ = caretLine;
+    drawnCaretY_ = caretPixelY;
     if (r.numbers || r.caretBar) {
         describe(caretLine);
         QWidget::update();
@@ -156,53 +156,53 @@ GutterRedraw GutterWidget::updateGutter(int64_t firstVisibleLine, int64_t caretL
 
 void GutterWidget::followRatio()
 {
-    if (m_image.isNull() || m_ratio == devicePixelRatioF())
+    if (image_.isNull() || ratio_ == devicePixelRatioF())
         return;
-    m_image = newBitmap(m_size);
-    m_ratio = m_image.devicePixelRatio();
-    if (m_drawnCaretLine < 0) { // nothing drawn yet
+    image_ = newBitmap(size_);
+    ratio_ = image_.devicePixelRatio();
+    if (drawnCaretLine_ < 0) { // nothing drawn yet
         forceFullRedraw();
         return;
     }
-    drawNumbers(m_drawnCaretLine, m_drawnCaretY);
-    drawCaretBar(m_drawnCaretY);
+    drawNumbers(drawnCaretLine_, drawnCaretY_);
+    drawCaretBar(drawnCaretY_);
 }
 
 void GutterWidget::drawNumbers(int64_t caretLine, int caretPixelY)
 {
-    const std::vector<GutterNumber> rows = gutterNumberRows(caretLine, caretPixelY, geometry(), m_size.height());
-    const QFontMetrics fm(m_font, &m_image);
+    const std::vector<GutterNumber> rows = gutterNumberRows(caretLine, caretPixelY, geometry(), size_.height());
+    const QFontMetrics fm(font_, &image_);
     int widest = 0;
     for (const GutterNumber& row : rows)
         widest = std::max(widest, fm.horizontalAdvance(QString::number(row.number)));
     setBitmapWidth(std::max<int>(DefaultWidth, NumberLeftMargin + widest + NumberRightMargin));
-    m_image.fill(Qt::white);
-    QPainter p(&m_image);
-    p.setFont(m_font);
+    image_.fill(Qt::white);
+    QPainter p(&image_);
+    p.setFont(font_);
     p.setPen(Qt::black);
-    const int w = m_size.width();
+    const int w = size_.width();
     // The baseline as the editor places its text's below the same top
     // offset (rounded up from the font's ascent), so that a number and the
     // text of its line stand on one baseline at any scale.
-    const int ascent = static_cast<int>(std::ceil(QFontMetricsF(m_font).ascent()));
+    const int ascent = static_cast<int>(std::ceil(QFontMetricsF(font_).ascent()));
     for (const GutterNumber& row : rows) {
         const QString s = QString::number(row.number);
         const int x = w - fm.horizontalAdvance(s) - NumberRightMargin;
         p.drawText(x, row.y + ascent, s);
     }
-    m_shownFirst = m_shownLast = 0;
+    shownFirst_ = shownLast_ = 0;
     for (const GutterNumber& row : rows) {
-        m_shownFirst = m_shownFirst == 0 ? row.number : std::min(m_shownFirst, row.number);
-        m_shownLast = std::max(m_shownLast, row.number);
+        shownFirst_ = shownFirst_ == 0 ? row.number : std::min(shownFirst_, row.number);
+        shownLast_ = std::max(shownLast_, row.number);
     }
 }
 
 void GutterWidget::describe(int64_t caretLine)
 {
-    const QString text = m_shownFirst == 0 ? QString()
+    const QString text = shownFirst_ == 0 ? QString()
                                            : QStringLiteral("%1～%2 行を表示、カーソルは %3 行目")
-                                                 .arg(m_shownFirst)
-                                                 .arg(m_shownLast)
+                                                 .arg(shownFirst_)
+                                                 .arg(shownLast_)
                                                  .arg(caretLine + 1);
     if (text != accessibleDescription())
         setAccessibleDescription(text);
@@ -210,21 +210,21 @@ void GutterWidget::describe(int64_t caretLine)
 
 void GutterWidget::setBitmapWidth(int width)
 {
-    if (width == m_size.width())
+    if (width == size_.width())
         return;
     // Everything is drawn anew after this; the layout gives the new width.
-    m_size.setWidth(width);
-    m_image = newBitmap(m_size);
-    m_ratio = m_image.devicePixelRatio();
+    size_.setWidth(width);
+    image_ = newBitmap(size_);
+    ratio_ = image_.devicePixelRatio();
     updateGeometry();
 }
 
 void GutterWidget::drawCaretBar(int caretPixelY)
 {
-    const int w = m_size.width();
+    const int w = size_.width();
     const int h = geometry().height;
-    QPainter p(&m_image);
-    p.fillRect(QRect(w - BarWidth, 0, BarWidth, m_size.height()), Qt::white);
+    QPainter p(&image_);
+    p.fillRect(QRect(w - BarWidth, 0, BarWidth, size_.height()), Qt::white);
     // From y = cy + 2 to cy + h + 2, the bottom edge excluded.
     p.fillRect(QRect(w - BarWidth, caretPixelY + 2, BarWidth, h), kBarColor);
 }
@@ -234,8 +234,8 @@ void GutterWidget::paintEvent(QPaintEvent* e)
     followRatio();
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
-    if (!m_image.isNull())
-        p.drawImage(QPointF(0, 0), m_image);
+    if (!image_.isNull())
+        p.drawImage(QPointF(0, 0), image_);
 }
 
 } // namespace yb

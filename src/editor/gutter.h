@@ -5,7 +5,7 @@
 //
 // The numbers are laid out from the caret's pixel position with a fixed row
 // pitch per font size, so the editor must draw its lines at the same pitch
-// (SjisEdit::setLinePitch(rowGeometry(size).height)).
+// (EditorView::setLinePitch(rowGeometry(size).height)).
 //
 // Sizes and positions are in the widget's (device-independent) pixels; the
 // bitmap holds device pixels (the window's device pixel ratio), so numbers
@@ -66,29 +66,29 @@ public:
     // geometry; the first call also creates the bitmap with the widget's
     // size. Forces a full redraw at the next update.
     void setFontSize(int points);
-    int fontSize() const { return m_fontSize; }
-    QFont drawingFont() const { return m_font; }
-    RowGeometry geometry() const { return rowGeometry(m_fontSize); }
+    int fontSize() const { return fontSize_; }
+    QFont drawingFont() const { return font_; }
+    RowGeometry geometry() const { return rowGeometry(fontSize_); }
 
     // The bitmap (white where nothing is drawn), in device pixels at
     // bitmapRatio() per pixel of the widget. It exists once the font was set.
-    bool hasBitmap() const { return !m_image.isNull(); }
-    const QImage& image() const { return m_image; }
-    qreal bitmapRatio() const { return m_ratio; }
+    bool hasBitmap() const { return !image_.isNull(); }
+    const QImage& image() const { return image_; }
+    qreal bitmapRatio() const { return ratio_; }
     // Its size in the widget's pixels.
-    QSize bitmapSize() const { return m_size; }
+    QSize bitmapSize() const { return size_; }
     // Resize: the bitmap's height follows the editor's height; the new
     // area is white.
     void setBitmapHeight(int height);
 
     // Redraw memories: first visible line + 1 and caret line at the last
     // drawing; -1 forces the next update to redraw.
-    int64_t gutterTopLine() const { return m_topLine; }
-    int64_t gutterCaretLine() const { return m_caretLine; }
-    void setGutterTopLine(int64_t v) { m_topLine = v; }
-    void setGutterCaretLine(int64_t v) { m_caretLine = v; }
-    void forceFullRedraw() { m_topLine = -1; m_caretLine = -1; }
-    void forceCaretRedraw() { m_caretLine = -1; }
+    int64_t gutterTopLine() const { return topLine_; }
+    int64_t gutterCaretLine() const { return caretLine_; }
+    void setGutterTopLine(int64_t v) { topLine_ = v; }
+    void setGutterCaretLine(int64_t v) { caretLine_ = v; }
+    void forceFullRedraw() { topLine_ = -1; caretLine_ = -1; }
+    void forceCaretRedraw() { caretLine_ = -1; }
 
     // The gutter part of the selection update. `firstVisibleLine` is the
     // editor's zero-based top line, `caretLine` the zero-based line of the
@@ -115,18 +115,18 @@ private:
     // What screen readers hear of the gutter: the lines numbered and the caret's.
     void describe(int64_t caretLine);
 
-    QImage m_image;
-    QSize m_size;
-    qreal m_ratio = 1;
-    QFont m_font;
-    int m_fontSize = 10;
-    int64_t m_topLine = -1;
-    int64_t m_caretLine = -1;
+    QImage image_;
+    QSize size_;
+    qreal ratio_ = 1;
+    QFont font_;
+    int fontSize_ = 10;
+    int64_t topLine_ = -1;
+    int64_t caretLine_ = -1;
     // What the last drawing drew from, to draw it again at another ratio.
-    int64_t m_drawnCaretLine = -1;
-    int m_drawnCaretY = 0;
-    int64_t m_shownFirst = 0; // the numbers drawn, one-based; 0: none
-    int64_t m_shownLast = 0;
+    int64_t drawnCaretLine_ = -1;
+    int drawnCaretY_ = 0;
+    int64_t shownFirst_ = 0; // the numbers drawn, one-based; 0: none
+    int64_t shownLast_ = 0;
 };
 
 } // namespace yb

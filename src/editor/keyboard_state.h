@@ -8,11 +8,11 @@
 namespace yb {
 
 struct KeyboardState {
-    bool InsertMode = true;
-    int64_t SelAnchor = 0;
-    int64_t EnterCol = 0;
-    int64_t EnterLine = 0;
-    bool EscPressed = false;
+    bool insertMode = true;
+    int64_t selectionAnchor = 0;
+    int64_t enterColumn = 0;
+    int64_t enterLine = 0;
+    bool escPressed = false;
 };
 
 } // namespace yb

@@ -5,7 +5,7 @@
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
 #include "editor/line_layout.h"
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 #include "editor/view_positions.h"
 
 #include <QAccessible>
@@ -371,7 +371,7 @@ void AccessibleText::reset()
 // ===========================================================================
 // The view's events
 
-void SjisEdit::Impl::accessibleEdited(const DocumentChange& c)
+void EditorView::Impl::accessibleEdited(const DocumentChange& c)
 {
     const bool listening = someoneListens();
     if (listening && !accessible.counted()) {
@@ -395,7 +395,7 @@ void SjisEdit::Impl::accessibleEdited(const DocumentChange& c)
     fireTextChange(change.position, change.removed, change.inserted);
 }
 
-void SjisEdit::Impl::accessibleReset()
+void EditorView::Impl::accessibleReset()
 {
     const bool wasCounted = accessible.counted();
     const int64_t before = wasCounted ? accessible.characterCount() : 0;
@@ -409,7 +409,7 @@ void SjisEdit::Impl::accessibleReset()
         flushAccessibleEvents();
 }
 
-void SjisEdit::Impl::PendingTextChange::add(int64_t position, int64_t removed, int64_t inserted)
+void EditorView::Impl::PendingTextChange::add(int64_t position, int64_t removed, int64_t inserted)
 {
     if (!any) {
         any = true;
@@ -427,7 +427,7 @@ void SjisEdit::Impl::PendingTextChange::add(int64_t position, int64_t removed, i
     to = hi - removed + inserted;
 }
 
-void SjisEdit::Impl::fireTextChange(int64_t position, const QString& removed, const QString& inserted)
+void EditorView::Impl::fireTextChange(int64_t position, const QString& removed, const QString& inserted)
 {
     const int at = toAccessibleOffset(position);
     if (removed.isEmpty()) {
@@ -442,7 +442,7 @@ void SjisEdit::Impl::fireTextChange(int64_t position, const QString& removed, co
     }
 }
 
-void SjisEdit::Impl::accessibleSelectionMoved()
+void EditorView::Impl::accessibleSelectionMoved()
 {
     if (!someoneListens())
         return;
@@ -469,7 +469,7 @@ void SjisEdit::Impl::accessibleSelectionMoved()
     }
 }
 
-void SjisEdit::Impl::flushAccessibleEvents()
+void EditorView::Impl::flushAccessibleEvents()
 {
     if (pendingText.any) {
         const PendingTextChange p = pendingText;
@@ -487,9 +487,9 @@ void SjisEdit::Impl::flushAccessibleEvents()
 // ===========================================================================
 // EditorAccessible
 
-EditorAccessible::EditorAccessible(SjisEdit* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+EditorAccessible::EditorAccessible(EditorView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
 
-SjisEdit* EditorAccessible::view() const { return static_cast<SjisEdit*>(widget()); }
+EditorView* EditorAccessible::view() const { return static_cast<EditorView*>(widget()); }
 
 AccessibleText& EditorAccessible::model() const { return view()->d->accessible; }
 
@@ -524,7 +524,7 @@ QString EditorAccessible::text(QAccessible::Text t) const
 void EditorAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
 {
     *startOffset = *endOffset = 0;
-    const SjisEdit::Impl& d = *view()->d;
+    const EditorView::Impl& d = *view()->d;
     if (selectionIndex != 0 || d.anchor == d.caret)
         return;
     *startOffset = toAccessibleOffset(model().offsetOf(d.selStart()));
@@ -533,7 +533,7 @@ void EditorAccessible::selection(int selectionIndex, int* startOffset, int* endO
 
 int EditorAccessible::selectionCount() const
 {
-    const SjisEdit::Impl& d = *view()->d;
+    const EditorView::Impl& d = *view()->d;
     return d.anchor != d.caret ? 1 : 0;
 }
 
@@ -543,7 +543,7 @@ void EditorAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex != 0)
         return;
-    SjisEdit::Impl& d = *view()->d;
+    EditorView::Impl& d = *view()->d;
     d.goalX = -1;
     d.select(d.caret, d.caret, false);
 }
@@ -552,7 +552,7 @@ void EditorAccessible::setSelection(int selectionIndex, int startOffset, int end
 {
     if (selectionIndex != 0)
         return;
-    SjisEdit::Impl& d = *view()->d;
+    EditorView::Impl& d = *view()->d;
     d.finishComposition();
     d.goalX = -1;
     d.select(model().positionOf(startOffset), model().positionOf(endOffset), true);
@@ -562,7 +562,7 @@ int EditorAccessible::cursorPosition() const { return toAccessibleOffset(model()
 
 void EditorAccessible::setCursorPosition(int position)
 {
-    SjisEdit::Impl& d = *view()->d;
+    EditorView::Impl& d = *view()->d;
     d.finishComposition();
     d.moveTo(model().positionOf(position), false);
 }
@@ -630,8 +630,8 @@ std::pair<int64_t, int64_t> EditorAccessible::rowAt(int64_t offset) const
     // With word wrap a line as the reader moves through it is a row on
     // the screen; the last row of a line takes the line end with it.
     AccessibleText& m = model();
-    SjisEdit::Impl& d = *view()->d;
-    const SjisEdit::Impl::Loc loc = d.locate(m.positionOf(offset), false);
+    EditorView::Impl& d = *view()->d;
+    const EditorView::Impl::Loc loc = d.locate(m.positionOf(offset), false);
     const QTextLine row = loc.layout->layout().lineAt(loc.localRow);
     const int64_t partStart = d.buf.lineStart(loc.line) + loc.partStart;
     const int64_t from = partStart + loc.layout->byteOf(row.textStart());
@@ -706,8 +706,8 @@ QString EditorAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryT
 
 QRect EditorAccessible::characterRect(int offset) const
 {
-    SjisEdit* v = view();
-    SjisEdit::Impl& d = *v->d;
+    EditorView* v = view();
+    EditorView::Impl& d = *v->d;
     const int64_t pos = model().positionOf(offset);
     const QPoint top = v->pixelPosOf(pos);
     const QPoint next = v->pixelPosOf(charAfter(d.buf, pos));
@@ -720,17 +720,17 @@ QRect EditorAccessible::characterRect(int offset) const
 
 int EditorAccessible::offsetAtPoint(const QPoint& point) const
 {
-    SjisEdit* v = view();
+    EditorView* v = view();
     const QPoint local = v->viewport()->mapFromGlobal(point);
     if (!v->viewport()->rect().contains(local))
         return -1;
-    const SjisEdit::Impl::Hit hit = v->d->hitTest(local, QTextLine::CursorOnCharacter);
+    const EditorView::Impl::Hit hit = v->d->hitTest(local, QTextLine::CursorOnCharacter);
     return toAccessibleOffset(model().offsetOf(hit.charStart));
 }
 
 void EditorAccessible::scrollToSubstring(int startIndex, int)
 {
-    SjisEdit::Impl& d = *view()->d;
+    EditorView::Impl& d = *view()->d;
     const int64_t line = d.lineOf(model().positionOf(startIndex));
     if (line < d.first() || line >= d.first() + d.visibleRows())
         d.setTop(line);
@@ -746,7 +746,7 @@ QString EditorAccessible::attributes(int, int* startOffset, int* endOffset) cons
 
 void EditorAccessible::replace(int startOffset, int endOffset, const QString& text)
 {
-    SjisEdit::Impl& d = *view()->d;
+    EditorView::Impl& d = *view()->d;
     if (d.readOnly)
         return;
     d.finishComposition();
@@ -773,7 +773,7 @@ namespace {
 
 QAccessibleInterface* editorAccessibleFactory(const QString&, QObject* object)
 {
-    if (auto* view = qobject_cast<SjisEdit*>(object))
+    if (auto* view = qobject_cast<EditorView*>(object))
         return new EditorAccessible(view);
     return nullptr;
 }

@@ -14,7 +14,7 @@
 // editable-text interfaces over it. A line is a row on the screen while
 // the view wraps words, else a line of the text; a paragraph is always a
 // line of the text. The view fires the text, caret and
-// selection events (see SjisEdit::Impl::accessible*).
+// selection events (see EditorView::Impl::accessible*).
 #pragma once
 
 #include "editor/char_offsets.h"
@@ -30,7 +30,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class TextBuffer;
 
 class AccessibleText {
@@ -100,13 +100,13 @@ private:
 };
 
 // The view's accessible interface: role EditableText, the text and
-// editable-text interfaces. Installed for every SjisEdit by
+// editable-text interfaces. Installed for every EditorView by
 // installEditorAccessibility(), which the view's constructor calls.
 class EditorAccessible : public QAccessibleWidget,
                          public QAccessibleTextInterface,
                          public QAccessibleEditableTextInterface {
 public:
-    explicit EditorAccessible(SjisEdit* view);
+    explicit EditorAccessible(EditorView* view);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -139,7 +139,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    SjisEdit* view() const;
+    EditorView* view() const;
     AccessibleText& model() const;
     // The item of `type` holding `offset`: [start, end).
     std::pair<int64_t, int64_t> itemAt(int64_t offset, QAccessible::TextBoundaryType type) const;

@@ -1,5 +1,5 @@
 // Dragging the selection out of the view, and text dropped on it.
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 
 #include "core/text_buffer.h"
 #include "editor/snapshot_mime_data.h"
@@ -49,7 +49,7 @@ TextSnapshot joined(const TextSnapshot& a, const TextSnapshot& b)
 
 } // namespace
 
-bool SjisEdit::Impl::overSelection(QPointF pt)
+bool EditorView::Impl::overSelection(QPointF pt)
 {
     const int64_t from = snap(selStart());
     const int64_t to = snap(selEnd());
@@ -59,7 +59,7 @@ bool SjisEdit::Impl::overSelection(QPointF pt)
     return hit.charStart >= from && hit.charStart < to;
 }
 
-void SjisEdit::Impl::startDrag()
+void EditorView::Impl::startDrag()
 {
     dragArmed = false;
     dragging = false;
@@ -71,7 +71,7 @@ void SjisEdit::Impl::startDrag()
     auto* drag = new QDrag(q); // Qt deletes it when the drag ends
     drag->setMimeData(SnapshotMimeData::forDrag(buf.snapshot(from, to - from), {q, from, to, revision}));
     droppedHere = false;
-    const QPointer<SjisEdit> alive(q);
+    const QPointer<EditorView> alive(q);
     const Qt::DropAction done = readOnly ? drag->exec(Qt::CopyAction, Qt::CopyAction)
                                          : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (!alive)
@@ -83,7 +83,7 @@ void SjisEdit::Impl::startDrag()
     droppedHere = false;
 }
 
-void SjisEdit::Impl::moveText(int64_t from, int64_t to, int64_t pos)
+void EditorView::Impl::moveText(int64_t from, int64_t to, int64_t pos)
 {
     const int64_t length = to - from;
     // One replacement of the span from the selection to the drop point: the
@@ -99,7 +99,7 @@ void SjisEdit::Impl::moveText(int64_t from, int64_t to, int64_t pos)
     }
 }
 
-void SjisEdit::Impl::showDropPoint(int64_t pos)
+void EditorView::Impl::showDropPoint(int64_t pos)
 {
     if (pos == dropPos)
         return;
@@ -107,7 +107,7 @@ void SjisEdit::Impl::showDropPoint(int64_t pos)
     q->viewport()->update();
 }
 
-void SjisEdit::dragEnterEvent(QDragEnterEvent* ev)
+void EditorView::dragEnterEvent(QDragEnterEvent* ev)
 {
     if (d->readOnly || !isTextDrop(ev->mimeData())) {
         ev->ignore();
@@ -116,7 +116,7 @@ void SjisEdit::dragEnterEvent(QDragEnterEvent* ev)
     ev->acceptProposedAction();
 }
 
-void SjisEdit::dragMoveEvent(QDragMoveEvent* ev)
+void EditorView::dragMoveEvent(QDragMoveEvent* ev)
 {
     if (d->readOnly || !isTextDrop(ev->mimeData())) {
         ev->ignore();
@@ -137,13 +137,13 @@ void SjisEdit::dragMoveEvent(QDragMoveEvent* ev)
     ev->acceptProposedAction();
 }
 
-void SjisEdit::dragLeaveEvent(QDragLeaveEvent* ev)
+void EditorView::dragLeaveEvent(QDragLeaveEvent* ev)
 {
     d->showDropPoint(-1);
     ev->accept();
 }
 
-void SjisEdit::dropEvent(QDropEvent* ev)
+void EditorView::dropEvent(QDropEvent* ev)
 {
     d->showDropPoint(-1);
     const QMimeData* data = ev->mimeData();

@@ -2,7 +2,7 @@
 #include "common/qt_sjis.h"
 
 #include "core/file_blocks.h"
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 
 #include "editor/view_positions.h"
 #include "editor/view_word_class.h"
@@ -69,7 +69,7 @@ QString keyText(const KeyDownEvent& e, int originalKey, const QString& eventText
 
 } // namespace
 
-void SjisEdit::keyPressEvent(QKeyEvent* ev)
+void EditorView::keyPressEvent(QKeyEvent* ev)
 {
     // Reading a file changed underneath stops the event; the host tells the
     // user (fileChangedUnderneath).
@@ -80,7 +80,7 @@ void SjisEdit::keyPressEvent(QKeyEvent* ev)
     }
 }
 
-void SjisEdit::keyPressEventBody(QKeyEvent* ev)
+void EditorView::keyPressEventBody(QKeyEvent* ev)
 {
     const int original = ev->key() == 0 ? int(Qt::Key_unknown) : ev->key();
     KeyDownEvent e{original, ev->modifiers()};
@@ -119,7 +119,7 @@ void SjisEdit::keyPressEventBody(QKeyEvent* ev)
     }
 }
 
-bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
+bool EditorView::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const auto mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool shift = mods & Qt::ShiftModifier;
@@ -206,7 +206,7 @@ bool SjisEdit::Impl::actOnKey(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void SjisEdit::Impl::characterTyped(std::string ch, bool withCtrl)
+void EditorView::Impl::characterTyped(std::string ch, bool withCtrl)
 {
     if (q->onKeyPress)
         q->onKeyPress(ch);
@@ -225,7 +225,7 @@ void SjisEdit::Impl::characterTyped(std::string ch, bool withCtrl)
     }
 }
 
-void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
+void EditorView::keyReleaseEvent(QKeyEvent* ev)
 {
     // Held keys repeat presses only; the release comes once, at the end.
     if (ev->isAutoRepeat()) {
@@ -238,7 +238,7 @@ void SjisEdit::keyReleaseEvent(QKeyEvent* ev)
     ev->accept();
 }
 
-void SjisEdit::mousePressEvent(QMouseEvent* ev)
+void EditorView::mousePressEvent(QMouseEvent* ev)
 {
     // Reading a file changed underneath stops the event; the host tells the
     // user (fileChangedUnderneath).
@@ -249,7 +249,7 @@ void SjisEdit::mousePressEvent(QMouseEvent* ev)
     }
 }
 
-void SjisEdit::mousePressEventBody(QMouseEvent* ev)
+void EditorView::mousePressEventBody(QMouseEvent* ev)
 {
     d->finishComposition();
     d->dragArmed = false;
@@ -273,7 +273,7 @@ void SjisEdit::mousePressEventBody(QMouseEvent* ev)
     ev->accept();
 }
 
-void SjisEdit::mouseMoveEvent(QMouseEvent* ev)
+void EditorView::mouseMoveEvent(QMouseEvent* ev)
 {
     // Reading a file changed underneath stops the event; the host tells the
     // user (fileChangedUnderneath).
@@ -284,7 +284,7 @@ void SjisEdit::mouseMoveEvent(QMouseEvent* ev)
     }
 }
 
-void SjisEdit::mouseMoveEventBody(QMouseEvent* ev)
+void EditorView::mouseMoveEventBody(QMouseEvent* ev)
 {
     if (d->dragArmed && (ev->buttons() & Qt::LeftButton)) {
         if ((ev->position() - d->pressPoint).manhattanLength() >= QApplication::startDragDistance())
@@ -307,7 +307,7 @@ void SjisEdit::mouseMoveEventBody(QMouseEvent* ev)
     ev->accept();
 }
 
-void SjisEdit::mouseReleaseEvent(QMouseEvent* ev)
+void EditorView::mouseReleaseEvent(QMouseEvent* ev)
 {
     if (ev->button() == Qt::LeftButton) {
         d->dragging = false;
@@ -321,7 +321,7 @@ void SjisEdit::mouseReleaseEvent(QMouseEvent* ev)
     ev->accept();
 }
 
-void SjisEdit::mouseDoubleClickEvent(QMouseEvent* ev)
+void EditorView::mouseDoubleClickEvent(QMouseEvent* ev)
 {
     // Reading a file changed underneath stops the event; the host tells the
     // user (fileChangedUnderneath).
@@ -332,7 +332,7 @@ void SjisEdit::mouseDoubleClickEvent(QMouseEvent* ev)
     }
 }
 
-void SjisEdit::mouseDoubleClickEventBody(QMouseEvent* ev)
+void EditorView::mouseDoubleClickEventBody(QMouseEvent* ev)
 {
     if (ev->button() != Qt::LeftButton) {
         mousePressEvent(ev);
@@ -352,7 +352,7 @@ void SjisEdit::mouseDoubleClickEventBody(QMouseEvent* ev)
     ev->accept();
 }
 
-void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
+void EditorView::inputMethodEvent(QInputMethodEvent* ev)
 {
     // Reading a file changed underneath stops the event; the host tells the
     // user (fileChangedUnderneath).
@@ -363,7 +363,7 @@ void SjisEdit::inputMethodEvent(QInputMethodEvent* ev)
     }
 }
 
-void SjisEdit::inputMethodEventBody(QInputMethodEvent* ev)
+void EditorView::inputMethodEventBody(QInputMethodEvent* ev)
 {
     if (d->readOnly) {
         ev->ignore();
@@ -411,7 +411,7 @@ void SjisEdit::inputMethodEventBody(QInputMethodEvent* ev)
     ev->accept();
 }
 
-QVariant SjisEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant EditorView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
     case Qt::ImEnabled:
@@ -439,7 +439,7 @@ QVariant SjisEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
-void SjisEdit::scrollContentsBy(int, int dy)
+void EditorView::scrollContentsBy(int, int dy)
 {
     if (dy != 0 && !d->settingScroll) // the scroll bar or the wheel: whole lines
         d->topByte = 0;
@@ -448,14 +448,14 @@ void SjisEdit::scrollContentsBy(int, int dy)
         emit scrolled();
 }
 
-void SjisEdit::focusInEvent(QFocusEvent* ev)
+void EditorView::focusInEvent(QFocusEvent* ev)
 {
     QAbstractScrollArea::focusInEvent(ev);
     d->restartBlink();
     d->repaint();
 }
 
-void SjisEdit::focusOutEvent(QFocusEvent* ev)
+void EditorView::focusOutEvent(QFocusEvent* ev)
 {
     QAbstractScrollArea::focusOutEvent(ev);
     d->finishComposition();
@@ -464,7 +464,7 @@ void SjisEdit::focusOutEvent(QFocusEvent* ev)
     d->repaint();
 }
 
-bool SjisEdit::event(QEvent* ev)
+bool EditorView::event(QEvent* ev)
 {
     if (ev->type() == QEvent::ShortcutOverride) {
         // Take plain typing and editing keys before any plain-key shortcut of

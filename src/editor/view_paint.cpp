@@ -1,6 +1,6 @@
 // Drawing of the visible lines: text colours, selection, the inline
 // composition and the caret.
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 
 #include "editor/color_formats.h"
 
@@ -17,7 +17,7 @@
 
 namespace yb {
 
-void SjisEdit::paintEvent(QPaintEvent* ev)
+void EditorView::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     p.fillRect(ev->rect(), Qt::white);
@@ -29,7 +29,7 @@ void SjisEdit::paintEvent(QPaintEvent* ev)
     }
 }
 
-const ImeClauseColor& SjisEdit::Impl::clauseColor(ClauseKind k) const
+const ImeClauseColor& EditorView::Impl::clauseColor(ClauseKind k) const
 {
     switch (k) {
     case ClauseKind::Input: return ime.input;
@@ -40,7 +40,7 @@ const ImeClauseColor& SjisEdit::Impl::clauseColor(ClauseKind k) const
     return ime.input;
 }
 
-void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
+void EditorView::Impl::paint(QPainter& p, const QRect& clip)
 {
     const int pitchPx = rowPitch();
     const int x0 = xOrigin();
@@ -79,7 +79,7 @@ void SjisEdit::Impl::paint(QPainter& p, const QRect& clip)
     }
 }
 
-int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QRect& clip, int x0, int y,
+int EditorView::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QRect& clip, int x0, int y,
                              int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg, bool caretHere)
 {
     const int pitchPx = rowPitch();
@@ -115,7 +115,7 @@ int SjisEdit::Impl::drawLine(QPainter& p, LineRows& rows, size_t group, const QR
 
 // Part k of a line (the whole line unless it is very long), its top at y
 // and its left at x0.
-void SjisEdit::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip,
+void EditorView::Impl::drawPart(QPainter& p, const LineRows& rows, size_t k, const LineLayout& lay, const QRect& clip,
                               qreal x0, int y, int64_t ss, int64_t se, const QColor& hiBg, const QColor& hiFg)
 {
     const int pitchPx = rowPitch();

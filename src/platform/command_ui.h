@@ -19,7 +19,7 @@ class FileError;
 class CommandUi {
 public:
     CommandUi(UiServices& services, QWidget* owner, QString appTitle)
-        : AppTitle(std::move(appTitle)), services_(services), owner_(owner)
+        : appTitle(std::move(appTitle)), services_(services), owner_(owner)
     {
     }
 
@@ -34,7 +34,7 @@ public:
     void warn(const QString& text) const { message(MsgKind::Warning, text); }
 
     // The general error box.
-    void showError(const QString& text) const { services_.error(owner_, AppTitle, text); }
+    void showError(const QString& text) const { services_.error(owner_, appTitle, text); }
     void showFileError(const FileError& e) const;
 
     // Runs fn; a FileError it throws ends the command with the error box, as
@@ -42,7 +42,7 @@ public:
     // file name, say). Returns false when it did.
     template <class Fn> bool guarded(Fn&& fn) const;
 
-    const QString AppTitle;   // the application title
+    const QString appTitle;   // the application title
 
 private:
     UiServices& services_;

@@ -5,18 +5,18 @@
 
 namespace yb {
 
-bool FolderChooser::BrowseFolder(const QString& title, const QString& initial, QWidget* owner)
+bool FolderChooser::browseFolder(const QString& title, const QString& initial, QWidget* owner)
 {
     const std::optional<QString> chosen = ui_.browseFolder(owner ? owner : owner_, title, initial);
     if (!chosen || chosen->isEmpty())
         return false;
-    ChosenFolder = withOneTrailingSeparator(*chosen);
+    chosenFolder = withOneTrailingSeparator(*chosen);
     return true;
 }
 
-bool FolderChooser::BrowseBackupFolder(const QString& initial, QWidget* owner)
+bool FolderChooser::browseBackupFolder(const QString& initial, QWidget* owner)
 {
-    return BrowseFolder(QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial, owner);
+    return browseFolder(QStringLiteral("バックアップ先のフォルダを選択して下さい。"), initial, owner);
 }
 
 } // namespace yb

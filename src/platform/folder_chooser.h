@@ -1,6 +1,6 @@
 // The folder chooser: a modal folder tree through the UI seam, shared by the
 // commands that ask for a folder. A successful choice is kept in
-// ChosenFolder, with exactly one trailing separator, whichever command made
+// chosenFolder, with exactly one trailing separator, whichever command made
 // it; a cancel leaves it unchanged.
 #pragma once
 
@@ -18,11 +18,11 @@ public:
 
     // `owner`: the window the folder tree belongs to (a dialog that asks);
     // nullptr = the window given at construction.
-    bool BrowseFolder(const QString& title, const QString& initial, QWidget* owner = nullptr);
+    bool browseFolder(const QString& title, const QString& initial, QWidget* owner = nullptr);
     // With the title "バックアップ先のフォルダを選択して下さい。".
-    bool BrowseBackupFolder(const QString& initial, QWidget* owner = nullptr);
+    bool browseBackupFolder(const QString& initial, QWidget* owner = nullptr);
 
-    QString ChosenFolder;
+    QString chosenFolder;
 
 private:
     UiServices& ui_;

@@ -1,4 +1,4 @@
-// PageScroller1: the strip along the bottom of the main window. It holds at
+// paletteStrip: the strip along the bottom of the main window. It holds at
 // most one child (a character palette or the bulk-search result list) and
 // scrolls it sideways with two arrow buttons when it is wider than the
 // strip. A child without a tool tip of its own shows the strip's.

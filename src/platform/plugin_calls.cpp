@@ -85,7 +85,7 @@ void callLibrary(const CommandUi& ui, const AppPaths& paths, QWidget* owner, con
                  const char* exportName, Call&& call)
 {
     const LibraryLoad load =
-        ui.services().loadLibrary(sharedLibraryPath(paths.LibraryDir, QString::fromLatin1(baseName)));
+        ui.services().loadLibrary(sharedLibraryPath(paths.libraryDir, QString::fromLatin1(baseName)));
     if (!load.library) {
         warn(ui, owner, notFoundText(load));
         return;
@@ -105,21 +105,21 @@ plugin::WindowHandle handleOf(QWidget* window) { return reinterpret_cast<plugin:
 
 } // namespace
 
-void ShowManualPage(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& pageFile)
+void showManualPage(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& pageFile)
 {
     const std::optional<TextBuffer> page = pathBuffer(ui, owner, paths.docFile(pageFile));
     if (!page)
         return;
-    const TextBuffer caption = labelBuffer(plugin_texts::manualCaption(ui.AppTitle));
+    const TextBuffer caption = labelBuffer(plugin_texts::manualCaption(ui.appTitle));
     callLibrary<plugin::HTMLViewFunction>(
         ui, paths, owner, plugin::ViewerLibrary, plugin::ViewerExport, [&](plugin::HTMLViewFunction* view) {
             view(handleOf(owner), plugin::ViewerToken, caption.data(), page->data());
         });
 }
 
-void ShowVersionDialog(const CommandUi& ui, const AppPaths& paths, QWidget* owner)
+void showVersionDialog(const CommandUi& ui, const AppPaths& paths, QWidget* owner)
 {
-    const TextBuffer caption = labelBuffer(plugin_texts::versionCaption(ui.AppTitle));
+    const TextBuffer caption = labelBuffer(plugin_texts::versionCaption(ui.appTitle));
     const TextBuffer version = labelBuffer(QString::fromUtf16(plugin_texts::Version));
     const TextBuffer edition = labelBuffer(QString::fromUtf16(plugin_texts::Edition));
     const TextBuffer years = labelBuffer(QString::fromUtf16(plugin_texts::Years));
@@ -129,9 +129,9 @@ void ShowVersionDialog(const CommandUi& ui, const AppPaths& paths, QWidget* owne
         });
 }
 
-QString PickImportFolder(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& listFileName)
+QString chooseImportFolder(const CommandUi& ui, const AppPaths& paths, QWidget* owner, const QString& listFileName)
 {
-    const std::optional<TextBuffer> ownFolder = pathBuffer(ui, owner, paths.AppDir);
+    const std::optional<TextBuffer> ownFolder = pathBuffer(ui, owner, paths.appDir);
     if (!ownFolder)
         return {};
     const std::optional<TextBuffer> fileName = pathBuffer(ui, owner, listFileName);

@@ -1,16 +1,16 @@
 #include "platform/status_services.h"
 
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 namespace yb {
 
-void followEditSessions(SjisEdit& view, StatusServices& status)
+void followEditSessions(EditorView& view, StatusServices& status)
 {
-    QObject::connect(&view, &SjisEdit::editSessionEnded, &view, [&view, &status](bool textChanged) {
+    QObject::connect(&view, &EditorView::editSessionEnded, &view, [&view, &status](bool textChanged) {
         if (textChanged)
-            status.ShowModifiedMark(view.isModified());
+            status.showModifiedMark(view.isModified());
         status.forceCaretRedraw();
-        status.RichEdit1SelectionChange();
+        status.followSelection();
     });
 }
 

@@ -11,11 +11,11 @@ namespace yb {
 class StatusServices {
 public:
     // Panels 1 and 3, the undo button and the gutter follow the selection.
-    virtual void RichEdit1SelectionChange() = 0;
+    virtual void followSelection() = 0;
     // Empties panel 4; panel 0 shows "変更中" while modified.
-    virtual void ShowModifiedMark(bool modified) = 0;
+    virtual void showModifiedMark(bool modified) = 0;
     // The caret's line becomes the second visible line.
-    virtual void ScrollToCaretLine() = 0;
+    virtual void scrollToCaretLine() = 0;
     // The gutter redraws its numbers (GutterTopLine := -1) or its caret
     // marker (GutterCaretLine := -1) at the next selection update.
     virtual void forceFullRedraw() = 0;
@@ -27,11 +27,11 @@ protected:
     ~StatusServices() = default;
 };
 
-class SjisEdit;
+class EditorView;
 
 // The status bar and gutter follow the view's edit sessions (edit_session.h):
 // after each, the modified marker if the text changed, and the selection
 // update with the gutter's caret marker redrawn, since lines may have moved.
-void followEditSessions(SjisEdit& view, StatusServices& status);
+void followEditSessions(EditorView& view, StatusServices& status);
 
 } // namespace yb

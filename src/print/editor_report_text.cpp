@@ -1,7 +1,7 @@
 #include "print/editor_report_text.h"
 
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include <algorithm>
 #include <functional>

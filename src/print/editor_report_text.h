@@ -6,11 +6,11 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 
 class EditorReportText : public ReportText {
 public:
-    explicit EditorReportText(const SjisEdit& editor) : editor_(editor) {}
+    explicit EditorReportText(const EditorView& editor) : editor_(editor) {}
 
     int64_t length() const override;
     int64_t draw(QPainter& painter, const QRectF& rect, int64_t from) const override;
@@ -19,7 +19,7 @@ public:
     uint64_t fingerprint() const override;
 
 private:
-    const SjisEdit& editor_;
+    const EditorView& editor_;
 };
 
 } // namespace yb

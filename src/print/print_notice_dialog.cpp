@@ -39,7 +39,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
 
 } // namespace
 
-TF_PRNSET2::TF_PRNSET2(std::function<bool(QWidget*)> setupAndPrint, QWidget* owner)
+PrintNoticeDialog::PrintNoticeDialog(std::function<bool(QWidget*)> setupAndPrint, QWidget* owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::CustomizeWindowHint),
@@ -52,8 +52,8 @@ TF_PRNSET2::TF_PRNSET2(std::function<bool(QWidget*)> setupAndPrint, QWidget* own
     font.setPointSize(9);
     setFont(font);
 
-    BTN_SET = button(this, "BTN_SET", QStringLiteral("設定"), {144, 16});
-    BTN_SET->setAutoDefault(false);
+    setupButton = button(this, "BTN_SET", QStringLiteral("設定"), {144, 16});
+    setupButton->setAutoDefault(false);
     for (const NoticeLine& line : kLines) {
         auto* label = new QLabel(QString::fromUtf16(line.text), this);
         label->setObjectName(QLatin1String(line.name));
@@ -61,18 +61,18 @@ TF_PRNSET2::TF_PRNSET2(std::function<bool(QWidget*)> setupAndPrint, QWidget* own
         label->adjustSize();
         labels.push_back(label);
     }
-    OKBtn = button(this, "OKBtn", QStringLiteral("閉じる"), {144, 260});
-    OKBtn->setDefault(true);
+    okButton = button(this, "OKBtn", QStringLiteral("閉じる"), {144, 260});
+    okButton->setDefault(true);
 
-    connect(BTN_SET, &QPushButton::clicked, this, &TF_PRNSET2::BTN_SETClick);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(setupButton, &QPushButton::clicked, this, &PrintNoticeDialog::openPrintSetup);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->geometry().center() - rect().center());
 }
 
-void TF_PRNSET2::BTN_SETClick()
+void PrintNoticeDialog::openPrintSetup()
 {
     if (setupAndPrint_ && setupAndPrint_(this))
         accept();

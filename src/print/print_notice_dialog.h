@@ -1,4 +1,4 @@
-// TF_PRNSET2, "印刷２": the notice shown before the plain print. "設定" opens
+// PrintNoticeDialog, "印刷２": the notice shown before the plain print. "設定" opens
 // the printer setup dialog; confirming it prints and closes the notice,
 // cancelling it leaves the notice open. "閉じる" closes it without printing.
 // A print that fails is reported and leaves the notice open.
@@ -13,18 +13,18 @@ class QPushButton;
 
 namespace yb {
 
-class TF_PRNSET2 : public QDialog {
+class PrintNoticeDialog : public QDialog {
     Q_OBJECT
 public:
     // setupAndPrint: shows the printer setup dialog over the given owner and
     // prints; returns whether the notice may close.
-    TF_PRNSET2(std::function<bool(QWidget* owner)> setupAndPrint, QWidget* owner);
+    PrintNoticeDialog(std::function<bool(QWidget* owner)> setupAndPrint, QWidget* owner);
 
-    QPushButton* BTN_SET = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QPushButton* setupButton = nullptr;
+    QPushButton* okButton = nullptr;
     QList<QLabel*> labels;   // Label2, Label3, ... from top to bottom
 
-    void BTN_SETClick();
+    void openPrintSetup();
 
 private:
     std::function<bool(QWidget*)> setupAndPrint_;

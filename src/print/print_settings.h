@@ -30,28 +30,29 @@ enum DateSource { DateOfFile = 0, DateNow = 1 };
 enum PaperOrientation { OrientPortrait = 0, OrientLandscape = 1 };
 
 struct PrintSettings {
-    bool FLNM = true;          // the file name at the left of the header
-    bool FLNM_ONLY = false;    // without its folder
-    bool TTL = true;           // the title in the centre
-    std::string TTLNM;         // the title, Shift-JIS
-    int YOHAKU_TOP = 10;       // margins in millimetres
-    int YOHAKU_BOT = 10;
-    int YOHAKU_LEFT = 10;
-    int YOHAKU_RIGHT = 10;
-    bool DATE = true;          // a date and time at the right
-    int DATE_SEL = DateOfFile; // DateSource
-    bool PAGE = true;          // the page number
-    int RDO_PAGE_AL = PageAlignCenter;
-    int RDO_ORIEN = OrientPortrait;
+    bool showFileName = true;          // the file name at the left of the header
+    bool fileNameOnly = false;    // without its folder
+    bool showTitle = true;           // the title in the centre
+    std::string title;         // the title, Shift-JIS
+    int topMargin = 10;       // margins in millimetres
+    int bottomMargin = 10;
+    int leftMargin = 10;
+    int rightMargin = 10;
+    bool showDate = true;          // a date and time at the right
+    int dateSource = DateOfFile; // DateSource
+    bool showPageNumber = true;          // the page number
+    int pageNumberAlign = PageAlignCenter;
+    int orientation = OrientPortrait;
 
     bool operator==(const PrintSettings&) const = default;
 };
 
 PrintSettings readPrintSettings(const IniFile& ini);
-// All thirteen keys in the order FLNM, FLNM_ONLY, TTL, TTLNM, YOHAKU_TOP,
-// YOHAKU_BOT, YOHAKU_LEFT, YOHAKU_RIGHT, DATE, DATE_SEL, PAGE, RDO_PAGE_AL,
-// RDO_ORIEN (new keys are appended in that order). A title the format
-// cannot hold (a line break) throws std::invalid_argument.
+// All thirteen keys in the order "FLNM", "FLNM_ONLY", "TTL", "TTLNM",
+// "YOHAKU_TOP", "YOHAKU_BOT", "YOHAKU_LEFT", "YOHAKU_RIGHT", "DATE",
+// "DATE_SEL", "PAGE", "RDO_PAGE_AL", "RDO_ORIEN" (new keys are appended in
+// that order). A title the format cannot hold (a line break) throws
+// std::invalid_argument.
 void writePrintSettings(IniFile& ini, const PrintSettings& s);
 
 // Every value brought to the nearest one the dialog can show: margins into

@@ -68,7 +68,7 @@ QSpinBox* marginField(QWidget* parent, const char* name, const QString& label, Q
 
 } // namespace
 
-TF_PRN_SET::TF_PRN_SET(std::filesystem::path iniPath, UiServices& ui, std::function<void(QWidget*)> showHelp,
+PrintSettingsDialog::PrintSettingsDialog(std::filesystem::path iniPath, UiServices& ui, std::function<void(QWidget*)> showHelp,
                        QWidget* owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -89,132 +89,132 @@ TF_PRN_SET::TF_PRN_SET(std::filesystem::path iniPath, UiServices& ui, std::funct
     if (screen)
         move(screen->geometry().center() - rect().center());
 
-    FormCreate();
+    fillControls();
 }
 
-void TF_PRN_SET::buildControls()
+void PrintSettingsDialog::buildControls()
 {
-    CHK_FLNM = checkBox(this, "CHK_FLNM", QStringLiteral("ファイル名"), {8, 8, 81, 17});
-    CHK_FLNM_ONLY = checkBox(this, "CHK_FLNM_ONLY", QStringLiteral("ﾌｧｲﾙ名のみ"), {13, 28, 85, 17});
-    CHK_TTL = checkBox(this, "CHK_TTL", QStringLiteral("タイトル"), {117, 8, 97, 17});
-    TXT_TTL = new QLineEdit(this);
-    TXT_TTL->setObjectName(QStringLiteral("TXT_TTL"));
-    TXT_TTL->setGeometry(117, 32, 169, 20);
-    CHK_DATE = checkBox(this, "CHK_DATE", QStringLiteral("日時"), {304, 8, 60, 17});
-    RADIO_DATE = radioGroup(this, "RADIO_DATE", QString(), {QStringLiteral("ファイル日時"), QStringLiteral("現在の日時")},
+    fileNameCheck = checkBox(this, "CHK_FLNM", QStringLiteral("ファイル名"), {8, 8, 81, 17});
+    fileNameOnlyCheck = checkBox(this, "CHK_FLNM_ONLY", QStringLiteral("ﾌｧｲﾙ名のみ"), {13, 28, 85, 17});
+    titleCheck = checkBox(this, "CHK_TTL", QStringLiteral("タイトル"), {117, 8, 97, 17});
+    titleEdit = new QLineEdit(this);
+    titleEdit->setObjectName(QStringLiteral("TXT_TTL"));
+    titleEdit->setGeometry(117, 32, 169, 20);
+    dateCheck = checkBox(this, "CHK_DATE", QStringLiteral("日時"), {304, 8, 60, 17});
+    dateSourceChoice = radioGroup(this, "RADIO_DATE", QString(), {QStringLiteral("ファイル日時"), QStringLiteral("現在の日時")},
                             1, {304, 24, 113, 73});
-    RADIO_DATE->setItemIndex(DateOfFile);
+    dateSourceChoice->setItemIndex(DateOfFile);
     buildMarginGroup();
-    CHK_PAGE = checkBox(this, "CHK_PAGE", QStringLiteral("ページ番号"), {117, 176, 81, 17});
-    RADIO_PAGE_AL = radioGroup(this, "RADIO_PAGE_AL", QString(),
+    pageNumberCheck = checkBox(this, "CHK_PAGE", QStringLiteral("ページ番号"), {117, 176, 81, 17});
+    pageNumberAlignChoice = radioGroup(this, "RADIO_PAGE_AL", QString(),
                                {QStringLiteral("左"), QStringLiteral("中央"), QStringLiteral("右")}, 3,
                                {117, 192, 172, 41});
-    RADIO_PAGE_AL->setItemIndex(PageAlignCenter);
-    RADIO_ORIEN = radioGroup(this, "RADIO_ORIEN", QStringLiteral(" A４ 用紙の方向"),
+    pageNumberAlignChoice->setItemIndex(PageAlignCenter);
+    orientationChoice = radioGroup(this, "RADIO_ORIEN", QStringLiteral(" A４ 用紙の方向"),
                              {QStringLiteral("縦"), QStringLiteral("横")}, 2, {117, 248, 172, 41});
-    RADIO_ORIEN->setItemIndex(OrientPortrait);
+    orientationChoice->setItemIndex(OrientPortrait);
 
-    BTN_HELP = new QPushButton(QStringLiteral("ヘルプ"), this);
-    BTN_HELP->setObjectName(QStringLiteral("BTN_HELP"));
-    BTN_HELP->setGeometry(8, 288, 51, 25);
-    BTN_HELP->setAutoDefault(false);
-    BTN_CLOSE = new QPushButton(QStringLiteral("閉じる"), this);
-    BTN_CLOSE->setObjectName(QStringLiteral("BTN_CLOSE"));
-    BTN_CLOSE->setGeometry(184, 304, 75, 25);
-    BTN_CLOSE->setDefault(true); // Enter; QDialog maps Escape to reject()
-    Label2 = new QLabel(QStringLiteral("※左右の余白は最大で20mmが可能ですが、左右の合計は30mmまでです"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(8, 344);
-    Label2->adjustSize();
+    helpButton = new QPushButton(QStringLiteral("ヘルプ"), this);
+    helpButton->setObjectName(QStringLiteral("BTN_HELP"));
+    helpButton->setGeometry(8, 288, 51, 25);
+    helpButton->setAutoDefault(false);
+    closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton->setObjectName(QStringLiteral("BTN_CLOSE"));
+    closeButton->setGeometry(184, 304, 75, 25);
+    closeButton->setDefault(true); // Enter; QDialog maps Escape to reject()
+    marginNote = new QLabel(QStringLiteral("※左右の余白は最大で20mmが可能ですが、左右の合計は30mmまでです"), this);
+    marginNote->setObjectName(QStringLiteral("Label2"));
+    marginNote->move(8, 344);
+    marginNote->adjustSize();
 
-    connect(CHK_TTL, &QCheckBox::toggled, this, &TF_PRN_SET::CHK_TTLClick);
-    connect(CHK_DATE, &QCheckBox::toggled, this, &TF_PRN_SET::CHK_DATEClick);
-    connect(CHK_PAGE, &QCheckBox::toggled, this, &TF_PRN_SET::CHK_PAGEClick);
-    connect(BTN_HELP, &QPushButton::clicked, this, &TF_PRN_SET::BTN_HELPClick);
-    connect(BTN_CLOSE, &QPushButton::clicked, this, &QDialog::accept);
+    connect(titleCheck, &QCheckBox::toggled, this, &PrintSettingsDialog::titleToggled);
+    connect(dateCheck, &QCheckBox::toggled, this, &PrintSettingsDialog::dateToggled);
+    connect(pageNumberCheck, &QCheckBox::toggled, this, &PrintSettingsDialog::pageNumberToggled);
+    connect(helpButton, &QPushButton::clicked, this, &PrintSettingsDialog::helpClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TF_PRN_SET::buildMarginGroup()
+void PrintSettingsDialog::buildMarginGroup()
 {
-    GroupBox1 = new QGroupBox(QStringLiteral("余白 （5～15mm：目安です）"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(117, 64, 172, 100);
-    TXT_PAGE_TOP = marginField(GroupBox1, "TXT_PAGE_TOP", QStringLiteral("上"), {32, 24}, kTopBottomMargin);
-    TXT_PAGE_BOTTOM = marginField(GroupBox1, "TXT_PAGE_BOTTOM", QStringLiteral("下"), {112, 24}, kTopBottomMargin);
-    TXT_PAGE_LEFT = marginField(GroupBox1, "TXT_PAGE_LEFT", QStringLiteral("左"), {32, 64}, kLeftRightMargin);
-    TXT_PAGE_RIGHT = marginField(GroupBox1, "TXT_PAGE_RIGHT", QStringLiteral("右"), {112, 64}, kLeftRightMargin);
+    marginGroup = new QGroupBox(QStringLiteral("余白 （5～15mm：目安です）"), this);
+    marginGroup->setObjectName(QStringLiteral("GroupBox1"));
+    marginGroup->setGeometry(117, 64, 172, 100);
+    topMarginField = marginField(marginGroup, "TXT_PAGE_TOP", QStringLiteral("上"), {32, 24}, kTopBottomMargin);
+    bottomMarginField = marginField(marginGroup, "TXT_PAGE_BOTTOM", QStringLiteral("下"), {112, 24}, kTopBottomMargin);
+    leftMarginField = marginField(marginGroup, "TXT_PAGE_LEFT", QStringLiteral("左"), {32, 64}, kLeftRightMargin);
+    rightMarginField = marginField(marginGroup, "TXT_PAGE_RIGHT", QStringLiteral("右"), {112, 64}, kLeftRightMargin);
 }
 
-void TF_PRN_SET::FormCreate()
+void PrintSettingsDialog::fillControls()
 {
     const PrintSettings s = clampedForDialog(readPrintSettings(IniFile(iniPath_)));
-    CHK_FLNM->setChecked(s.FLNM);
-    CHK_FLNM_ONLY->setChecked(s.FLNM_ONLY);
-    CHK_TTL->setChecked(s.TTL);
-    CHK_TTLClick();
-    TXT_TTL->setText(toQString(s.TTLNM));
-    TXT_PAGE_TOP->setValue(s.YOHAKU_TOP);
-    TXT_PAGE_BOTTOM->setValue(s.YOHAKU_BOT);
-    TXT_PAGE_LEFT->setValue(s.YOHAKU_LEFT);
-    TXT_PAGE_RIGHT->setValue(s.YOHAKU_RIGHT);
-    CHK_DATE->setChecked(s.DATE);
-    CHK_DATEClick();
-    RADIO_DATE->setItemIndex(s.DATE_SEL);
-    CHK_PAGE->setChecked(s.PAGE);
-    CHK_PAGEClick();
-    RADIO_PAGE_AL->setItemIndex(s.RDO_PAGE_AL);
-    RADIO_ORIEN->setItemIndex(s.RDO_ORIEN);
+    fileNameCheck->setChecked(s.showFileName);
+    fileNameOnlyCheck->setChecked(s.fileNameOnly);
+    titleCheck->setChecked(s.showTitle);
+    titleToggled();
+    titleEdit->setText(toQString(s.title));
+    topMarginField->setValue(s.topMargin);
+    bottomMarginField->setValue(s.bottomMargin);
+    leftMarginField->setValue(s.leftMargin);
+    rightMarginField->setValue(s.rightMargin);
+    dateCheck->setChecked(s.showDate);
+    dateToggled();
+    dateSourceChoice->setItemIndex(s.dateSource);
+    pageNumberCheck->setChecked(s.showPageNumber);
+    pageNumberToggled();
+    pageNumberAlignChoice->setItemIndex(s.pageNumberAlign);
+    orientationChoice->setItemIndex(s.orientation);
 }
 
-PrintSettings TF_PRN_SET::shown() const
+PrintSettings PrintSettingsDialog::shown() const
 {
     PrintSettings s;
-    s.FLNM = CHK_FLNM->isChecked();
-    s.FLNM_ONLY = CHK_FLNM_ONLY->isChecked();
-    s.TTL = CHK_TTL->isChecked();
-    s.TTLNM = toSjis(TXT_TTL->text());
-    s.YOHAKU_TOP = TXT_PAGE_TOP->value();
-    s.YOHAKU_BOT = TXT_PAGE_BOTTOM->value();
-    s.YOHAKU_LEFT = TXT_PAGE_LEFT->value();
-    s.YOHAKU_RIGHT = TXT_PAGE_RIGHT->value();
-    s.DATE = CHK_DATE->isChecked();
-    s.DATE_SEL = RADIO_DATE->itemIndex();
-    s.PAGE = CHK_PAGE->isChecked();
-    s.RDO_PAGE_AL = RADIO_PAGE_AL->itemIndex();
-    s.RDO_ORIEN = RADIO_ORIEN->itemIndex();
+    s.showFileName = fileNameCheck->isChecked();
+    s.fileNameOnly = fileNameOnlyCheck->isChecked();
+    s.showTitle = titleCheck->isChecked();
+    s.title = toSjis(titleEdit->text());
+    s.topMargin = topMarginField->value();
+    s.bottomMargin = bottomMarginField->value();
+    s.leftMargin = leftMarginField->value();
+    s.rightMargin = rightMarginField->value();
+    s.showDate = dateCheck->isChecked();
+    s.dateSource = dateSourceChoice->itemIndex();
+    s.showPageNumber = pageNumberCheck->isChecked();
+    s.pageNumberAlign = pageNumberAlignChoice->itemIndex();
+    s.orientation = orientationChoice->itemIndex();
     return s;
 }
 
-void TF_PRN_SET::CHK_TTLClick() { TXT_TTL->setEnabled(CHK_TTL->isChecked()); }
-void TF_PRN_SET::CHK_DATEClick() { RADIO_DATE->setEnabled(CHK_DATE->isChecked()); }
-void TF_PRN_SET::CHK_PAGEClick() { RADIO_PAGE_AL->setEnabled(CHK_PAGE->isChecked()); }
+void PrintSettingsDialog::titleToggled() { titleEdit->setEnabled(titleCheck->isChecked()); }
+void PrintSettingsDialog::dateToggled() { dateSourceChoice->setEnabled(dateCheck->isChecked()); }
+void PrintSettingsDialog::pageNumberToggled() { pageNumberAlignChoice->setEnabled(pageNumberCheck->isChecked()); }
 
-void TF_PRN_SET::BTN_HELPClick()
+void PrintSettingsDialog::helpClicked()
 {
     if (showHelp_)
         showHelp_(this);
 }
 
-bool TF_PRN_SET::FormCloseQuery()
+bool PrintSettingsDialog::canClose()
 {
     // The settings file holds the title as Shift-JIS: a character without a
     // code would be stored, and printed, as "?". Nothing is written until
     // the title can be held as typed.
-    if (!holdsExactly(TXT_TTL->text())) {
+    if (!holdsExactly(titleEdit->text())) {
         ui_.message(this, {MsgKind::Warning, QStringLiteral("タイトルにシフトJISで表せない文字があります"),
                            MsgButtons::Ok, std::nullopt});
-        TXT_TTL->setFocus();
-        TXT_TTL->selectAll();
+        titleEdit->setFocus();
+        titleEdit->selectAll();
         return false;
     }
     bool mayClose = true;
-    if (TXT_PAGE_LEFT->value() + TXT_PAGE_RIGHT->value() > kMaxLeftRightSum) {
+    if (leftMarginField->value() + rightMarginField->value() > kMaxLeftRightSum) {
         ui_.message(this, {MsgKind::Warning,
                            QStringLiteral("左余白と右余白の合計が３０mmを超えています。\r\n\r\n"
                                           "合計が３０mm以下になるように調整して下さい"),
                            MsgButtons::Ok, std::nullopt});
-        TXT_PAGE_LEFT->setFocus();
-        TXT_PAGE_LEFT->selectAll();
+        leftMarginField->setFocus();
+        leftMarginField->selectAll();
         mayClose = false;
     }
     // Written whatever the check said: a refused close keeps what was
@@ -231,16 +231,16 @@ bool TF_PRN_SET::FormCloseQuery()
     return mayClose;
 }
 
-void TF_PRN_SET::done(int result)
+void PrintSettingsDialog::done(int result)
 {
-    if (FormCloseQuery())
+    if (canClose())
         QDialog::done(result);
 }
 
 void runPrintSettingsDialog(const std::filesystem::path& iniPath, UiServices& ui,
                             const std::function<void(QWidget*)>& showHelp, QWidget* owner)
 {
-    TF_PRN_SET dialog(iniPath, ui, showHelp, owner);
+    PrintSettingsDialog dialog(iniPath, ui, showHelp, owner);
     ui.exec(&dialog);
     if (dialog.failure())
         std::rethrow_exception(dialog.failure());

@@ -1,4 +1,4 @@
-// TF_PRN_SET, "印刷設定": the header items, margins and paper orientation of
+// PrintSettingsDialog, "印刷設定": the header items, margins and paper orientation of
 // the report print. It reads section PRN_SET when it is created and writes
 // all of it on every request to close ("閉じる", Enter, Esc, the close box);
 // there is no cancel. A left plus right margin over 30 mm is warned about,
@@ -31,40 +31,40 @@ namespace yb {
 class RadioGroup;
 class UiServices;
 
-class TF_PRN_SET : public QDialog {
+class PrintSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Reads the settings file at iniPath (FileError(Open) when it exists but
     // cannot be read). showHelp opens the dialog's manual page with the
     // dialog as owner.
-    TF_PRN_SET(std::filesystem::path iniPath, UiServices& ui, std::function<void(QWidget*)> showHelp,
+    PrintSettingsDialog(std::filesystem::path iniPath, UiServices& ui, std::function<void(QWidget*)> showHelp,
                QWidget* owner);
 
-    QCheckBox* CHK_FLNM = nullptr;
-    QCheckBox* CHK_FLNM_ONLY = nullptr;
-    QCheckBox* CHK_TTL = nullptr;
-    QLineEdit* TXT_TTL = nullptr;
-    QCheckBox* CHK_DATE = nullptr;
-    RadioGroup* RADIO_DATE = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QSpinBox* TXT_PAGE_TOP = nullptr;
-    QSpinBox* TXT_PAGE_BOTTOM = nullptr;
-    QSpinBox* TXT_PAGE_LEFT = nullptr;
-    QSpinBox* TXT_PAGE_RIGHT = nullptr;
-    QCheckBox* CHK_PAGE = nullptr;
-    RadioGroup* RADIO_PAGE_AL = nullptr;
-    RadioGroup* RADIO_ORIEN = nullptr;
-    QPushButton* BTN_HELP = nullptr;
-    QPushButton* BTN_CLOSE = nullptr;
-    QLabel* Label2 = nullptr;
+    QCheckBox* fileNameCheck = nullptr;
+    QCheckBox* fileNameOnlyCheck = nullptr;
+    QCheckBox* titleCheck = nullptr;
+    QLineEdit* titleEdit = nullptr;
+    QCheckBox* dateCheck = nullptr;
+    RadioGroup* dateSourceChoice = nullptr;
+    QGroupBox* marginGroup = nullptr;
+    QSpinBox* topMarginField = nullptr;
+    QSpinBox* bottomMarginField = nullptr;
+    QSpinBox* leftMarginField = nullptr;
+    QSpinBox* rightMarginField = nullptr;
+    QCheckBox* pageNumberCheck = nullptr;
+    RadioGroup* pageNumberAlignChoice = nullptr;
+    RadioGroup* orientationChoice = nullptr;
+    QPushButton* helpButton = nullptr;
+    QPushButton* closeButton = nullptr;
+    QLabel* marginNote = nullptr;
 
     // The settings as the controls show them.
     PrintSettings shown() const;
 
-    void CHK_TTLClick();
-    void CHK_DATEClick();
-    void CHK_PAGEClick();
-    void BTN_HELPClick();
+    void titleToggled();
+    void dateToggled();
+    void pageNumberToggled();
+    void helpClicked();
 
     // A settings file that cannot be written ends the command: the dialog
     // closes and keeps the error for the caller to report.
@@ -76,8 +76,8 @@ public:
 private:
     void buildControls();
     void buildMarginGroup();
-    void FormCreate();
-    bool FormCloseQuery();
+    void fillControls();
+    bool canClose();
 
     std::filesystem::path iniPath_;
     UiServices& ui_;
@@ -85,7 +85,7 @@ private:
     std::exception_ptr failure_;
 };
 
-// BTN_PRN_SETClick: runs TF_PRN_SET modally over `owner` and releases it.
+// editPrintSettings: runs PrintSettingsDialog modally over `owner` and releases it.
 // A settings-file error (FileError, or std::invalid_argument for a title
 // the file cannot hold) is thrown once the dialog has closed.
 void runPrintSettingsDialog(const std::filesystem::path& iniPath, UiServices& ui,

@@ -76,10 +76,10 @@ Report Printing::makeReport(const PrintSettings& s) const
     return buildReport(s, {doc_.caption(), doc_.path}, ui_.services().now());
 }
 
-void Printing::TOOL_PRTVIEWClick(int tag)
+void Printing::printOrPreview(int tag)
 {
     ui_.guarded([&] {
-        Report report = makeReport(readPrintSettings(IniFile(toFsPath(paths_.IniPath))));
+        Report report = makeReport(readPrintSettings(IniFile(toFsPath(paths_.iniPath))));
         if (tag == kPrintTag)
             printReport(report);
         else if (tag == kPreviewTag)
@@ -133,17 +133,17 @@ void Printing::closePreview()
     }
 }
 
-void Printing::BTN_PRN_SETClick()
+void Printing::editPrintSettings()
 {
     const auto showManual = [this](QWidget* owner) {
-        ShowManualPage(ui_, paths_, owner, QStringLiteral("yamabk_etc1.html"));
+        showManualPage(ui_, paths_, owner, QStringLiteral("yamabk_etc1.html"));
     };
-    ui_.guarded([&] { runPrintSettingsDialog(toFsPath(paths_.IniPath), ui_.services(), showManual, ui_.owner()); });
+    ui_.guarded([&] { runPrintSettingsDialog(toFsPath(paths_.iniPath), ui_.services(), showManual, ui_.owner()); });
 }
 
-void Printing::MN_PRINTClick()
+void Printing::plainPrint()
 {
-    TF_PRNSET2 notice([this](QWidget* owner) { return setupAndPrintPlain(owner); }, ui_.owner());
+    PrintNoticeDialog notice([this](QWidget* owner) { return setupAndPrintPlain(owner); }, ui_.owner());
     ui_.services().exec(&notice);
 }
 
@@ -160,7 +160,7 @@ bool Printing::setupAndPrintPlain(QWidget* owner)
         ProgressScope progress(QStringLiteral("印刷中"), text_->length());
         printPlain(printer, *text_, [&](int64_t reached) { progress.step(reached); });
     } catch (const PrintError& e) {
-        ui_.services().error(owner, ui_.AppTitle, e.message());
+        ui_.services().error(owner, ui_.appTitle, e.message());
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // The printing commands of the main window: the report print and its
-// preview (TOOL_PRINT, tag 100, and TOOL_PRTVIEW, tag 200, both handled by
-// TOOL_PRTVIEWClick), the print settings dialog (BTN_PRN_SET) and the plain
-// print (MN_PRINT "印刷２").
+// preview (printButton, tag 100, and previewButton, tag 200, both handled by
+// printOrPreview), the print settings dialog (printSettingsButton) and the plain
+// print (printItem "印刷２").
 //
 // Every report command reads section PRN_SET anew. The print prepares the
 // pages first (only where each starts), so that the print dialog knows their
@@ -45,9 +45,9 @@ public:
 
     // tag 100 prints, 200 previews; any other tag builds the report and
     // does nothing with it.
-    void TOOL_PRTVIEWClick(int tag);
-    void BTN_PRN_SETClick();
-    void MN_PRINTClick();
+    void printOrPreview(int tag);
+    void editPrintSettings();
+    void plainPrint();
 
     void closePreview();
     ReportPreviewWindow* preview() const;

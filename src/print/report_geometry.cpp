@@ -18,7 +18,7 @@ struct Nominal {
 Nominal nominalTextArea(const PrintSettings& s, const ReportGeometry& g)
 {
     const double lr = g.left + g.right, tb = g.top + g.bottom;
-    switch (s.RDO_ORIEN) {
+    switch (s.orientation) {
     case OrientPortrait:
         return {217.2 - lr, 295.0 - tb};
     case OrientLandscape:
@@ -32,7 +32,7 @@ Nominal nominalTextArea(const PrintSettings& s, const ReportGeometry& g)
 
 ReportOrientation reportOrientation(const PrintSettings& s)
 {
-    return s.RDO_ORIEN == OrientPortrait ? ReportOrientation::Portrait : ReportOrientation::Landscape;
+    return s.orientation == OrientPortrait ? ReportOrientation::Portrait : ReportOrientation::Landscape;
 }
 
 MmRect a4Paper(ReportOrientation o)
@@ -47,10 +47,10 @@ ReportGeometry layoutReport(const PrintSettings& s, const MmRect& printable)
     const MmRect paper = a4Paper(g.orientation);
     g.paperWidth = paper.width;
     g.paperHeight = paper.height;
-    g.top = usedMargin(s.YOHAKU_TOP);
-    g.bottom = usedMargin(s.YOHAKU_BOT);
-    g.left = usedMargin(s.YOHAKU_LEFT);
-    g.right = usedMargin(s.YOHAKU_RIGHT);
+    g.top = usedMargin(s.topMargin);
+    g.bottom = usedMargin(s.bottomMargin);
+    g.left = usedMargin(s.leftMargin);
+    g.right = usedMargin(s.rightMargin);
     const Nominal nominal = nominalTextArea(s, g);
     g.nominalTextWidth = nominal.width;
     g.nominalTextHeight = nominal.height;

@@ -54,9 +54,9 @@ namespace {
 
 std::optional<QString> dateText(const PrintSettings& s, const HeaderDocument& doc, const QDateTime& now)
 {
-    if (!s.DATE)
+    if (!s.showDate)
         return std::nullopt;
-    switch (s.DATE_SEL) {
+    switch (s.dateSource) {
     case DateOfFile:
         // Untitled, or its file has gone: the moment of printing.
         return formatHeaderDate(doc.path.isEmpty() || !doc.fileTime ? now : *doc.fileTime);
@@ -72,18 +72,18 @@ std::optional<QString> dateText(const PrintSettings& s, const HeaderDocument& do
 ReportHeader buildReportHeader(const PrintSettings& s, const HeaderDocument& doc, const QDateTime& now)
 {
     ReportHeader h;
-    if (s.TTL)
-        h.title = toQString(s.TTLNM);
-    if (s.FLNM) {
+    if (s.showTitle)
+        h.title = toQString(s.title);
+    if (s.showFileName) {
         if (doc.path.isEmpty())
             h.fileName = QString::fromUtf16(DocumentState::Untitled);
         else
-            h.fileName = s.FLNM_ONLY ? fileNamePart(doc.path) : doc.path;
+            h.fileName = s.fileNameOnly ? fileNamePart(doc.path) : doc.path;
     }
     h.date = dateText(s, doc, now);
-    if (s.PAGE) {
-        const bool known = s.RDO_PAGE_AL >= PageAlignLeft && s.RDO_PAGE_AL <= PageAlignRight;
-        h.pageNumber = known ? PageNumberAlign(s.RDO_PAGE_AL) : PageAlignCenter;
+    if (s.showPageNumber) {
+        const bool known = s.pageNumberAlign >= PageAlignLeft && s.pageNumberAlign <= PageAlignRight;
+        h.pageNumber = known ? PageNumberAlign(s.pageNumberAlign) : PageAlignCenter;
     }
     return h;
 }

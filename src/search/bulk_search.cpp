@@ -4,7 +4,7 @@
 #include "core/document.h"
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "platform/progress_scope.h"
@@ -29,7 +29,7 @@ namespace {
 // kInputQueryMaxLength characters at most and cuts a longer value there; no
 // more of a longer selection is read than that many characters can take
 // (one or two bytes each), and the cut falls after a whole character.
-QString proposedText(const SjisEdit& ed)
+QString proposedText(const EditorView& ed)
 {
     const int64_t length = std::min<int64_t>(ed.selLength(), 2 * int64_t(kInputQueryMaxLength));
     QString text = toQString(ed.buffer().substr(ed.selStart(), length));
@@ -39,7 +39,7 @@ QString proposedText(const SjisEdit& ed)
 
 } // namespace
 
-BulkSearch::BulkSearch(Document& doc, SjisEdit* view, PageScroller* strip, StatusServices& status,
+BulkSearch::BulkSearch(Document& doc, EditorView* view, PageScroller* strip, StatusServices& status,
                        const CommandUi& ui)
     : doc_(doc), ed_(view), strip_(strip), status_(status), ui_(ui)
 {
@@ -47,12 +47,12 @@ BulkSearch::BulkSearch(Document& doc, SjisEdit* view, PageScroller* strip, Statu
 
 ResultList* BulkSearch::resultList() const { return qobject_cast<ResultList*>(strip_->stripChild()); }
 
-void BulkSearch::MN_IKKATSU_KEN2Click()
+void BulkSearch::bulkSearchIgnoringCase()
 {
     command(QStringLiteral("検索する文字列　※大/小文字の区別なし"), false);
 }
 
-void BulkSearch::MN_IKKATSU_KENSAKUClick()
+void BulkSearch::bulkSearchMatchingCase()
 {
     command(QStringLiteral("検索する文字列　※大/小文字の区別あり"), true);
 }
@@ -78,7 +78,7 @@ void BulkSearch::command(const QString& prompt, bool matchCase)
     // The caret's line in view, the gutter's caret marker redrawn; the caret
     // stays where the search put it.
     ed_->setSelLength(1);
-    status_.ScrollToCaretLine();
+    status_.scrollToCaretLine();
     status_.forceCaretRedraw();
     ed_->setSelLength(0);
     status_.showMessage(report);
@@ -103,7 +103,7 @@ ResultList* BulkSearch::showEmptyList()
     strip_->removeStripChild();
     auto* list = new ResultList(ed_);
     list->setObjectName(QStringLiteral("ResultList"));
-    QObject::connect(list, &ResultList::doubleClicked, list, [this] { ResultListDblClick(); });
+    QObject::connect(list, &ResultList::doubleClicked, list, [this] { jumpToResult(); });
     strip_->setStripChild(list);
     return list;
 }
@@ -148,7 +148,7 @@ int64_t BulkSearch::run(const QString& text, bool matchCase, const QColor& hitCo
     return count;
 }
 
-void BulkSearch::ResultListDblClick()
+void BulkSearch::jumpToResult()
 {
     ResultList* list = resultList();
     const std::optional<int> row = list ? list->selectedRow() : std::nullopt;
@@ -166,7 +166,7 @@ void BulkSearch::ResultListDblClick()
         QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
         QCoreApplication::sendEvent(ed_, &left);
     }
-    status_.ScrollToCaretLine();
+    status_.scrollToCaretLine();
     ed_->setSelStart(item->position);
     ed_->setSelLength(item->length);
 }

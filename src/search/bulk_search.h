@@ -15,7 +15,7 @@
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class PageScroller;
 class StatusServices;
 class CommandUi;
@@ -24,23 +24,23 @@ class ResultList;
 class BulkSearch {
 public:
     // Searches and colours doc; the view (over doc) shows where the hits are.
-    BulkSearch(Document& doc, SjisEdit* view, PageScroller* strip, StatusServices& status, const CommandUi& ui);
+    BulkSearch(Document& doc, EditorView* view, PageScroller* strip, StatusServices& status, const CommandUi& ui);
 
-    void MN_IKKATSU_KEN2Click();      // letter case ignored
-    void MN_IKKATSU_KENSAKUClick();   // letter case significant
+    void bulkSearchIgnoringCase();      // letter case ignored
+    void bulkSearchMatchingCase();   // letter case significant
 
     // Colours and lists every occurrence of text; returns their number. The
     // caret goes to the first occurrence, or stays at the selection's start.
     int64_t run(const QString& text, bool matchCase, const QColor& hitColor);
 
     // Selects the occurrence of the list's selected item.
-    void ResultListDblClick();
+    void jumpToResult();
 
     // The result list now in the strip, or nullptr.
     ResultList* resultList() const;
 
     // The text of the most recent bulk search as the user entered it.
-    const QString& BulkSearchText() const { return bulkSearchText_; }
+    const QString& bulkSearchText() const { return bulkSearchText_; }
 
     // The text in Shift-JIS, or nothing when it holds a character Shift-JIS
     // has no code for (such a text cannot occur in a document).
@@ -52,7 +52,7 @@ private:
     ResultList* showEmptyList();
 
     Document& doc_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     PageScroller* strip_;
     StatusServices& status_;
     const CommandUi& ui_;

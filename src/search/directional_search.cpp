@@ -2,7 +2,7 @@
 
 #include "core/document.h"
 
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "search/find_in_text.h"
@@ -19,12 +19,12 @@ QString notFoundAbove(const QString& text)
     return QStringLiteral("これより上に  ") + text + QStringLiteral("  はありません");
 }
 
-DirectionalSearch::DirectionalSearch(Document& doc, SjisEdit* view, StatusServices& status)
+DirectionalSearch::DirectionalSearch(Document& doc, EditorView* view, StatusServices& status)
     : doc_(doc), ed_(view), status_(status)
 {
 }
 
-void focusEditor(SjisEdit* editor)
+void focusEditor(EditorView* editor)
 {
     // The editor's window may not be the active one (a button of the
     // replace dialog was pressed).
@@ -79,7 +79,7 @@ bool DirectionalSearch::up(const SearchText& text)
     keepModifiedState(wasModified, true);
     // The view moved under the gutter's caret marker.
     status_.forceCaretRedraw();
-    status_.RichEdit1SelectionChange();
+    status_.followSelection();
     return true;
 }
 
@@ -88,7 +88,7 @@ void DirectionalSearch::showHit(int64_t hit, int64_t length)
     focusEditor(ed_);
     ed_->setSelStart(hit);
     ed_->setSelLength(length);
-    status_.ScrollToCaretLine();
+    status_.scrollToCaretLine();
     doc_.setColor(hit, hit + length, hitColor().rgba());
 }
 
@@ -100,9 +100,9 @@ void DirectionalSearch::keepModifiedState(bool wasModified, bool found)
     if (!wasModified)
         doc_.setModified(false);
     if (found)
-        status_.ShowModifiedMark(wasModified);
+        status_.showModifiedMark(wasModified);
     else if (!wasModified)
-        status_.ShowModifiedMark(false);
+        status_.showModifiedMark(false);
 }
 
 } // namespace yb

@@ -16,13 +16,13 @@
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 
 inline QColor hitColor() { return QColor(255, 0, 0); }
 
 // The editor takes the focus, its window becoming the active one.
-void focusEditor(SjisEdit* editor);
+void focusEditor(EditorView* editor);
 
 QString notFoundBelow(const QString& text);   // "これより下に  T  はありません"
 QString notFoundAbove(const QString& text);   // "これより上に  T  はありません"
@@ -30,7 +30,7 @@ QString notFoundAbove(const QString& text);   // "これより上に  T  はあ�
 class DirectionalSearch {
 public:
     // Searches doc; the view (over doc) shows the hit.
-    DirectionalSearch(Document& doc, SjisEdit* view, StatusServices& status);
+    DirectionalSearch(Document& doc, EditorView* view, StatusServices& status);
 
     // From the end of the selection to the end of the text. A hit is left
     // red with the caret right behind it and nothing selected, so the next
@@ -51,7 +51,7 @@ private:
     void showHit(int64_t hit, int64_t length);
 
     Document& doc_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     StatusServices& status_;
 };
 

@@ -4,7 +4,7 @@
 #include "core/text_buffer.h"
 #include "editor/edit_session.h"
 #include "editor/keyboard_state.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
@@ -23,39 +23,39 @@ constexpr int64_t kLongestOpeningSelection = 255;
 
 } // namespace
 
-ReplaceCommands::ReplaceCommands(Document& doc, SjisEdit* view, KeyboardState& keys, StatusServices& status,
+ReplaceCommands::ReplaceCommands(Document& doc, EditorView* view, KeyboardState& keys, StatusServices& status,
                                  CommandUi& ui)
     : doc_(doc), ed_(view), keys_(keys), status_(status), ui_(ui), search_(doc, view, status)
 {
-    ReplaceDialog1 = new ReplaceDialog(ui.owner());
-    QObject::connect(ReplaceDialog1, &ReplaceDialog::findNextClicked, ReplaceDialog1, [this] { ReplaceDialog1Find(); });
-    QObject::connect(ReplaceDialog1, &ReplaceDialog::replaceClicked, ReplaceDialog1,
-                     [this](bool all) { ReplaceDialog1Replace(all); });
+    replaceDialog = new ReplaceDialog(ui.owner());
+    QObject::connect(replaceDialog, &ReplaceDialog::findNextClicked, replaceDialog, [this] { findNext(); });
+    QObject::connect(replaceDialog, &ReplaceDialog::replaceClicked, replaceDialog,
+                     [this](bool all) { replaceFound(all); });
 }
 
-void ReplaceCommands::MN_REPClick()
+void ReplaceCommands::showReplaceDialog()
 {
     const int64_t length = ed_->selLength();
     // One byte past the limit is enough to cut at a character's start.
     if (length > 0)
-        ReplaceDialog1->setFindBytes(
+        replaceDialog->setFindBytes(
             doc_.buffer().substr(ed_->selStart(), std::min<int64_t>(length, ReplaceDialog::MaxFindBytes + 1)));
     if (length <= kLongestOpeningSelection)
-        ui_.services().showModeless(ReplaceDialog1);
+        ui_.services().showModeless(replaceDialog);
 }
 
-void ReplaceCommands::ReplaceDialog1Find()
+void ReplaceCommands::findNext()
 {
-    const SearchText find = ReplaceDialog1->findText();
+    const SearchText find = replaceDialog->findText();
     if (!find.isEmpty())
         search_.down(find, false);
 }
 
-void ReplaceCommands::ReplaceDialog1Replace(bool all)
+void ReplaceCommands::replaceFound(bool all)
 {
-    keys_.EscPressed = false;
-    const SearchText find = ReplaceDialog1->findText();
-    const SearchText by = ReplaceDialog1->replaceText();
+    keys_.escPressed = false;
+    const SearchText find = replaceDialog->findText();
+    const SearchText by = replaceDialog->replaceText();
     if (find.isEmpty() || (find.bytes && by.bytes && *find.bytes == *by.bytes))
         return;
     if (!by.bytes) {
@@ -108,11 +108,11 @@ ReplaceCommands::Run ReplaceCommands::replaceRun(const SearchText& find, const s
     }
     // Made after the progress scope began, so that its filter sees input
     // before the scope's block does.
-    InputDuringRun input([this] { keys_.EscPressed = true; });
+    InputDuringRun input([this] { keys_.escPressed = true; });
     const ReplaceAllResult done = replaceAll(doc_, run.after, first, *find.bytes, by,
                                              replacedColor().rgba(), reached, [&] {
                                                  input.pump();
-                                                 return keys_.EscPressed;
+                                                 return keys_.escPressed;
                                              });
     run.count = done.count;
     run.after = done.after;

@@ -1,4 +1,4 @@
-// The replace command MN_REP and the buttons of its dialog ReplaceDialog1:
+// The replace command replaceItem and the buttons of its dialog replaceDialog:
 // find-next (the downward search of the search box, without the history),
 // replace and replace-all. Replaced text is shown in fuchsia. A replacement
 // is one undo step, and so is a whole replace-all (see replace_all.h).
@@ -21,7 +21,7 @@
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 class CommandUi;
 class ReplaceDialog;
@@ -34,15 +34,15 @@ public:
     // The dialog is created here, owned by ui.owner(), and lives as long
     // as it.
     // Replaces in doc; the view (over doc) shows the selection and hits.
-    ReplaceCommands(Document& doc, SjisEdit* view, KeyboardState& keys, StatusServices& status, CommandUi& ui);
+    ReplaceCommands(Document& doc, EditorView* view, KeyboardState& keys, StatusServices& status, CommandUi& ui);
 
-    ReplaceDialog* ReplaceDialog1 = nullptr;
+    ReplaceDialog* replaceDialog = nullptr;
 
     // A selection becomes the find text; the dialog opens (through the
     // seam's showModeless) when the selection is shorter than 256 positions.
-    void MN_REPClick();
-    void ReplaceDialog1Find();
-    void ReplaceDialog1Replace(bool all);
+    void showReplaceDialog();
+    void findNext();
+    void replaceFound(bool all);
 
     // How many the last replace-all replaced, and whether Esc stopped it.
     int64_t lastCount() const { return lastCount_; }
@@ -59,7 +59,7 @@ private:
     Run replaceRun(const SearchText& find, const std::string& by, bool all);
 
     Document& doc_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     KeyboardState& keys_;
     StatusServices& status_;
     CommandUi& ui_;

@@ -47,45 +47,45 @@ ReplaceDialog::ReplaceDialog(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("置換"));
     setModal(false);
 
-    TXT_FIND = new QLineEdit(this);
-    TXT_FIND->setObjectName(QStringLiteral("TXT_FIND"));
-    TXT_REPLACE = new QLineEdit(this);
-    TXT_REPLACE->setObjectName(QStringLiteral("TXT_REPLACE"));
+    findEdit = new QLineEdit(this);
+    findEdit->setObjectName(QStringLiteral("TXT_FIND"));
+    replaceEdit = new QLineEdit(this);
+    replaceEdit->setObjectName(QStringLiteral("TXT_REPLACE"));
     auto* findLabel = new QLabel(QStringLiteral("検索する文字列:"), this);
-    findLabel->setBuddy(TXT_FIND);
+    findLabel->setBuddy(findEdit);
     auto* replaceLabel = new QLabel(QStringLiteral("置換後の文字列:"), this);
-    replaceLabel->setBuddy(TXT_REPLACE);
+    replaceLabel->setBuddy(replaceEdit);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    BTN_FIND = button("BTN_FIND", QStringLiteral("次を検索"));
-    BTN_REPLACE = button("BTN_REPLACE", QStringLiteral("置換"));
-    BTN_REPLACE_ALL = button("BTN_REPLACE_ALL", QStringLiteral("すべて置換"));
-    BTN_CLOSE = button("BTN_CLOSE", QStringLiteral("閉じる"));
-    BTN_FIND->setDefault(true);
+    findNextButton = button("BTN_FIND", QStringLiteral("次を検索"));
+    replaceButton = button("BTN_REPLACE", QStringLiteral("置換"));
+    replaceAllButton = button("BTN_REPLACE_ALL", QStringLiteral("すべて置換"));
+    closeButton = button("BTN_CLOSE", QStringLiteral("閉じる"));
+    findNextButton->setDefault(true);
 
     auto* fields = new QGridLayout;
     fields->addWidget(findLabel, 0, 0);
-    fields->addWidget(TXT_FIND, 0, 1);
+    fields->addWidget(findEdit, 0, 1);
     fields->addWidget(replaceLabel, 1, 0);
-    fields->addWidget(TXT_REPLACE, 1, 1);
+    fields->addWidget(replaceEdit, 1, 1);
     fields->setColumnMinimumWidth(1, 220);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BTN_FIND, BTN_REPLACE, BTN_REPLACE_ALL, BTN_CLOSE})
+    for (QPushButton* b : {findNextButton, replaceButton, replaceAllButton, closeButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
 
-    connect(TXT_FIND, &QLineEdit::textChanged, this, &ReplaceDialog::findEdited);
-    connect(BTN_FIND, &QPushButton::clicked, this, &ReplaceDialog::findNextClicked);
-    connect(BTN_REPLACE, &QPushButton::clicked, this, [this] { emit replaceClicked(false); });
-    connect(BTN_REPLACE_ALL, &QPushButton::clicked, this, [this] { emit replaceClicked(true); });
-    connect(BTN_CLOSE, &QPushButton::clicked, this, &QDialog::close);
+    connect(findEdit, &QLineEdit::textChanged, this, &ReplaceDialog::findEdited);
+    connect(findNextButton, &QPushButton::clicked, this, &ReplaceDialog::findNextClicked);
+    connect(replaceButton, &QPushButton::clicked, this, [this] { emit replaceClicked(false); });
+    connect(replaceAllButton, &QPushButton::clicked, this, [this] { emit replaceClicked(true); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     updateButtons();
 }
 
@@ -94,7 +94,7 @@ void ReplaceDialog::findEdited(const QString& text)
     if (text != findBytesShown_) {
         const QString fitting = cutTyped(text, MaxFindBytes);
         if (fitting != text) {
-            TXT_FIND->setText(fitting); // comes back here
+            findEdit->setText(fitting); // comes back here
             return;
         }
     }
@@ -103,27 +103,27 @@ void ReplaceDialog::findEdited(const QString& text)
 
 void ReplaceDialog::updateButtons()
 {
-    const bool any = !TXT_FIND->text().isEmpty();
-    BTN_FIND->setEnabled(any);
-    BTN_REPLACE->setEnabled(any);
-    BTN_REPLACE_ALL->setEnabled(any);
+    const bool any = !findEdit->text().isEmpty();
+    findNextButton->setEnabled(any);
+    replaceButton->setEnabled(any);
+    replaceAllButton->setEnabled(any);
 }
 
 SearchText ReplaceDialog::findText() const
 {
-    const QString shown = TXT_FIND->text();
+    const QString shown = findEdit->text();
     if (!findBytesShown_.isNull() && shown == findBytesShown_)
         return {shown, findBytes_};
     return SearchText::fromTyped(shown);
 }
 
-SearchText ReplaceDialog::replaceText() const { return SearchText::fromTyped(TXT_REPLACE->text()); }
+SearchText ReplaceDialog::replaceText() const { return SearchText::fromTyped(replaceEdit->text()); }
 
 void ReplaceDialog::setFindBytes(std::string bytes)
 {
     findBytes_ = cutAtCharacter(std::move(bytes), MaxFindBytes);
     findBytesShown_ = toQString(findBytes_);
-    TXT_FIND->setText(findBytesShown_);
+    findEdit->setText(findBytesShown_);
 }
 
 } // namespace yb

@@ -1,4 +1,4 @@
-// ReplaceDialog1: the modeless find-and-replace dialog over the main window,
+// replaceDialog: the modeless find-and-replace dialog over the main window,
 // in Japanese: a find field, a replace field and the buttons 次を検索, 置換,
 // すべて置換 and 閉じる. It searches forwards only, with letter case
 // significant, so it offers no case, word or direction choices. It lives as
@@ -29,12 +29,12 @@ public:
 
     explicit ReplaceDialog(QWidget* owner);
 
-    QLineEdit* TXT_FIND = nullptr;
-    QLineEdit* TXT_REPLACE = nullptr;
-    QPushButton* BTN_FIND = nullptr;          // 次を検索
-    QPushButton* BTN_REPLACE = nullptr;       // 置換
-    QPushButton* BTN_REPLACE_ALL = nullptr;   // すべて置換
-    QPushButton* BTN_CLOSE = nullptr;         // 閉じる
+    QLineEdit* findEdit = nullptr;
+    QLineEdit* replaceEdit = nullptr;
+    QPushButton* findNextButton = nullptr;          // 次を検索
+    QPushButton* replaceButton = nullptr;       // 置換
+    QPushButton* replaceAllButton = nullptr;   // すべて置換
+    QPushButton* closeButton = nullptr;         // 閉じる
 
     SearchText findText() const;
     SearchText replaceText() const;

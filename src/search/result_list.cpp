@@ -2,7 +2,7 @@
 
 #include "common/font_names.h"
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "search/bulk_search_item.h"
 
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ size_t drawableBytes(int width) { return static_cast<size_t>(std::max(256, 4 * w
 
 } // namespace
 
-ResultList::ResultList(const SjisEdit* editor, QWidget* parent)
+ResultList::ResultList(const EditorView* editor, QWidget* parent)
     : QListView(parent), editor_(editor), model_(new ResultListModel(this))
 {
     QFont f(defaultFontFace());

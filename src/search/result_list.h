@@ -18,7 +18,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 
 class ResultList : public QListView {
     Q_OBJECT
@@ -26,13 +26,13 @@ public:
     static constexpr int TextLeft = 17;   // where the line number starts
 
     // editor: whose line starts give the column of each occurrence.
-    explicit ResultList(const SjisEdit* editor, QWidget* parent = nullptr);
+    explicit ResultList(const EditorView* editor, QWidget* parent = nullptr);
 
     ResultListModel* results() const { return model_; }
-    // The search text as the user typed it (BulkSearchText); drawn in red.
+    // The search text as the user typed it (bulkSearchText); drawn in red.
     void setSearchText(const QString& text);
     const QString& searchText() const { return searchText_; }
-    const SjisEdit* editor() const { return editor_; }
+    const EditorView* editor() const { return editor_; }
 
     // The selected item's row, if an item is selected.
     std::optional<int> selectedRow() const;
@@ -48,7 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    const SjisEdit* editor_;
+    const EditorView* editor_;
     ResultListModel* model_;
     QString searchText_;
 };

@@ -17,7 +17,7 @@ constexpr int kBytesRole = Qt::UserRole;
 
 } // namespace
 
-SearchBox::SearchBox(Document& doc, SjisEdit* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
+SearchBox::SearchBox(Document& doc, EditorView* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
                      CommandUi& ui)
     : box_(box), paths_(paths), ui_(ui), search_(doc, view, status)
 {
@@ -40,7 +40,7 @@ void SearchBox::loadSearchHistory()
 
 void SearchBox::writeSearchHistory()
 {
-    if (SearchHistoryDirty)
+    if (searchHistoryDirty)
         saveList(history(), historyPath());
 }
 
@@ -86,25 +86,25 @@ SearchText SearchBox::takeSearchText()
     return text;
 }
 
-void SearchBox::BTN_SEEK_DOWNClick()
+void SearchBox::searchDown()
 {
     const SearchText text = takeSearchText();
     if (text.isEmpty())
         return;
     search_.down(text, true);
-    SearchHistoryDirty = true;
+    searchHistoryDirty = true;
 }
 
-void SearchBox::BTN_SEEK_UPClick()
+void SearchBox::searchUp()
 {
     const SearchText text = takeSearchText();
     if (text.isEmpty())
         return;
     search_.up(text);
-    SearchHistoryDirty = true;
+    searchHistoryDirty = true;
 }
 
-void SearchBox::MN_SEEK_CLRClick()
+void SearchBox::clearSearchHistory()
 {
     if (ui_.message(MsgKind::Confirmation, QStringLiteral("検索窓の履歴を消去しますか？"), MsgButtons::YesNo)
         != MsgAnswer::Yes)
@@ -121,7 +121,7 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BTN_SEEK_DOWNClick();
+            searchDown();
             return true;
         }
     }

@@ -1,4 +1,4 @@
-// The search box CBO_SEEK with its two buttons: the downward search (▼, F3,
+// The search box searchField with its two buttons: the downward search (▼, F3,
 // Enter in the box), the upward search (▲), the history of search texts kept
 // in the box's list and in "ymbkseek.txt", and the command that clears it.
 //
@@ -22,28 +22,28 @@ class QComboBox;
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 class CommandUi;
 struct AppPaths;
 
 class SearchBox : public QObject {
 public:
-    SearchBox(Document& doc, SjisEdit* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
+    SearchBox(Document& doc, EditorView* view, QComboBox* box, StatusServices& status, const AppPaths& paths,
               CommandUi& ui);
 
     // Set by every search with a text; the history is written at closing
     // only when it is set.
-    bool SearchHistoryDirty = false;
+    bool searchHistoryDirty = false;
 
-    // Both throw FileError; the write happens only when SearchHistoryDirty
+    // Both throw FileError; the write happens only when searchHistoryDirty
     // is set, crash-safely.
     void loadSearchHistory();
     void writeSearchHistory();
 
-    void BTN_SEEK_DOWNClick();   // also F3 (N8) and Enter in the box
-    void BTN_SEEK_UPClick();
-    void MN_SEEK_CLRClick();
+    void searchDown();   // also F3 (searchDownKey) and Enter in the box
+    void searchUp();
+    void clearSearchHistory();
 
     // The box's items as Shift-JIS bytes, top first.
     HistoryEntries history() const;

@@ -3,7 +3,7 @@
 #include "common/document_state.h"
 #include "common/qt_sjis.h"
 #include "core/document.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/status_services.h"
 #include "tools/address_finder.h"
@@ -19,13 +19,13 @@ QString mailTarget(const QString& address)
     return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
 }
 
-AddressCommands::AddressCommands(const Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status,
+AddressCommands::AddressCommands(const Document& doc, EditorView* view, CommandUi& ui, StatusServices& status,
                                  const DocumentState& document)
     : text_(doc), ed_(view), ui_(ui), status_(status), doc_(document)
 {
 }
 
-void AddressCommands::POP_AD_COPYClick(int tag)
+void AddressCommands::copyOrOpenAddress(int tag)
 {
     const int64_t line = ed_->caretPos().y();
     const std::string text = text_.buffer().line(line);
@@ -53,7 +53,7 @@ void AddressCommands::openAddress(const std::string& address, bool mail)
     ui_.services().openExternally(mail ? mailTarget(text) : text, nullptr);
 }
 
-void AddressCommands::MN_WWWClick()
+void AddressCommands::openInBrowser()
 {
     const QString path = doc_.isUntitled() ? QString::fromUtf16(DocumentState::UntitledFileName) : doc_.path;
     if (doc_.isUntitled() || !QFileInfo(path).isFile()) {

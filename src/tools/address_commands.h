@@ -14,7 +14,7 @@
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class CommandUi;
 class StatusServices;
 struct DocumentState;
@@ -24,20 +24,20 @@ QString mailTarget(const QString& address);
 
 class AddressCommands {
 public:
-    AddressCommands(const Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status,
+    AddressCommands(const Document& doc, EditorView* view, CommandUi& ui, StatusServices& status,
                     const DocumentState& document);
 
     static constexpr int CopyTag = 100;
     static constexpr int OpenTag = 200;
 
-    void POP_AD_COPYClick(int tag);
-    void MN_WWWClick();
+    void copyOrOpenAddress(int tag);
+    void openInBrowser();
 
 private:
     void openAddress(const std::string& address, bool mail);
 
     const Document& text_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     CommandUi& ui_;
     StatusServices& status_;
     const DocumentState& doc_;

@@ -3,7 +3,7 @@
 #include "common/app_paths.h"
 #include "common/qt_sjis.h"
 #include "core/file_io.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "tools/date_format.h"
 
@@ -18,12 +18,12 @@ std::string firstLineOf(std::string_view bytes)
     return std::string(bytes.substr(0, end));
 }
 
-DateInsert::DateInsert(SjisEdit* editor, CommandUi& ui, const AppPaths& paths)
+DateInsert::DateInsert(EditorView* editor, CommandUi& ui, const AppPaths& paths)
     : ed_(editor), ui_(ui), paths_(paths)
 {
 }
 
-void DateInsert::MN_YMD_HMClick(int tag)
+void DateInsert::insertDate(int tag)
 {
     if (tag < 0 || tag > 2)
         return;
@@ -35,7 +35,7 @@ void DateInsert::MN_YMD_HMClick(int tag)
     ed_->setSelText(formatMoment(static_cast<DatePattern>(tag), m));
 }
 
-void DateInsert::MN_IPPATUClick()
+void DateInsert::quickInsert()
 {
     const QString path = paths_.file(QStringLiteral("ymbktang.txt"));
     if (!QFileInfo(path).isFile()) {

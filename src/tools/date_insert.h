@@ -10,7 +10,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class CommandUi;
 struct AppPaths;
 
@@ -19,15 +19,15 @@ std::string firstLineOf(std::string_view bytes);
 
 class DateInsert {
 public:
-    DateInsert(SjisEdit* editor, CommandUi& ui, const AppPaths& paths);
+    DateInsert(EditorView* editor, CommandUi& ui, const AppPaths& paths);
 
     // tag 0: Western date, 1: era date, 2: time (the items' tags).
-    void MN_YMD_HMClick(int tag);
+    void insertDate(int tag);
     // A missing or unreadable word file is reported and nothing is inserted.
-    void MN_IPPATUClick();
+    void quickInsert();
 
 private:
-    SjisEdit* ed_;
+    EditorView* ed_;
     CommandUi& ui_;
     const AppPaths& paths_;
 };

@@ -3,7 +3,7 @@
 #include "common/app_paths.h"
 #include "common/list_file.h"
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/page_scroller.h"
 #include "tools/palette_bar.h"
@@ -13,14 +13,14 @@
 
 namespace yb {
 
-Palettes::Palettes(SjisEdit* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui)
+Palettes::Palettes(EditorView* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui)
     : ed_(editor), strip_(strip), paths_(paths), ui_(ui)
 {
 }
 
 PaletteBar* Palettes::bar() const { return qobject_cast<PaletteBar*>(strip_->stripChild()); }
 
-void Palettes::ACT_TOOL_BARExecute(int tag)
+void Palettes::showPalette(int tag)
 {
     strip_->removeStripChild();
     auto* bar = new PaletteBar;

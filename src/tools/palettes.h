@@ -1,4 +1,4 @@
-// The character palettes: ACT_TOOL_BARExecute builds the palette a control's
+// The character palettes: showPalette builds the palette a control's
 // tag names and shows it in the palette strip, replacing whatever the strip
 // held; a press on one of its buttons puts the button's text into the
 // document (through the journalled replace, so it can be undone) or on the
@@ -11,7 +11,7 @@
 
 namespace yb {
 
-class SjisEdit;
+class EditorView;
 class PageScroller;
 class PaletteBar;
 class CommandUi;
@@ -19,12 +19,12 @@ struct AppPaths;
 
 class Palettes {
 public:
-    Palettes(SjisEdit* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
+    Palettes(EditorView* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
 
     // tag 1 to 4 and 6 to 9 name a palette; any other number leaves an empty
     // bar. A list file that cannot be read is reported and leaves the empty
     // bar too.
-    void ACT_TOOL_BARExecute(int tag);
+    void showPalette(int tag);
 
     // The palette now in the strip, or nullptr.
     PaletteBar* bar() const;
@@ -34,7 +34,7 @@ public:
 private:
     void fillFromList(PaletteBar* bar, int tag);
 
-    SjisEdit* ed_;
+    EditorView* ed_;
     PageScroller* strip_;
     const AppPaths& paths_;
     const CommandUi& ui_;

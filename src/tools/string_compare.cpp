@@ -29,7 +29,7 @@ StringCompare::StringCompare(const Document& doc, CommandUi& ui, StatusServices&
 {
 }
 
-void StringCompare::MN_COMPAREClick()
+void StringCompare::compareStrings()
 {
     const MsgAnswer answer = ui_.message(
         MsgKind::Confirmation,

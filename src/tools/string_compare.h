@@ -21,7 +21,7 @@ class StringCompare {
 public:
     StringCompare(const Document& doc, CommandUi& ui, StatusServices& status);
 
-    void MN_COMPAREClick();
+    void compareStrings();
 
 private:
     const Document& doc_;

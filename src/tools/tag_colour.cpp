@@ -2,17 +2,17 @@
 
 #include "core/document.h"
 #include "editor/edit_session.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/progress_scope.h"
 #include "platform/status_services.h"
 #include "tools/tag_colour_ranges.h"
 
 namespace yb {
 
-TagColour::TagColour(Document& doc, SjisEdit* view, StatusServices& status) : doc_(doc), ed_(view), status_(status) {}
+TagColour::TagColour(Document& doc, EditorView* view, StatusServices& status) : doc_(doc), ed_(view), status_(status) {}
 
 
-void TagColour::MN_TAGClick()
+void TagColour::colourTags()
 {
     status_.showMessage(QStringLiteral("処理中"));
     // The progress figure goes beside the same word in the same panel, which
@@ -22,7 +22,7 @@ void TagColour::MN_TAGClick()
     doc_.assignColors(tagColourRanges(doc_.buffer(), [&](int64_t reached) { progress.step(reached); }));
 }
 
-void TagColour::MN_COLOR_CLClick()
+void TagColour::clearColours()
 {
     EditSession session(*ed_, EditSession::KeepModified | EditSession::KeepCaret | EditSession::KeepTopLine);
     doc_.clearColors();

@@ -10,20 +10,20 @@
 namespace yb {
 
 class Document;
-class SjisEdit;
+class EditorView;
 class StatusServices;
 
 class TagColour {
 public:
     // The view keeps its caret and first visible line through the command.
-    TagColour(Document& doc, SjisEdit* view, StatusServices& status);
+    TagColour(Document& doc, EditorView* view, StatusServices& status);
 
-    void MN_TAGClick();
-    void MN_COLOR_CLClick();
+    void colourTags();
+    void clearColours();
 
 private:
     Document& doc_;
-    SjisEdit* ed_;
+    EditorView* ed_;
     StatusServices& status_;
 };
 

@@ -12,7 +12,7 @@
 namespace yb {
 
 struct TextTools {
-    TextTools(Document& doc, SjisEdit* view, CommandUi& ui, StatusServices& status, const AppPaths& paths,
+    TextTools(Document& doc, EditorView* view, CommandUi& ui, StatusServices& status, const AppPaths& paths,
               const DocumentState& document)
         : dates(view, ui, paths), tags(doc, view, status), compare(doc, ui, status),
           addresses(doc, view, ui, status, document)

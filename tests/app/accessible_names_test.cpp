@@ -24,9 +24,9 @@ QString nameOf(QObject* o)
 
 TEST_F(MainWindowTest, EveryToolBarControlHasANameAndTheTerseOnesTheirHint)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     int named = 0;
-    for (QWidget* c : w.w.ToolBar2Row->findChildren<QWidget*>()) {
+    for (QWidget* c : w.w.toolBarRow->findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QComboBox*>(c))
             continue;
         EXPECT_FALSE(nameOf(c).trimmed().isEmpty()) << c->objectName().toStdString() << " has no name";
@@ -37,21 +37,21 @@ TEST_F(MainWindowTest, EveryToolBarControlHasANameAndTheTerseOnesTheirHint)
         QWidget* control;
         const char* name;
     };
-    for (const Case& c : {Case{w.w.ToolButton6, "新規"}, Case{w.w.ToolButton7, "開く"},
-                          Case{w.w.TOOL_PRINT, "印刷"}, Case{w.w.BTN_PRN_SET, "印刷設定"},
-                          Case{w.w.BTN_SEEK_DOWN, "下検索"}, Case{w.w.BTN_KAO, "顔文字"},
-                          Case{w.w.BTN_TOU2, "登録文字２"}, Case{w.w.BTN_KETA, "桁表示"},
-                          Case{w.w.CBO_SEEK, "検索"}, Case{w.w.UD_FS->upArrow(), "文字サイズを大きく"}})
+    for (const Case& c : {Case{w.w.newButton, "新規"}, Case{w.w.openButton, "開く"},
+                          Case{w.w.printButton, "印刷"}, Case{w.w.printSettingsButton, "印刷設定"},
+                          Case{w.w.searchDownButton, "下検索"}, Case{w.w.faceMarksButton, "顔文字"},
+                          Case{w.w.registered2Button, "登録文字２"}, Case{w.w.lineNumbersButton, "桁表示"},
+                          Case{w.w.searchField, "検索"}, Case{w.w.sizeStep->upArrow(), "文字サイズを大きく"}})
         EXPECT_EQ(nameOf(c.control), QString::fromUtf8(c.name)) << c.control->objectName().toStdString();
     EXPECT_EQ(nameOf(w.editor()), QStringLiteral("本文"));
 }
 
 TEST_F(MainWindowTest, EveryPaletteButtonIsNamed)
 {
-    TF_MAIN& w = start();
-    for (QPushButton* opener : {w.w.BTN_SUUJI, w.w.BTN_KAO, w.w.BTN_KIGO1}) {
+    MainWindow& w = start();
+    for (QPushButton* opener : {w.w.circledNumbersButton, w.w.faceMarksButton, w.w.symbols1Button}) {
         opener->click();
-        auto* bar = qobject_cast<PaletteBar*>(w.w.PageScroller1->stripChild());
+        auto* bar = qobject_cast<PaletteBar*>(w.w.paletteStrip->stripChild());
         ASSERT_NE(bar, nullptr) << opener->objectName().toStdString();
         ASSERT_FALSE(bar->buttons().empty());
         for (PaletteButton* b : bar->buttons()) {
@@ -66,8 +66,8 @@ TEST_F(MainWindowTest, EveryPaletteButtonIsNamed)
 TEST_F(MainWindowTest, TheStatusBarReadsAsPanelsOfText)
 {
     writeBytes("two.txt", "ab\r\ncd");
-    TF_MAIN& w = start({path("two.txt")});
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.w.StatusBar1);
+    MainWindow& w = start({path("two.txt")});
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.w.statusPanels);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->role(), QAccessible::StatusBar);
     ASSERT_EQ(bar->childCount(), 5);
@@ -89,11 +89,11 @@ TEST_F(MainWindowTest, TheGutterTellsTheLinesItNumbers)
     for (int i = 0; i < 50; ++i)
         text += "line\r\n";
     writeBytes("lines.txt", text);
-    TF_MAIN& w = start({path("lines.txt")});
+    MainWindow& w = start({path("lines.txt")});
     ed()->setSelStart(ed()->lineIndex(4));
     QApplication::processEvents();
-    EXPECT_EQ(nameOf(w.w.Image1), QStringLiteral("行番号"));
-    QAccessibleInterface* gutter = QAccessible::queryAccessibleInterface(w.w.Image1);
+    EXPECT_EQ(nameOf(w.w.gutter), QStringLiteral("行番号"));
+    QAccessibleInterface* gutter = QAccessible::queryAccessibleInterface(w.w.gutter);
     ASSERT_NE(gutter, nullptr);
     const QString description = gutter->text(QAccessible::Description);
     EXPECT_TRUE(description.startsWith(QStringLiteral("1～"))) << description.toStdString();

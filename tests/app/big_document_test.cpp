@@ -71,41 +71,41 @@ TEST_F(BigDocumentTest, CopyPasteDeleteUndoAndSaveKeepEveryByte)
     const int64_t size = documentBytes();
     writeDocument(path("big.txt"), size);
     start();
-    win->settings().WorkFolSw = 1; // no backup copies: the saved files are compared instead
+    win->settings().backupChoice = 1; // no backup copies: the saved files are compared instead
     ed()->setFocus();
     ui.answerOpenFile(path("big.txt"));
-    win->w.ACT_OPEN->trigger();
+    win->w.openAction->trigger();
     ASSERT_EQ(ed()->textLength(), size);
 
     key(Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(ed()->selLength(), size);
     key(Qt::Key_C, Qt::ControlModifier);
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     ASSERT_EQ(ed()->textLength(), 0);
     key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(ed()->textLength(), size);
     ui.answerSaveFile(path("copy.txt"));
-    win->w.MN_SAVEAS->trigger();
+    win->w.saveAsItem->trigger();
     EXPECT_TRUE(sameFiles(path("big.txt"), path("copy.txt"))) << "the pasted copy saved";
 
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Delete);
     ASSERT_EQ(ed()->textLength(), 0);
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(QFileInfo(path("copy.txt")).size(), 0);
 
     key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(ed()->textLength(), size);
     EXPECT_EQ(ed()->selLength(), size) << "the deleted text comes back selected";
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(sameFiles(path("big.txt"), path("copy.txt"))) << "after delete and undo";
 
-    win->w.ACT_REDO->trigger();
+    win->w.redoAction->trigger();
     EXPECT_EQ(ed()->textLength(), 0);
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_End, Qt::ControlModifier);
     key(Qt::Key_V, Qt::ControlModifier); // the clipboard still holds the first copy
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(QFileInfo(path("copy.txt")).size(), 2 * size);
     EXPECT_TRUE(panel(4).isEmpty()) << "no progress text left behind: " << panel(4).toStdString();
     EXPECT_TRUE(ui.unexpected().empty());

@@ -28,7 +28,7 @@ protected:
         ed()->setFocus();
     }
 
-    ResultList* list() const { return qobject_cast<ResultList*>(win->w.PageScroller1->stripChild()); }
+    ResultList* list() const { return qobject_cast<ResultList*>(win->w.paletteStrip->stripChild()); }
 
     QStringList items() const
     {
@@ -45,7 +45,7 @@ protected:
     {
         ui.answerInputQuery(text);
         if (matchCase)
-            win->w.MN_IKKATSU_KENSAKU->trigger();
+            win->w.bulkSearchMatchingCaseItem->trigger();
         else
             QTest::keyClick(ed(), Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(ui.pendingAnswers(), 0u);
@@ -98,7 +98,7 @@ TEST_F(BulkSearchTest, TheDialogProposesTheSelection)
     ui.answerInputQuery(std::nullopt);
     QTest::keyClick(ed(), Qt::Key_F, Qt::ControlModifier);
     ui.answerInputQuery(std::nullopt);
-    win->w.MN_IKKATSU_KENSAKU->trigger();
+    win->w.bulkSearchMatchingCaseItem->trigger();
     const auto asked = ui.asked(QStringLiteral("inputQuery"));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].title, QStringLiteral("先頭から最後まで一括検索"));
@@ -106,7 +106,7 @@ TEST_F(BulkSearchTest, TheDialogProposesTheSelection)
     EXPECT_EQ(asked[0].initial, QStringLiteral("two"));
     EXPECT_EQ(asked[1].text, QStringLiteral("検索する文字列　※大/小文字の区別あり"));
     // Cancel changes nothing.
-    EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
+    EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
     EXPECT_EQ(ed()->selStart(), 4);
     EXPECT_EQ(ed()->selLength(), 3);
     EXPECT_EQ(panel(4), QString());
@@ -148,9 +148,9 @@ TEST_F(BulkSearchTest, ASelectionLongerThanTheFieldIsProposedAsFarAsTheFieldHold
 TEST_F(BulkSearchTest, AnEmptyTextDoesNothing)
 {
     ed()->setText("abc");
-    win->w.BTN_SUUJI->click();
+    win->w.circledNumbersButton->click();
     search(QString());
-    EXPECT_NE(qobject_cast<PaletteBar*>(win->w.PageScroller1->stripChild()), nullptr) << "the palette stays";
+    EXPECT_NE(qobject_cast<PaletteBar*>(win->w.paletteStrip->stripChild()), nullptr) << "the palette stays";
     EXPECT_EQ(panel(4), QString());
 }
 
@@ -166,7 +166,7 @@ TEST_F(BulkSearchTest, EveryOccurrenceIsRedAndListed)
     EXPECT_EQ(ed()->selStart(), 1) << "the caret at the first occurrence";
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(QApplication::focusWidget(), ed());
-    EXPECT_EQ(win->bulkSearch().BulkSearchText(), QStringLiteral("ab"));
+    EXPECT_EQ(win->bulkSearch().bulkSearchText(), QStringLiteral("ab"));
 
     search(QStringLiteral("aa"));
     EXPECT_EQ(reds(), "rr....");
@@ -259,11 +259,11 @@ TEST_F(BulkSearchTest, WorkingIsShownBeforeTheSearchRuns)
             return false;
         }
     } rec;
-    rec.bar = win->w.StatusBar1;
-    win->w.StatusBar1->installEventFilter(&rec);
+    rec.bar = win->w.statusPanels;
+    win->w.statusPanels->installEventFilter(&rec);
     ed()->setText("abc");
     search(QStringLiteral("b"));
-    win->w.StatusBar1->removeEventFilter(&rec);
+    win->w.statusPanels->removeEventFilter(&rec);
     EXPECT_TRUE(rec.painted.contains(QStringLiteral("処理中")));
 }
 
@@ -277,9 +277,9 @@ TEST_F(BulkSearchTest, ASecondSearchReplacesTheListAndItsRed)
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(reds(), "..r...r");
     EXPECT_EQ(items().size(), 2);
-    EXPECT_EQ(win->w.PageScroller1->findChildren<ResultList*>().size(), 1);
+    EXPECT_EQ(win->w.paletteStrip->findChildren<ResultList*>().size(), 1);
     // A palette replaces the list.
-    win->w.BTN_KAO->click();
+    win->w.faceMarksButton->click();
     EXPECT_EQ(list(), nullptr);
     EXPECT_EQ(reds(), "..r...r") << "the colours stay";
 }
@@ -361,8 +361,8 @@ TEST_F(BulkSearchTest, NewEmptiesTheStrip)
     ed()->setText("abc");
     search(QStringLiteral("b"));
     ASSERT_NE(list(), nullptr);
-    win->w.ACT_NEW->trigger();
-    EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
+    win->w.newAction->trigger();
+    EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
 }
 
 TEST_F(BulkSearchTest, ItemsShowTheLinesAsTheyWereWhenSearched)

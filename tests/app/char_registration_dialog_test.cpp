@@ -75,22 +75,22 @@ protected:
     }
 
     // The catalogue cell of a code now shown.
-    static int cellOf(TF_MOJIREGI& m, uint16_t code)
+    static int cellOf(CharRegistrationDialog& m, uint16_t code)
     {
-        for (int i = 0; i < m.LST_MOJI->count(); ++i) {
-            if (m.LST_MOJI->item(i)->data(Qt::UserRole + 1).toInt() == code)
+        for (int i = 0; i < m.catalogueList->count(); ++i) {
+            if (m.catalogueList->item(i)->data(Qt::UserRole + 1).toInt() == code)
                 return i;
         }
         ADD_FAILURE() << std::hex << code << " not in the catalogue";
         return -1;
     }
 
-    static void clickCode(TF_MOJIREGI& m, uint16_t code) { clickItem(m.LST_MOJI, cellOf(m, code)); }
+    static void clickCode(CharRegistrationDialog& m, uint16_t code) { clickItem(m.catalogueList, cellOf(m, code)); }
 
-    static void registerTyped(TF_MOJIREGI& m, const QString& text)
+    static void registerTyped(CharRegistrationDialog& m, const QString& text)
     {
-        typeInto(m.EDT_KANJI, text);
-        click(m.BTN_KANTOU);
+        typeInto(m.kanjiEdit, text);
+        click(m.registerKanjiButton);
     }
 
     // Fifty different characters, as the list files hold them.
@@ -114,54 +114,54 @@ protected:
 TEST_F(CharRegistrationTest, OpensWithListOneAndTheFirstCategory)
 {
     start();
-    click(win->w.BTN_TOU1);
-    ASSERT_NE(win->w.PageScroller1->stripChild(), nullptr);
+    click(win->w.registered1Button);
+    ASSERT_NE(win->w.paletteStrip->stripChild(), nullptr);
     bool ran = false;
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         ran = true;
-        EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
+        EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
         EXPECT_EQ(m.windowTitle(), QStringLiteral("文字登録"));
         EXPECT_EQ(m.size(), QSize(560, 523));
         EXPECT_EQ(m.parentWidget(), win.get());
 
-        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("★"), QStringLiteral("☆"), QStringLiteral("◎")}));
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("3個"));
-        EXPECT_TRUE(m.SPD_FILE1->isChecked());
-        EXPECT_FALSE(m.SPD_FILE2->isChecked());
-        EXPECT_EQ(m.BTN_IMPORT->text(), QStringLiteral("１のインポート..."));
-        EXPECT_FALSE(m.CharListDirty);
+        EXPECT_EQ(texts(m.entryList), (QStringList{QStringLiteral("★"), QStringLiteral("☆"), QStringLiteral("◎")}));
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("3個"));
+        EXPECT_TRUE(m.list1Button->isChecked());
+        EXPECT_FALSE(m.list2Button->isChecked());
+        EXPECT_EQ(m.importButton->text(), QStringLiteral("１のインポート..."));
+        EXPECT_FALSE(m.charListDirty);
 
-        ASSERT_EQ(m.LST_MOJI->count(), 100);
-        EXPECT_EQ(m.LST_MOJI->item(0)->text(), QStringLiteral("①"));
-        EXPECT_EQ(m.LST_MOJI->item(99)->data(Qt::UserRole + 1).toInt(), 0x87A3);
-        EXPECT_EQ(m.LST_MOJI->item(99)->text(), QStringLiteral("87A3"));
-        EXPECT_EQ(m.LST_SENTAKU->currentRow(), 0);
-        EXPECT_EQ(texts(m.LST_SENTAKU),
+        ASSERT_EQ(m.catalogueList->count(), 100);
+        EXPECT_EQ(m.catalogueList->item(0)->text(), QStringLiteral("①"));
+        EXPECT_EQ(m.catalogueList->item(99)->data(Qt::UserRole + 1).toInt(), 0x87A3);
+        EXPECT_EQ(m.catalogueList->item(99)->text(), QStringLiteral("87A3"));
+        EXPECT_EQ(m.sectionList->currentRow(), 0);
+        EXPECT_EQ(texts(m.sectionList),
                   (QStringList{QStringLiteral("囲み文字/単位/数学等"), QStringLiteral("記号"), QStringLiteral("ギリシャ文字"),
                                QStringLiteral("ロシア文字"), QStringLiteral("外字")}));
 
-        EXPECT_EQ(m.LST_MOJI->geometry(), QRect(8, 24, 535, 253));
-        EXPECT_EQ(m.ListBox1->geometry(), QRect(306, 312, 85, 155));
-        EXPECT_EQ(m.EDT_KANJI->geometry(), QRect(32, 400, 35, 27));
-        EXPECT_EQ(m.BTN_SAVE->geometry(), QRect(472, 320, 43, 57));
-        EXPECT_EQ(m.BTN_CLOSE->text(), QStringLiteral("閉じる"));
-        EXPECT_EQ(m.LST_MOJI->font().family(), QStringLiteral("ＭＳ ゴシック"));
-        EXPECT_EQ(m.LST_MOJI->font().pixelSize(), 21);
-        EXPECT_EQ(m.ListBox1->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
-        EXPECT_EQ(m.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(m.catalogueList->geometry(), QRect(8, 24, 535, 253));
+        EXPECT_EQ(m.entryList->geometry(), QRect(306, 312, 85, 155));
+        EXPECT_EQ(m.kanjiEdit->geometry(), QRect(32, 400, 35, 27));
+        EXPECT_EQ(m.saveButton->geometry(), QRect(472, 320, 43, 57));
+        EXPECT_EQ(m.closeButton->text(), QStringLiteral("閉じる"));
+        EXPECT_EQ(m.catalogueList->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        EXPECT_EQ(m.catalogueList->font().pixelSize(), 21);
+        EXPECT_EQ(m.entryList->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        EXPECT_EQ(m.entryList->selectionMode(), QAbstractItemView::ExtendedSelection);
         // Columns fill top to bottom; nine of them fill the catalogue's width.
-        const int rows = m.LST_MOJI->viewport()->height() / m.LST_MOJI->gridSize().height();
-        const QRect ninth = m.LST_MOJI->visualItemRect(m.LST_MOJI->item(rows * 8));
-        const QRect tenth = m.LST_MOJI->visualItemRect(m.LST_MOJI->item(rows * 9 < 100 ? rows * 9 : 99));
-        EXPECT_EQ(m.LST_MOJI->visualItemRect(m.LST_MOJI->item(1)).left(), 0);
-        EXPECT_EQ(m.LST_MOJI->visualItemRect(m.LST_MOJI->item(rows)).top(), 0);
-        EXPECT_LE(ninth.left() + m.LST_MOJI->gridSize().width(), m.LST_MOJI->viewport()->width());
-        EXPECT_GE(tenth.left() + 4, m.LST_MOJI->viewport()->width());
+        const int rows = m.catalogueList->viewport()->height() / m.catalogueList->gridSize().height();
+        const QRect ninth = m.catalogueList->visualItemRect(m.catalogueList->item(rows * 8));
+        const QRect tenth = m.catalogueList->visualItemRect(m.catalogueList->item(rows * 9 < 100 ? rows * 9 : 99));
+        EXPECT_EQ(m.catalogueList->visualItemRect(m.catalogueList->item(1)).left(), 0);
+        EXPECT_EQ(m.catalogueList->visualItemRect(m.catalogueList->item(rows)).top(), 0);
+        EXPECT_LE(ninth.left() + m.catalogueList->gridSize().width(), m.catalogueList->viewport()->width());
+        EXPECT_GE(tenth.left() + 4, m.catalogueList->viewport()->width());
         // Each cell is one grid cell, so no glyph is drawn over by the next row.
-        EXPECT_EQ(m.LST_MOJI->visualItemRect(m.LST_MOJI->item(5)).size(), m.LST_MOJI->gridSize());
-        EXPECT_EQ(m.ListBox1->visualItemRect(m.ListBox1->item(1)).size(), m.ListBox1->gridSize());
+        EXPECT_EQ(m.catalogueList->visualItemRect(m.catalogueList->item(5)).size(), m.catalogueList->gridSize());
+        EXPECT_EQ(m.entryList->visualItemRect(m.entryList->item(1)).size(), m.entryList->gridSize());
         // The five categories show without scrolling.
-        EXPECT_LE(m.LST_SENTAKU->visualItemRect(m.LST_SENTAKU->item(4)).bottom(), m.LST_SENTAKU->viewport()->height());
+        EXPECT_LE(m.sectionList->visualItemRect(m.sectionList->item(4)).bottom(), m.sectionList->viewport()->height());
     });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ui.unexpected().empty());
@@ -173,31 +173,31 @@ TEST_F(CharRegistrationTest, OpeningLeavesABulkSearchResultInTheStrip)
     ed()->setSelText("abc abc");
     ui.answerInputQuery(QStringLiteral("abc"));
     QTest::keyClick(ed(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_NE(qobject_cast<ResultList*>(win->w.PageScroller1->stripChild()), nullptr);
-    runMojiregi([&](TF_MOJIREGI&) {
-        EXPECT_NE(qobject_cast<ResultList*>(win->w.PageScroller1->stripChild()), nullptr);
+    ASSERT_NE(qobject_cast<ResultList*>(win->w.paletteStrip->stripChild()), nullptr);
+    runMojiregi([&](CharRegistrationDialog&) {
+        EXPECT_NE(qobject_cast<ResultList*>(win->w.paletteStrip->stripChild()), nullptr);
     });
-    EXPECT_NE(qobject_cast<ResultList*>(win->w.PageScroller1->stripChild()), nullptr);
+    EXPECT_NE(qobject_cast<ResultList*>(win->w.paletteStrip->stripChild()), nullptr);
 }
 
 TEST_F(CharRegistrationTest, EachCategoryFillsTheCatalogue)
 {
     start();
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         const int counts[] = {99, 199, 99, 95, 2493};
         const char* firsts[] = {"①", "　", "Α", "А", nullptr};
         for (int c = 0; c < 5; ++c) {
-            clickItem(m.LST_SENTAKU, c);
-            ASSERT_EQ(m.LST_MOJI->count(), counts[c]) << c;
-            EXPECT_EQ(m.LST_MOJI->item(0)->data(Qt::UserRole + 1).toInt(), catalogueCategory(c).first);
+            clickItem(m.sectionList, c);
+            ASSERT_EQ(m.catalogueList->count(), counts[c]) << c;
+            EXPECT_EQ(m.catalogueList->item(0)->data(Qt::UserRole + 1).toInt(), catalogueCategory(c).first);
             if (firsts[c]) {
-                EXPECT_EQ(m.LST_MOJI->item(0)->text(), QString::fromUtf8(firsts[c])) << c;
+                EXPECT_EQ(m.catalogueList->item(0)->text(), QString::fromUtf8(firsts[c])) << c;
             }
         }
         // A cell of the user-defined area is its private-use character; a
         // code that is no character shows the code itself.
-        EXPECT_EQ(m.LST_MOJI->item(0)->text(), QString(QChar(0xE000)));
-        EXPECT_EQ(m.LST_MOJI->item(cellOf(m, 0xF07F))->text(), QStringLiteral("F07F"));
+        EXPECT_EQ(m.catalogueList->item(0)->text(), QString(QChar(0xE000)));
+        EXPECT_EQ(m.catalogueList->item(cellOf(m, 0xF07F))->text(), QStringLiteral("F07F"));
     });
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -207,24 +207,24 @@ TEST_F(CharRegistrationTest, CatalogueClickAddsUntilSaved)
     start();
     for (int i = 0; i < 2; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         clickCode(m, 0x8740);
-        EXPECT_EQ(texts(m.ListBox1).last(), QStringLiteral("①"));
-        EXPECT_TRUE(m.CharListDirty);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("3個"));
-        EXPECT_EQ(focused(m), m.ListBox1);
-        EXPECT_EQ(m.ListBox1->currentRow(), 3);
+        EXPECT_EQ(texts(m.entryList).last(), QStringLiteral("①"));
+        EXPECT_TRUE(m.charListDirty);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("3個"));
+        EXPECT_EQ(focused(m), m.entryList);
+        EXPECT_EQ(m.entryList->currentRow(), 3);
         EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎"}));
 
         clickCode(m, 0x8740);
         clickCode(m, 0x875E);   // unassigned
-        EXPECT_EQ(m.ListBox1->count(), 4);
+        EXPECT_EQ(m.entryList->count(), 4);
 
-        clickItem(m.LST_SENTAKU, 4);
+        clickItem(m.sectionList, 4);
         clickCode(m, 0xF040);
-        click(m.BTN_SAVE);
-        EXPECT_FALSE(m.CharListDirty);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("5個"));
+        click(m.saveButton);
+        EXPECT_FALSE(m.charListDirty);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("5個"));
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("① は既に登録済みです"), QStringLiteral("登録できない文字です")}));
     EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎", "①"}) + "\xF0\x40\r\n");
@@ -238,20 +238,20 @@ TEST_F(CharRegistrationTest, FiftyEntriesStopBothWaysOfAdding)
     start();
     for (int i = 0; i < 2; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("50個"));
+    runMojiregi([&](CharRegistrationDialog& m) {
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("50個"));
         clickCode(m, 0x8740);
         registerTyped(m, QStringLiteral("漢"));
-        EXPECT_EQ(m.ListBox1->count(), 50);
-        EXPECT_FALSE(m.CharListDirty);
+        EXPECT_EQ(m.entryList->count(), 50);
+        EXPECT_FALSE(m.charListDirty);
 
-        clickItem(m.ListBox1, 49);
-        click(m.BTN_DEL);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("49個"));
-        EXPECT_TRUE(m.CharListDirty);
+        clickItem(m.entryList, 49);
+        click(m.deleteButton);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("49個"));
+        EXPECT_TRUE(m.charListDirty);
         registerTyped(m, QStringLiteral("漢"));
-        EXPECT_EQ(m.ListBox1->count(), 50);
-        click(m.BTN_SAVE);
+        EXPECT_EQ(m.entryList->count(), 50);
+        click(m.saveButton);
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("登録は５０個までです"), QStringLiteral("登録は５０個までです")}));
     std::string expected = fiftyLines();
@@ -267,20 +267,20 @@ TEST_F(CharRegistrationTest, TypedKanjiChecksRunInOrder)
                             QStringLiteral("漢"), QStringLiteral("漢")};
     for (int i = 0; i < 7; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         for (const QString& t : typed) {
             registerTyped(m, t);
-            EXPECT_EQ(focused(m), m.EDT_KANJI) << t.toStdString();
+            EXPECT_EQ(focused(m), m.kanjiEdit) << t.toStdString();
         }
-        EXPECT_EQ(texts(m.ListBox1).last(), QStringLiteral("漢"));
-        EXPECT_EQ(m.ListBox1->count(), 4);
-        EXPECT_EQ(m.ListBox1->currentRow(), 3);
-        EXPECT_EQ(m.EDT_KANJI->text(), QStringLiteral("漢"));
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("3個"));
+        EXPECT_EQ(texts(m.entryList).last(), QStringLiteral("漢"));
+        EXPECT_EQ(m.entryList->count(), 4);
+        EXPECT_EQ(m.entryList->currentRow(), 3);
+        EXPECT_EQ(m.kanjiEdit->text(), QStringLiteral("漢"));
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("3個"));
         // A user-defined character has a code too.
         registerTyped(m, QString(QChar(0xE001)));
-        EXPECT_TRUE(m.CharListDirty);
-        click(m.BTN_SAVE);
+        EXPECT_TRUE(m.charListDirty);
+        click(m.saveButton);
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("登録できるのは全角１文字のみです"),
                                        QStringLiteral("登録できるのは全角１文字のみです"),
@@ -294,22 +294,22 @@ TEST_F(CharRegistrationTest, TypedKanjiChecksRunInOrder)
 TEST_F(CharRegistrationTest, KanjiFieldTakesInputMethodTextAndEnterMovesOn)
 {
     start();
-    runMojiregi([&](TF_MOJIREGI& m) {
-        m.EDT_KANJI->setFocus();
-        EXPECT_TRUE(m.EDT_KANJI->testAttribute(Qt::WA_InputMethodEnabled));
+    runMojiregi([&](CharRegistrationDialog& m) {
+        m.kanjiEdit->setFocus();
+        EXPECT_TRUE(m.kanjiEdit->testAttribute(Qt::WA_InputMethodEnabled));
         QInputMethodEvent preedit(QStringLiteral("かん"), {});
-        QApplication::sendEvent(m.EDT_KANJI, &preedit);
+        QApplication::sendEvent(m.kanjiEdit, &preedit);
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("漢"));
-        QApplication::sendEvent(m.EDT_KANJI, &commit);
-        EXPECT_EQ(m.EDT_KANJI->text(), QStringLiteral("漢"));
+        QApplication::sendEvent(m.kanjiEdit, &commit);
+        EXPECT_EQ(m.kanjiEdit->text(), QStringLiteral("漢"));
 
-        QTest::keyClick(m.EDT_KANJI, Qt::Key_Return);
-        EXPECT_EQ(focused(m), m.BTN_KANTOU);
+        QTest::keyClick(m.kanjiEdit, Qt::Key_Return);
+        EXPECT_EQ(focused(m), m.registerKanjiButton);
         EXPECT_TRUE(m.isVisible());
-        EXPECT_EQ(m.ListBox1->count(), 3);
-        QTest::keyClick(m.BTN_KANTOU, Qt::Key_Space);
-        EXPECT_EQ(texts(m.ListBox1).last(), QStringLiteral("漢"));
+        EXPECT_EQ(m.entryList->count(), 3);
+        QTest::keyClick(m.registerKanjiButton, Qt::Key_Space);
+        EXPECT_EQ(texts(m.entryList).last(), QStringLiteral("漢"));
     });
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -317,26 +317,26 @@ TEST_F(CharRegistrationTest, KanjiFieldTakesInputMethodTextAndEnterMovesOn)
 TEST_F(CharRegistrationTest, MovesAtTheEndsChangeNothing)
 {
     start();
-    runMojiregi([&](TF_MOJIREGI& m) {
-        click(m.SPD_L_UP);   // nothing selected
-        clickItem(m.ListBox1, 0);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("1 番目"));
-        click(m.SPD_L_UP);
-        clickItem(m.ListBox1, 2);
-        click(m.SPD_L_DOWN);
-        EXPECT_FALSE(m.CharListDirty);
-        EXPECT_EQ(texts(m.ListBox1).join(QString()), QStringLiteral("★☆◎"));
+    runMojiregi([&](CharRegistrationDialog& m) {
+        click(m.moveUpButton);   // nothing selected
+        clickItem(m.entryList, 0);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("1 番目"));
+        click(m.moveUpButton);
+        clickItem(m.entryList, 2);
+        click(m.moveDownButton);
+        EXPECT_FALSE(m.charListDirty);
+        EXPECT_EQ(texts(m.entryList).join(QString()), QStringLiteral("★☆◎"));
 
-        click(m.SPD_L_UP);
-        click(m.SPD_L_UP);
-        EXPECT_EQ(texts(m.ListBox1).join(QString()), QStringLiteral("◎★☆"));
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("1 番目"));
-        EXPECT_TRUE(m.CharListDirty);
-        EXPECT_EQ(focused(m), m.ListBox1);
-        click(m.SPD_L_DOWN);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("2 番目"));
-        EXPECT_EQ(m.ListBox1->selectedItems().size(), 1);
-        click(m.BTN_SAVE);
+        click(m.moveUpButton);
+        click(m.moveUpButton);
+        EXPECT_EQ(texts(m.entryList).join(QString()), QStringLiteral("◎★☆"));
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("1 番目"));
+        EXPECT_TRUE(m.charListDirty);
+        EXPECT_EQ(focused(m), m.entryList);
+        click(m.moveDownButton);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("2 番目"));
+        EXPECT_EQ(m.entryList->selectedItems().size(), 1);
+        click(m.saveButton);
     });
     EXPECT_EQ(readBytes(kList1), lines({"★", "◎", "☆"}));
 }
@@ -347,37 +347,37 @@ TEST_F(CharRegistrationTest, SwitchingWithCancelKeepsTheListAndItsChanges)
     ui.answerMessage(MsgAnswer::Cancel);
     ui.answerMessage(MsgAnswer::Cancel);
     ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         clickCode(m, 0x8741);
-        click(m.SPD_FILE2);
-        EXPECT_TRUE(m.SPD_FILE1->isChecked());
-        EXPECT_FALSE(m.SPD_FILE2->isChecked());
+        click(m.list2Button);
+        EXPECT_TRUE(m.list1Button->isChecked());
+        EXPECT_FALSE(m.list2Button->isChecked());
         EXPECT_EQ(m.shownList(), 1);
-        EXPECT_EQ(texts(m.ListBox1).last(), QStringLiteral("②"));
-        EXPECT_TRUE(m.CharListDirty);
+        EXPECT_EQ(texts(m.entryList).last(), QStringLiteral("②"));
+        EXPECT_TRUE(m.charListDirty);
 
-        click(m.SPD_FILE1);
-        EXPECT_TRUE(m.SPD_FILE1->isChecked());
-        EXPECT_EQ(m.ListBox1->count(), 4);
+        click(m.list1Button);
+        EXPECT_TRUE(m.list1Button->isChecked());
+        EXPECT_EQ(m.entryList->count(), 4);
 
-        click(m.BTN_SAVE);
+        click(m.saveButton);
         EXPECT_EQ(readBytes(kList1), lines({"★", "☆", "◎", "②"}));
         EXPECT_EQ(readBytes(kList2), lines({"①", "②"}));
 
         // Clean: no question.
-        click(m.SPD_FILE2);
+        click(m.list2Button);
         EXPECT_EQ(m.shownList(), 2);
-        EXPECT_TRUE(m.SPD_FILE2->isChecked());
-        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("①"), QStringLiteral("②")}));
-        EXPECT_EQ(m.BTN_IMPORT->text(), QStringLiteral("２のインポート..."));
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("2個"));
+        EXPECT_TRUE(m.list2Button->isChecked());
+        EXPECT_EQ(texts(m.entryList), (QStringList{QStringLiteral("①"), QStringLiteral("②")}));
+        EXPECT_EQ(m.importButton->text(), QStringLiteral("２のインポート..."));
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("2個"));
 
         // Clicking the list shown reloads it; OK drops the changes.
-        clickItem(m.ListBox1, 0);
-        click(m.BTN_DEL);
-        click(m.SPD_FILE2);
-        EXPECT_FALSE(m.CharListDirty);
-        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("①"), QStringLiteral("②")}));
+        clickItem(m.entryList, 0);
+        click(m.deleteButton);
+        click(m.list2Button);
+        EXPECT_FALSE(m.charListDirty);
+        EXPECT_EQ(texts(m.entryList), (QStringList{QStringLiteral("①"), QStringLiteral("②")}));
     });
     EXPECT_EQ(messages(), (QStringList{confirmSwitchText(), confirmSwitchText(), confirmSwitchText()}));
     const auto asked = ui.asked(QStringLiteral("message"));
@@ -392,18 +392,18 @@ TEST_F(CharRegistrationTest, ClosingWithChangesAsksAndOkKeepsTheDialogOpen)
     ui.answerMessage(MsgAnswer::Ok);
     ui.answerMessage(MsgAnswer::Cancel);
     bool closed = false;
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         QObject::connect(&m, &QDialog::finished, [&] { closed = true; });
         registerTyped(m, QStringLiteral("漢"));
-        click(m.BTN_CLOSE);
+        click(m.closeButton);
         EXPECT_FALSE(closed);
         EXPECT_TRUE(m.isVisible());
-        EXPECT_TRUE(m.CharListDirty);
-        EXPECT_EQ(texts(m.ListBox1).last(), QStringLiteral("漢"));
+        EXPECT_TRUE(m.charListDirty);
+        EXPECT_EQ(texts(m.entryList).last(), QStringLiteral("漢"));
 
         QTest::keyClick(&m, Qt::Key_Escape);
         EXPECT_TRUE(closed);
-        EXPECT_FALSE(m.CharListDirty);
+        EXPECT_FALSE(m.charListDirty);
     });
     ASSERT_EQ(messages().size(), 2);
     EXPECT_EQ(messages()[0],
@@ -415,9 +415,9 @@ TEST_F(CharRegistrationTest, ClosingWithChangesAsksAndOkKeepsTheDialogOpen)
     // Without changes it closes at once.
     ui.clearRecords();
     closed = false;
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         QObject::connect(&m, &QDialog::finished, [&] { closed = true; });
-        click(m.BTN_CLOSE);
+        click(m.closeButton);
         EXPECT_TRUE(closed);
     });
     EXPECT_TRUE(messages().isEmpty());
@@ -429,7 +429,7 @@ TEST_F(CharRegistrationTest, BackupCopiesBothFilesButNeverIntoTheProgramFolder)
     const QString target = path(QStringLiteral("backup"));
     QDir().mkpath(target);
     writeBytes(QStringLiteral("backup/ymbktomo1.txt"), "old");
-    const QString appDir = win->paths().AppDir;
+    const QString appDir = win->paths().appDir;
 
     ui.answerMessage(MsgAnswer::Cancel);   // does not go on
     ui.answerMessage(MsgAnswer::Ok);
@@ -441,11 +441,11 @@ TEST_F(CharRegistrationTest, BackupCopiesBothFilesButNeverIntoTheProgramFolder)
     ui.answerMessage(MsgAnswer::Ok);
     ui.answerFolder(target);
     ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         // Unsaved changes are not part of the backup.
         clickCode(m, 0x8740);
         for (int i = 0; i < 4; ++i)
-            click(m.BTN_BACKUP);
+            click(m.backupButton);
         const auto folders = ui.asked(QStringLiteral("browseFolder"));
         ASSERT_EQ(folders.size(), 3u);
         EXPECT_EQ(folders[0].owner, &m);
@@ -485,18 +485,18 @@ TEST_F(CharRegistrationTest, FailedBackupLeavesTheOldBackupWhole)
     ui.answerFolder(target);
     ui.answerMessage(MsgAnswer::Ok);
     ui.answerFolder(path(QStringLiteral("gone")));
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         struct rlimit saved {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         struct rlimit small = saved;
         small.rlim_cur = 4096;
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(m.BTN_BACKUP);
+        click(m.backupButton);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
 
-        click(m.BTN_BACKUP);
+        click(m.backupButton);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     const auto errors = ui.asked(QStringLiteral("error"));
@@ -516,7 +516,7 @@ TEST_F(CharRegistrationTest, AnUnreadableFirstListKeepsTheDialogClosed)
 {
     start();
     QFile::remove(path(kList1));
-    win->w.MN_MOJITOU->trigger();
+    win->w.charRegistrationItem->trigger();
     EXPECT_TRUE(ui.asked(QStringLiteral("exec")).empty());
     ASSERT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
     EXPECT_TRUE(ui.asked(QStringLiteral("error"))[0].text.contains(QStringLiteral("ymbktomo1.txt")));
@@ -527,13 +527,13 @@ TEST_F(CharRegistrationTest, AnUnreadableOtherListKeepsTheListShown)
     start();
     QFile::remove(path(kList2));
     ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         clickCode(m, 0x8740);
-        click(m.SPD_FILE2);
-        EXPECT_TRUE(m.SPD_FILE1->isChecked());
+        click(m.list2Button);
+        EXPECT_TRUE(m.list1Button->isChecked());
         EXPECT_EQ(m.shownList(), 1);
-        EXPECT_EQ(m.ListBox1->count(), 4);
-        EXPECT_TRUE(m.CharListDirty);
+        EXPECT_EQ(m.entryList->count(), 4);
+        EXPECT_TRUE(m.charListDirty);
         EXPECT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
     });
 }
@@ -547,17 +547,17 @@ TEST_F(CharRegistrationTest, ImportReplacesOnlyTheListShown)
     ui.answerMessage(MsgAnswer::Yes);
     answerPicker(old + QDir::separator());
     ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
-        click(m.SPD_FILE2);
+    runMojiregi([&](CharRegistrationDialog& m) {
+        click(m.list2Button);
         clickCode(m, 0x8742);   // unsaved: the import replaces it
-        click(m.BTN_IMPORT);
-        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("♪"), QStringLiteral("♭"), QStringLiteral("♯")}));
-        EXPECT_FALSE(m.CharListDirty);
-        EXPECT_EQ(m.LBL_BANME->text(), QStringLiteral("2個"));
+        click(m.importButton);
+        EXPECT_EQ(texts(m.entryList), (QStringList{QStringLiteral("♪"), QStringLiteral("♭"), QStringLiteral("♯")}));
+        EXPECT_FALSE(m.charListDirty);
+        EXPECT_EQ(m.entryNumberLabel->text(), QStringLiteral("2個"));
         ASSERT_EQ(pickerCalls.size(), 1u);
         EXPECT_EQ(pickerCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&m));
         EXPECT_EQ(pickerCalls[0].token, plugin::PickerToken);
-        EXPECT_EQ(pickerCalls[0].ownFolder, toSjis(win->paths().AppDir));
+        EXPECT_EQ(pickerCalls[0].ownFolder, toSjis(win->paths().appDir));
         EXPECT_EQ(pickerCalls[0].fileName, "ymbktomo2.txt");
         EXPECT_EQ(pickerCalls[0].title, u8sj("データのあるフォルダを指定して下さい。OKで取込みます"));
         EXPECT_EQ(pickerCalls[0].root, 0);
@@ -585,13 +585,13 @@ TEST_F(CharRegistrationTest, ImportStopsOnNoOrWhenNothingIsPicked)
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerLibraryMissing();
     ui.answerMessage(MsgAnswer::Ok);
-    runMojiregi([&](TF_MOJIREGI& m) {
-        click(m.BTN_IMPORT);
+    runMojiregi([&](CharRegistrationDialog& m) {
+        click(m.importButton);
         EXPECT_TRUE(ui.asked(QStringLiteral("loadLibrary")).empty());
-        click(m.BTN_IMPORT);
+        click(m.importButton);
         EXPECT_EQ(pickerCalls.size(), 1u);
-        click(m.BTN_IMPORT);
-        EXPECT_EQ(texts(m.ListBox1), (QStringList{QStringLiteral("★"), QStringLiteral("☆"), QStringLiteral("◎")}));
+        click(m.importButton);
+        EXPECT_EQ(texts(m.entryList), (QStringList{QStringLiteral("★"), QStringLiteral("☆"), QStringLiteral("◎")}));
     });
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 4);
@@ -614,17 +614,17 @@ TEST_F(CharRegistrationTest, FailedImportLeavesTheListWhole)
     writeBytes(QStringLiteral("old/ymbktomo1.txt"), big);
     ui.answerMessage(MsgAnswer::Yes);
     answerPicker(old + QDir::separator());
-    runMojiregi([&](TF_MOJIREGI& m) {
+    runMojiregi([&](CharRegistrationDialog& m) {
         struct rlimit saved {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         struct rlimit small = saved;
         small.rlim_cur = 4096;
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(m.BTN_IMPORT);
+        click(m.importButton);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(m.ListBox1->count(), 3);
+        EXPECT_EQ(m.entryList->count(), 3);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     const auto errors = ui.asked(QStringLiteral("error"));

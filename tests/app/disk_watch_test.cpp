@@ -24,9 +24,9 @@ protected:
     {
         writeBytes("memo.txt", text);
         start();
-        win->settings().WorkFolSw = 1; // no backup copies
+        win->settings().backupChoice = 1; // no backup copies
         ui.answerOpenFile(path("memo.txt"));
-        win->w.ACT_OPEN->trigger();
+        win->w.openAction->trigger();
         ed()->setSelStart(0);
         ui.clearRecords();
     }
@@ -90,7 +90,7 @@ TEST_F(DiskWatchTest, SaveAsUnderANewNameWritesThere)
     changeOutside("other");
     ui.answerMessage(MsgAnswer::No);
     ui.answerSaveFile(path("copy.txt"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("copy.txt"), "Xabc");
     EXPECT_EQ(readBytes("memo.txt"), "other");
     EXPECT_EQ(win->document().path, path("copy.txt"));
@@ -101,15 +101,15 @@ TEST_F(DiskWatchTest, NoQuestionWhenTheFileIsAsReadOrDeleted)
 {
     begin("abc");
     type(QStringLiteral("1"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     type(QStringLiteral("2"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(messages().empty()) << "our own saves are no outside change";
     EXPECT_EQ(readBytes("memo.txt"), "12abc");
 
     QFile::remove(path("memo.txt"));
     type(QStringLiteral("3"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(messages().empty()) << "a deleted file is written anew";
     EXPECT_EQ(readBytes("memo.txt"), "123abc");
 }
@@ -147,7 +147,7 @@ TEST_F(DiskWatchTest, ActivationOffersAnUnmodifiedDocumentAReloadOncePerChange)
 
     // Reloaded text is the new base: Save asks nothing.
     type(QStringLiteral("Z"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_TRUE(ui.unexpected().empty());
 
@@ -182,7 +182,7 @@ TEST_F(DiskWatchTest, ActivationWarnsAModifiedDocumentAndReportsADeletedFile)
     activate();
     EXPECT_EQ(messages().size(), 2u);
     // Save writes it anew, without a question.
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("memo.txt"), "mine abc");
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_TRUE(ui.unexpected().empty());

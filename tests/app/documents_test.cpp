@@ -25,7 +25,7 @@ protected:
     void openFile(const QString& p)
     {
         ui.answerOpenFile(p);
-        win->w.ACT_OPEN->trigger();
+        win->w.openAction->trigger();
     }
 
     // Open selects the character after the restored caret; these tests then
@@ -38,7 +38,7 @@ protected:
 
     QList<QAction*> historyEntries()
     {
-        QMenu* menu = win->w.MN_File;
+        QMenu* menu = win->w.fileMenu;
         emit menu->aboutToShow();
         QList<QAction*> out;
         for (QAction* a : menu->actions())
@@ -49,8 +49,8 @@ protected:
 
     void setBackups(const QString& folder)
     {
-        win->settings().WorkFolSw = 0;
-        win->settings().WorkFol = folder;
+        win->settings().backupChoice = 0;
+        win->settings().backupFolder = folder;
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
     EXPECT_EQ(ed()->text(), u8sj("こんにちは\r\nworld\r\n"));
     EXPECT_EQ(win->windowTitle(), path("memo.txt"));
     EXPECT_EQ(win->taskBarCaption(), QStringLiteral("memo.txt"));
-    EXPECT_EQ(win->document().SaveDialog1.fileName, path("memo.txt"));
+    EXPECT_EQ(win->document().saveDialog.fileName, path("memo.txt"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 0) << "nothing selected that a first key would replace";
@@ -82,10 +82,10 @@ TEST_F(DocumentsTest, CancelledOpenChangesNothing)
     type(QStringLiteral("x"));
     ui.answerMessage(MsgAnswer::No);
     ui.answerOpenFile(std::nullopt);
-    win->w.ACT_OPEN->trigger();
+    win->w.openAction->trigger();
     EXPECT_EQ(ui.asked("openFile")[1].file.initialFolder, QDir::toNativeSeparators(dir.path()) + QDir::separator());
     EXPECT_EQ(win->windowTitle(), path("memo.txt"));
-    EXPECT_EQ(win->document().OpenDialog1.fileName, path("memo.txt"));
+    EXPECT_EQ(win->document().openDialog.fileName, path("memo.txt"));
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(ed()->text().size(), 4u);
 }
@@ -95,7 +95,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     start();
     type(QStringLiteral("新しい文書"));
     ui.answerSaveFile(path("new.txt"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     ASSERT_EQ(ui.asked("saveFile").size(), 1u);
     EXPECT_EQ(ui.asked("saveFile")[0].file.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(ui.asked("saveFile")[0].file.defaultSuffix, QStringLiteral("txt"));
@@ -103,12 +103,12 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
-    EXPECT_EQ(win->document().OpenDialog1.fileName, path("new.txt"));
+    EXPECT_EQ(win->document().openDialog.fileName, path("new.txt"));
     EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("new.txt"));
     EXPECT_TRUE(ui.asked("message").empty()) << "no backup warning for an untitled document";
 
     ui.answerSaveFile(std::nullopt);
-    win->w.MN_SAVEAS->trigger();
+    win->w.saveAsItem->trigger();
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
 }
 
@@ -120,28 +120,28 @@ TEST_F(DocumentsTest, NewAsksAboutChangesAndHonoursEveryAnswer)
     type(QStringLiteral("X"));
 
     ui.answerMessage(MsgAnswer::Cancel);
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     EXPECT_EQ(ed()->text(), "Xold");
 
     // Yes opens Save As with the document's own path; cancelling it keeps all.
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerSaveFile(std::nullopt);
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     EXPECT_EQ(ui.asked("saveFile").back().file.fileName, path("a.txt"));
     EXPECT_EQ(ed()->text(), "Xold");
     EXPECT_TRUE(ed()->isModified());
 
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerSaveFile(path("a.txt"));
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     EXPECT_EQ(readBytes("a.txt"), "Xold");
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("(無題)"));
-    EXPECT_EQ(win->document().SaveDialog1.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(win->document().saveDialog.fileName, QStringLiteral("*.txt"));
 
     type(QStringLiteral("Y"));
     ui.answerMessage(MsgAnswer::No);
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(0), QString());
@@ -157,7 +157,7 @@ TEST_F(DocumentsTest, OpenAndHistoryEntryStopOnCancelAndGoOnAfterNo)
     type(QStringLiteral("x"));
 
     ui.answerMessage(MsgAnswer::Cancel);
-    win->w.ACT_OPEN->trigger();
+    win->w.openAction->trigger();
     EXPECT_EQ(ui.asked("openFile").size(), 2u) << "Cancel stops before the open dialog";
 
     QList<QAction*> entries = historyEntries();
@@ -185,18 +185,18 @@ TEST_F(DocumentsTest, BackupCopiesThePreviousContentBeforeOverwriting)
 
     openFileCaretAtStart(path("a.txt"));
     type(QStringLiteral("1"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("bak/$a.txt"), "first");
     EXPECT_EQ(readBytes("a.txt"), "1first");
     EXPECT_EQ(panel(4), QStringLiteral("変更前は ") + path("bak") + QDir::separator() + QStringLiteral("$a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
 
     openFile(path("other/a.txt"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("bak/$a.txt"), "second") << "one backup per file name";
 
     // Save As of a named document backs up the old file, not the new one.
     ui.answerSaveFile(path("c.txt"));
-    win->w.MN_SAVEAS->trigger();
+    win->w.saveAsItem->trigger();
     EXPECT_EQ(readBytes("bak/$a.txt"), "second");
     EXPECT_FALSE(QFile::exists(path("bak/$c.txt")));
 
@@ -204,7 +204,7 @@ TEST_F(DocumentsTest, BackupCopiesThePreviousContentBeforeOverwriting)
     setBackups(path("gone") + QDir::separator());
     ed()->setSelStart(0);
     type(QStringLiteral("z"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     ASSERT_EQ(ui.asked("message").size(), 1u);
     EXPECT_TRUE(ui.asked("message")[0].text.startsWith(QStringLiteral("ドライブの準備ができていない等の理由で")));
     EXPECT_EQ(readBytes("c.txt"), "zsecond");
@@ -253,8 +253,8 @@ TEST_F(DocumentsTest, TheFirstKeyAfterOpeningFromTheHistoryReplacesNothing)
     openFile(path("lines.txt"));
     const int64_t lineEnd = ed()->lineIndex(1) - 2;
     ed()->setSelStart(lineEnd);
-    win->w.ACT_SAVE->trigger();
-    win->w.ACT_NEW->trigger();
+    win->w.saveAction->trigger();
+    win->w.newAction->trigger();
     QList<QAction*> entries = historyEntries();
     ASSERT_FALSE(entries.isEmpty());
     entries[0]->trigger();
@@ -273,13 +273,13 @@ TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
     openFile(path("long.txt"));
     const int64_t pos = ed()->lineIndex(40) + 2;
     ed()->setSelStart(pos);
-    win->w.UD_FS->setPosition(16);
-    emit win->w.UD_FS->clicked();
-    win->w.ACT_SAVE->trigger();
+    win->w.sizeStep->setPosition(16);
+    emit win->w.sizeStep->clicked();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readSlot(ini(), 0).pos, pos);
     EXPECT_EQ(readSlot(ini(), 0).size, 16);
 
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     EXPECT_TRUE(ed()->text().empty());
     QList<QAction*> entries = historyEntries();
     ASSERT_FALSE(entries.isEmpty());
@@ -287,8 +287,8 @@ TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
     EXPECT_EQ(ed()->selStart(), pos);
     EXPECT_EQ(ed()->selLength(), 0) << "nothing selected that a first key would replace";
     EXPECT_EQ(ed()->defaultFont().pointSize(), 16);
-    EXPECT_EQ(win->fonts().FontSizeNow, 16);
-    EXPECT_EQ(win->w.UD_FS->position(), 16);
+    EXPECT_EQ(win->fonts().fontSizeNow, 16);
+    EXPECT_EQ(win->w.sizeStep->position(), 16);
     EXPECT_EQ(ed()->firstVisibleLine(), 39) << "the caret's line is the second visible line";
     EXPECT_FALSE(ed()->isModified());
 
@@ -312,7 +312,7 @@ TEST_F(DocumentsTest, AMissingFileWarnsAndKeepsTheDocument)
     EXPECT_EQ(ed()->text(), "xA");
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->document().OpenDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().openDialog.fileName, path("a.txt"));
 }
 
 TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
@@ -321,8 +321,8 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     start();
     openFileCaretAtStart(path("a.txt"));
     type(QStringLiteral("+"));
-    win->w.POP_SHIORI1_MAKE->trigger();
-    const QString bookmark = win->w.POP_SHIORI1->text();
+    win->w.setBookmark1Item->trigger();
+    const QString bookmark = win->w.jumpToBookmark1Item->text();
     ui.answerMessage(MsgAnswer::No);
     // Exists as a regular file, but reading it fails (even for root).
     openFile(QStringLiteral("/proc/self/mem"));
@@ -331,20 +331,20 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" は開けません")));
     EXPECT_EQ(ed()->text(), "+previous");
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->document().SaveDialog1.fileName, path("a.txt"));
-    EXPECT_EQ(win->document().OpenDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().saveDialog.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().openDialog.fileName, path("a.txt"));
     // The text on screen is still changed: flag, marker and caret as they
     // were, so closing would still ask.
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(ed()->selStart(), 1);
     EXPECT_EQ(ed()->selLength(), 0);
-    EXPECT_EQ(win->w.POP_SHIORI1->text(), bookmark) << "bookmarks kept";
+    EXPECT_EQ(win->w.jumpToBookmark1Item->text(), bookmark) << "bookmarks kept";
     EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
     // Back to normal working: a change shows the marker again.
     type(QStringLiteral("y"));
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("a.txt"), "+yprevious");
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
 
@@ -378,7 +378,7 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
 {
     writeBytes("a.txt", "A");
     start();
-    win->settings().WorkFolSw = 1;
+    win->settings().backupChoice = 1;
     openFile(path("a.txt"));
     ed()->setSelStart(1);
     type(QStringLiteral("b"));
@@ -387,13 +387,13 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
     // The name is taken by a folder: the file cannot be replaced.
     ui.answerSaveFile(path("taken"));
     QDir(dir.path()).mkdir(QStringLiteral("taken"));
-    win->w.MN_SAVEAS->trigger();
+    win->w.saveAsItem->trigger();
     ASSERT_EQ(ui.asked("error").size(), 1u);
     EXPECT_TRUE(ui.asked("error")[0].text.startsWith(QStringLiteral("ファイル \"") + path("taken") + QStringLiteral("\". ")));
     EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" を作成できません")));
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(win->windowTitle(), path("a.txt"));
-    EXPECT_EQ(win->document().SaveDialog1.fileName, path("a.txt"));
+    EXPECT_EQ(win->document().saveDialog.fileName, path("a.txt"));
     EXPECT_EQ(readSlot(ini(), 0), before);
     EXPECT_TRUE(QFileInfo(path("taken")).isDir());
     EXPECT_EQ(readBytes("a.txt"), "A");
@@ -411,10 +411,10 @@ TEST_F(DocumentsTest, ArbitraryBytesOpenAndSaveBackIdentical)
     bytes += "\x81";  // a lead byte at the very end
     writeBytes("raw.bin", bytes);
     start();
-    win->settings().WorkFolSw = 1;
+    win->settings().backupChoice = 1;
     openFile(path("raw.bin"));
     EXPECT_EQ(ed()->text(), bytes);
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("raw.bin"), bytes);
 }
 
@@ -423,7 +423,7 @@ TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
     writeBytes("a.txt", "aaaa");
     writeBytes("b.txt", "bbbb");
     start();
-    win->settings().WorkFolSw = 1;
+    win->settings().backupChoice = 1;
     openFile(path("a.txt"));
     openFile(path("b.txt"));
     // Another copy of the program put a.txt on top; b.txt is in slot 1.
@@ -433,7 +433,7 @@ TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
         f.updateFile();
     }
     ed()->setSelStart(3);
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readSlot(ini(), 0).pos, 1) << "a.txt keeps its own position";
     EXPECT_EQ(readSlot(ini(), 1).pos, 3);
 
@@ -443,7 +443,7 @@ TEST_F(DocumentsTest, SaveWhenTheDocumentLeftSlotZeroUpdatesOnlyItsOwnSlot)
         clearAll(f);
         f.updateFile();
     }
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(historyPaths(ini()).empty());
 }
 
@@ -454,19 +454,19 @@ TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
     start();
     ui.answerFolder(path("docs"));
     ui.answerOpenFile(path("docs/d.txt"));
-    win->w.MN_FOL_OPEN->trigger();
+    win->w.openFromFolderItem->trigger();
     const QString chosen = QDir::toNativeSeparators(path("docs")) + QDir::separator();
-    EXPECT_EQ(win->folders().ChosenFolder, chosen);
+    EXPECT_EQ(win->folders().chosenFolder, chosen);
     EXPECT_EQ(ui.asked("openFile")[0].file.initialFolder, chosen);
     EXPECT_EQ(ed()->text(), "D");
     EXPECT_EQ(toQString(ini().readString("SETTEI", "SEL_FOL", "")), chosen);
 
     // The next time the tree opens at the remembered folder; cancel changes nothing.
     ui.answerFolder(std::nullopt);
-    win->w.MN_FOL_OPEN->trigger();
+    win->w.openFromFolderItem->trigger();
     EXPECT_EQ(ui.asked("browseFolder")[1].initial, chosen);
     EXPECT_EQ(ui.asked("browseFolder")[1].title, QStringLiteral("文書のあるフォルダを選択して下さい。現在は以下のフォルダです"));
-    EXPECT_EQ(win->folders().ChosenFolder, chosen);
+    EXPECT_EQ(win->folders().chosenFolder, chosen);
     EXPECT_EQ(ui.asked("openFile").size(), 1u);
 }
 
@@ -474,14 +474,14 @@ TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
 {
     writeBytes("日記.txt", u8sj("今日は晴れ。\r\n明日は雨。\r\n"));
     start();
-    win->settings().WorkFolSw = 1;
+    win->settings().backupChoice = 1;
     openFile(path("日記.txt"));
     ed()->setSelStart(ed()->lineIndex(1));
     type(QStringLiteral("たぶん"));
     const int64_t caret = ed()->selStart();
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("日記.txt"), u8sj("今日は晴れ。\r\nたぶん明日は雨。\r\n"));
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     historyEntries()[0]->trigger();
     EXPECT_EQ(ed()->selStart(), caret);
     EXPECT_EQ(ed()->selLength(), 0);
@@ -494,7 +494,7 @@ TEST_F(DocumentsTest, AHistoryEntryOpensTheClickedFileAfterSavingAnUntitledDocum
     start();
     for (const char* name : {"w.txt", "x.txt", "y.txt"})
         openFile(path(QString::fromLatin1(name)));
-    win->w.ACT_NEW->trigger();
+    win->w.newAction->trigger();
     type(QStringLiteral("new"));
 
     // Entries: y, x, w. Saving the untitled text first shifts the slots.
@@ -519,7 +519,7 @@ TEST_F(DocumentsTest, PathsTheSettingsFileCannotHoldAsTheyAreGetNoHistoryEntry)
     EXPECT_EQ(ed()->text(), "with blank");
     ed()->setSelStart(5);
     type(QStringLiteral("x"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes(QStringLiteral("a.txt ")), "with xblank");
     EXPECT_TRUE(historyEntries().isEmpty());
     EXPECT_EQ(readBytes(QStringLiteral("a.txt")), "without blank");
@@ -533,10 +533,10 @@ TEST_F(DocumentsTest, PathsShiftJisCannotHoldGetNoHistoryEntry)
     start();
     openFile(path(QStringLiteral("café.txt")));
     ed()->setSelStart(7);
-    win->w.UD_FS->setPosition(20);
-    emit win->w.UD_FS->clicked();
+    win->w.sizeStep->setPosition(20);
+    emit win->w.sizeStep->clicked();
     type(QStringLiteral("z"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_FALSE(ed()->isModified());
     EXPECT_TRUE(historyEntries().isEmpty());
 
@@ -570,13 +570,13 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
     QDir(dir.path()).mkdir(QStringLiteral("shared"));
     writeBytes("shared/memo.txt", u8sj("古い内容\r\n"));
     start();
-    win->settings().WorkFolSw = 1;
+    win->settings().backupChoice = 1;
     openFileCaretAtStart(path("shared/memo.txt"));
     type(QStringLiteral("x"));
     const std::string shared = toFsPath(path("shared")).string();
     {
         const RefuseTempFilesIn refuse(shared, EACCES);
-        win->w.ACT_SAVE->trigger();
+        win->w.saveAction->trigger();
     }
     EXPECT_TRUE(ui.asked("error").empty());
     EXPECT_EQ(readBytes("shared/memo.txt"), "x" + u8sj("古い内容\r\n"));
@@ -587,7 +587,7 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
 
     // Where the folder takes the temporary file again, the save is crash-safe.
     type(QStringLiteral("y"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
 
     // A new file there cannot be made at all: the error tells why in Japanese.
@@ -595,7 +595,7 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
     {
         const RefuseTempFilesIn refuse(shared, EACCES);
         ui.answerSaveFile(path("shared/new.txt"));
-        win->w.MN_SAVEAS->trigger();
+        win->w.saveAsItem->trigger();
     }
     ASSERT_EQ(ui.asked("error").size(), 1u);
     EXPECT_EQ(ui.asked("error")[0].text,
@@ -613,7 +613,7 @@ TEST_F(DocumentsTest, ABackupSkippedBecauseTheFileWentIsTold)
     openFileCaretAtStart(path("a.txt"));
     type(QStringLiteral("1"));
     ASSERT_TRUE(QFile::remove(path("a.txt")));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(ui.asked("error").empty());
     EXPECT_EQ(readBytes("a.txt"), "1first") << "the save goes on";
     EXPECT_FALSE(QFile::exists(path("bak/$a.txt")));
@@ -645,7 +645,7 @@ TEST_F(DocumentsTest, ADamagedHistoryEntryIsDroppedAndCaptionsStayReadable)
     EXPECT_TRUE(entries[1]->text().endsWith(QStringLiteral("/c.txt"))) << entries[1]->text().toStdString();
     for (QAction* entry : entries) {
         EXPECT_LE(toSjis(entry->text()).size(), 80u) << entry->text().toStdString();
-        EXPECT_LE(win->w.MN_File->actionGeometry(entry).width(), 800);
+        EXPECT_LE(win->w.fileMenu->actionGeometry(entry).width(), 800);
     }
     EXPECT_TRUE(entries[2]->text().endsWith(QStringLiteral("nnn.txt"))) << entries[2]->text().toStdString();
 

@@ -45,7 +45,7 @@ TEST_F(EditingTest, PanelsFollowTypingSelectingAndMovingAcrossLines)
     setText("1\r\n2\r\n3333\r\n4\r\n5555\r\n6");
     ed()->setSelection(ed()->lineIndex(4) + 4, ed()->lineIndex(2)); // from the end of line 5 back to line 3
     EXPECT_EQ(panel(3), QStringLiteral("行:   5 桁:   5")) << "the selection's end";
-    win->w.StatusBar1->setPanelText(4, QStringLiteral("message"));
+    win->w.statusPanels->setPanelText(4, QStringLiteral("message"));
     type(QStringLiteral("x"));
     EXPECT_EQ(panel(4), QString()) << "a change empties panel 4";
 }
@@ -53,20 +53,20 @@ TEST_F(EditingTest, PanelsFollowTypingSelectingAndMovingAcrossLines)
 TEST_F(EditingTest, WithTheGutterHiddenOnlyThePanelsFollowTheCaret)
 {
     type(QStringLiteral("abc"));
-    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled());
-    win->w.BTN_KETA->click();
-    EXPECT_TRUE(win->w.Image1->isHidden());
+    EXPECT_TRUE(win->w.undoButton->isEnabled());
+    win->w.lineNumbersButton->click();
+    EXPECT_TRUE(win->w.gutter->isHidden());
     EXPECT_TRUE(ed()->hasFocus());
     ed()->undo();
     ed()->undo();
     ed()->undo();
     EXPECT_TRUE(ed()->text().empty());
-    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled()) << "the undo button keeps its last state";
+    EXPECT_TRUE(win->w.undoButton->isEnabled()) << "the undo button keeps its last state";
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
-    win->w.BTN_KETA->click();
+    win->w.lineNumbersButton->click();
     type(QStringLiteral("x"));
     ed()->undo();
-    EXPECT_FALSE(win->w.TOOL_UNDO->isEnabled());
+    EXPECT_FALSE(win->w.undoButton->isEnabled());
 }
 
 TEST_F(EditingTest, GutterRedrawsNumbersOnlyWhenTheTopLineChanges)
@@ -76,25 +76,25 @@ TEST_F(EditingTest, GutterRedrawsNumbersOnlyWhenTheTopLineChanges)
         text += "line " + std::to_string(i) + "\r\n";
     ed()->setText(text);
     ed()->setSelStart(0);
-    GutterWidget* g = win->w.Image1;
+    GutterWidget* g = win->w.gutter;
     key(Qt::Key_Down);
     EXPECT_EQ(g->gutterTopLine(), 1);
     EXPECT_EQ(g->gutterCaretLine(), 1);
     ed()->lineScroll(1);
     key(Qt::Key_Down);
     EXPECT_EQ(g->gutterTopLine(), 2);
-    EXPECT_EQ(ed()->linePitch(), rowGeometry(win->fonts().FontSizeNow).height);
+    EXPECT_EQ(ed()->linePitch(), rowGeometry(win->fonts().fontSizeNow).height);
 }
 
 TEST_F(EditingTest, TabTypesSpaces)
 {
-    win->settings().TabSel = 0;
-    win->settings().TabCnt = 4;
+    win->settings().tabKeyChoice = 0;
+    win->settings().tabWidth = 4;
     type(QStringLiteral("word"));
     ed()->selectAll();
     key(Qt::Key_Tab);
     EXPECT_EQ(ed()->text(), "    ");
-    win->settings().TabSel = 1;
+    win->settings().tabKeyChoice = 1;
     key(Qt::Key_Tab);
     EXPECT_EQ(ed()->text(), "    \t");
 }
@@ -117,15 +117,15 @@ TEST_F(EditingTest, AutoIndentCopiesThePreviousLinesIndent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        win->w.MN_BYTESP_INS->setChecked(c.byteMode);
-        win->settings().ByteIns = c.byteIns;
+        win->w.byteSpaces->setChecked(c.byteMode);
+        win->settings().indentSpaces = c.byteIns;
         setText(c.line);
         ed()->setSelStart(c.enterCol < 0 ? ed()->textLength() : c.enterCol);
         key(Qt::Key_Return);
         EXPECT_EQ(ed()->text(), u8sj(c.expected));
     }
-    win->w.MN_AT_INDE->setChecked(false);
-    win->w.MN_BYTESP_INS->setChecked(false);
+    win->w.autoIndent->setChecked(false);
+    win->w.byteSpaces->setChecked(false);
     setText("  abc");
     ed()->setSelStart(-1);
     key(Qt::Key_Return);
@@ -139,20 +139,20 @@ TEST_F(EditingTest, BlockIndentAndUnindentWorkOnTheSelectedLines)
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Down, Qt::ShiftModifier);
     key(Qt::Key_Home, Qt::ShiftModifier);
-    win->w.MN_INDE->trigger();
+    win->w.indentItem->trigger();
     EXPECT_EQ(ed()->text(), "l0\r\nl1\r\nl2\r\n  line3\r\n  l4\r\n  l5\r\nl6");
     EXPECT_EQ(ed()->selStart(), ed()->lineIndex(3));
     EXPECT_EQ(ed()->selText(), "  line3\r\n  l4\r\n  l5");
-    win->w.MN_INDE->trigger();
+    win->w.indentItem->trigger();
     EXPECT_EQ(ed()->selText(), "    line3\r\n    l4\r\n    l5");
 
     setText("   a\r\n b\r\nc\r\n\t d");
     ed()->selectAll();
-    win->w.MN_UNINDE->trigger();
+    win->w.unindentItem->trigger();
     EXPECT_EQ(ed()->text(), " a\r\nb\r\nc\r\n\t d");
 
     ed()->setSelStart(0);
-    win->w.MN_INDE->trigger();
+    win->w.indentItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("行選択をして下さい"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(EditingTest, BlockIndentOfAnUpwardSelectionTakesTheSameLines)
     ed()->setSelStart(ed()->lineIndex(3));
     key(Qt::Key_Up, Qt::ShiftModifier);
     key(Qt::Key_Up, Qt::ShiftModifier);
-    win->w.MN_INDE->trigger();
+    win->w.indentItem->trigger();
     EXPECT_EQ(ed()->text(), "a\r\n  b\r\n  c\r\nd");
 }
 
@@ -189,7 +189,7 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     ed()->setSelStart(0);
     key(Qt::Key_Insert);
     EXPECT_EQ(panel(2), QStringLiteral("上書"));
-    EXPECT_FALSE(win->keyboardState().InsertMode);
+    EXPECT_FALSE(win->keyboardState().insertMode);
     type(QStringLiteral("X"));
     EXPECT_EQ(ed()->text(), "Xbc");
     key(Qt::Key_Insert);
@@ -204,15 +204,15 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(ed()->text(), "XYbcX");
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
-    EXPECT_TRUE(win->keyboardState().InsertMode);
+    EXPECT_TRUE(win->keyboardState().insertMode);
     EXPECT_TRUE(ed()->insertMode());
 }
 
 TEST_F(EditingTest, AnEnterReleaseWithoutItsPressDoesNotIndent)
 {
     // A dialog that took Enter's press hands the release to the editor.
-    win->w.MN_BYTESP_INS->setChecked(true);
-    win->settings().ByteIns = 2;
+    win->w.byteSpaces->setChecked(true);
+    win->settings().indentSpaces = 2;
     setText("  abc\r\n");
     key(Qt::Key_Return);
     ed()->setText(u8sj("x\r\n"));
@@ -240,24 +240,24 @@ TEST_F(EditingTest, PanelsFollowTheCaretWhenAKeyFirstMovesItToACharactersStart)
 
 TEST_F(EditingTest, EscIsRemembered)
 {
-    EXPECT_FALSE(win->keyboardState().EscPressed);
+    EXPECT_FALSE(win->keyboardState().escPressed);
     key(Qt::Key_Escape);
-    EXPECT_TRUE(win->keyboardState().EscPressed);
+    EXPECT_TRUE(win->keyboardState().escPressed);
 }
 
 TEST_F(EditingTest, PasteUndoAndRedoCommands)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("貼り付け"));
-    win->w.MN_PASTE->trigger();
+    win->w.pasteItem->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
-    win->w.ACT_UNDO->trigger();
+    win->w.undoAction->trigger();
     EXPECT_TRUE(ed()->text().empty());
-    EXPECT_FALSE(win->w.TOOL_UNDO->isEnabled()) << "nothing left to undo";
-    win->w.ACT_REDO->trigger();
+    EXPECT_FALSE(win->w.undoButton->isEnabled()) << "nothing left to undo";
+    win->w.redoAction->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
-    EXPECT_TRUE(win->w.TOOL_UNDO->isEnabled()) << "the redone step can be undone";
+    EXPECT_TRUE(win->w.undoButton->isEnabled()) << "the redone step can be undone";
     QGuiApplication::clipboard()->clear();
-    win->w.MN_PASTE->trigger();
+    win->w.pasteItem->trigger();
     EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
 }
 

@@ -17,10 +17,10 @@ protected:
         writeBytes("file.txt", bytes);
         if (!win) {
             start();
-            win->settings().WorkFolSw = 1;
+            win->settings().backupChoice = 1;
         }
         ui.answerOpenFile(path("file.txt"));
-        win->w.ACT_OPEN->trigger();
+        win->w.openAction->trigger();
     }
     std::vector<ScriptedUi::Asked> messages() const { return ui.asked(QStringLiteral("message")); }
 };
@@ -88,12 +88,12 @@ TEST_F(EncodingNoticeTest, AnUneditedUtf8FileSavesBackByteForByte)
     const std::string bytes = "\xEF\xBB\xBFUTF-8 テキスト\nline two 〜\n";
     ui.answerMessage(MsgAnswer::No);
     open(bytes);
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("file.txt"), bytes);
     // An edit changes only the bytes it touches.
     ed()->setSelStart(ed()->textLength());
     type(QStringLiteral("x"));
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("file.txt"), bytes + "x");
 }
 
@@ -113,7 +113,7 @@ TEST_F(EncodingNoticeTest, ConversionMakesAModifiedShiftJisDocumentThatUndoes)
     EXPECT_EQ(ed()->text(), bytes);
     ed()->redo();
     ed()->redo();
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("file.txt"), u8sj("日本語～\r\nテキスト\r\n"));
 
     // EUC-JP and UTF-16 the same way.

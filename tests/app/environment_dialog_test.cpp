@@ -53,12 +53,12 @@ protected:
         writeBytes(kExts, lines({"*.txt", "*.log;*.csv", "*.*"}));
     }
 
-    static void chooseList(TF_KANKYO& k, EnvList list) { click(k.RADIO_SYORI->button(static_cast<int>(list))); }
+    static void chooseList(EnvironmentDialog& k, EnvList list) { click(k.listChoice->button(static_cast<int>(list))); }
 
     // Types the text into the input box and presses the button.
-    static void enter(TF_KANKYO& k, const QString& text, QAbstractButton* button)
+    static void enter(EnvironmentDialog& k, const QString& text, QAbstractButton* button)
     {
-        typeInto(k.TXT_MOJI_EDIT, text);
+        typeInto(k.entryEdit, text);
         click(button);
     }
 
@@ -72,7 +72,7 @@ protected:
     std::vector<QStringList> filtersAtOpen()
     {
         ui.answerOpenFile(std::nullopt);
-        win->w.ACT_OPEN->trigger();
+        win->w.openAction->trigger();
         return {ui.asked(QStringLiteral("openFile")).back().file.filters};
     }
 };
@@ -84,54 +84,54 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
     writeBytes(QStringLiteral("yamabk.ini"),
                "[SETTEI]\r\nTAB_SEL=1\r\nTAB_CNT=8\r\nWORK_FOL_SW=1\r\nWORK_FOL=/srv/backup/\r\nBYTEINS=3\r\n");
     start();
-    click(win->w.BTN_KAO);
-    ASSERT_NE(win->w.PageScroller1->stripChild(), nullptr);
+    click(win->w.faceMarksButton);
+    ASSERT_NE(win->w.paletteStrip->stripChild(), nullptr);
 
     bool ran = false;
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         ran = true;
-        EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
+        EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
         EXPECT_EQ(k.windowTitle(), QStringLiteral("環境設定"));
         EXPECT_EQ(k.size(), QSize(545, 453));
         EXPECT_EQ(k.parentWidget(), win.get());
 
-        EXPECT_EQ(k.RADIO_TAB->itemIndex(), 1);
-        EXPECT_EQ(k.UpDown1->value(), 8);
-        EXPECT_FALSE(k.TXT_HANKAKU->isEnabled());
-        EXPECT_EQ(k.RADIO_BUNSYO->itemIndex(), 1);
-        EXPECT_FALSE(k.BTN_FOL_SANSYO->isEnabled());
-        EXPECT_FALSE(k.BTN_DOC->isEnabled());
-        EXPECT_FALSE(k.EDT_PATH->isEnabled());
-        EXPECT_EQ(k.SV_FOLDER->text(), QStringLiteral("/srv/backup/"));
-        EXPECT_EQ(k.EDT_PATH->text(), QStringLiteral("/srv/backup/"));
-        EXPECT_FALSE(k.SV_FOLDER->isVisible());
-        EXPECT_EQ(k.UD_BYTESP->value(), 3);
+        EXPECT_EQ(k.tabKeyOption->itemIndex(), 1);
+        EXPECT_EQ(k.tabWidthSpin->value(), 8);
+        EXPECT_FALSE(k.tabWidthEdit->isEnabled());
+        EXPECT_EQ(k.backupOption->itemIndex(), 1);
+        EXPECT_FALSE(k.browseButton->isEnabled());
+        EXPECT_FALSE(k.documentsFolderButton->isEnabled());
+        EXPECT_FALSE(k.backupFolderEdit->isEnabled());
+        EXPECT_EQ(k.savedFolderEdit->text(), QStringLiteral("/srv/backup/"));
+        EXPECT_EQ(k.backupFolderEdit->text(), QStringLiteral("/srv/backup/"));
+        EXPECT_FALSE(k.savedFolderEdit->isVisible());
+        EXPECT_EQ(k.indentSpacesSpin->value(), 3);
 
-        EXPECT_EQ(k.RADIO_SYORI->itemIndex(), 1);
-        EXPECT_EQ(texts(k.ListBox1),
+        EXPECT_EQ(k.listChoice->itemIndex(), 1);
+        EXPECT_EQ(texts(k.entryList),
                   (QStringList{QStringLiteral("よろしく"), QStringLiteral("お願いします"), QStringLiteral("ありがとう")}));
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("　　"));
-        EXPECT_EQ(k.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("　　"));
+        EXPECT_EQ(k.entryList->selectionMode(), QAbstractItemView::ExtendedSelection);
 
         // Places, captions and ranges.
-        EXPECT_EQ(k.RADIO_TAB->geometry(), QRect(8, 8, 153, 65));
-        EXPECT_EQ(k.RADIO_SYORI->geometry(), QRect(8, 80, 153, 81));
-        EXPECT_EQ(k.ListBox1->geometry(), QRect(168, 120, 193, 172));
-        EXPECT_EQ(k.TXT_MOJI_EDIT->geometry(), QRect(168, 96, 193, 20));
-        EXPECT_EQ(k.EDT_PATH->geometry(), QRect(238, 25, 217, 20));
-        EXPECT_EQ(k.OKBtn->geometry(), QRect(224, 415, 75, 25));
-        EXPECT_EQ(k.CancelBtn->geometry(), QRect(311, 415, 75, 25));
-        EXPECT_EQ(k.BTN_JYUNBAN->text(), QStringLiteral("順番保存"));
-        EXPECT_EQ(k.BTN_DOC->text(), QStringLiteral("ﾄﾞｷｭﾒﾝﾄ"));
-        EXPECT_EQ(k.RADIO_SYORI->button(2)->text(), QStringLiteral("ファイル拡張子(10ヶ)"));
-        EXPECT_EQ(k.UpDown1->toolTip(), QStringLiteral("最大は16"));
-        for (QSpinBox* spin : {k.UpDown1, k.UD_BYTESP}) {
+        EXPECT_EQ(k.tabKeyOption->geometry(), QRect(8, 8, 153, 65));
+        EXPECT_EQ(k.listChoice->geometry(), QRect(8, 80, 153, 81));
+        EXPECT_EQ(k.entryList->geometry(), QRect(168, 120, 193, 172));
+        EXPECT_EQ(k.entryEdit->geometry(), QRect(168, 96, 193, 20));
+        EXPECT_EQ(k.backupFolderEdit->geometry(), QRect(238, 25, 217, 20));
+        EXPECT_EQ(k.okButton->geometry(), QRect(224, 415, 75, 25));
+        EXPECT_EQ(k.cancelButton->geometry(), QRect(311, 415, 75, 25));
+        EXPECT_EQ(k.saveOrderButton->text(), QStringLiteral("順番保存"));
+        EXPECT_EQ(k.documentsFolderButton->text(), QStringLiteral("ﾄﾞｷｭﾒﾝﾄ"));
+        EXPECT_EQ(k.listChoice->button(2)->text(), QStringLiteral("ファイル拡張子(10ヶ)"));
+        EXPECT_EQ(k.tabWidthSpin->toolTip(), QStringLiteral("最大は16"));
+        for (QSpinBox* spin : {k.tabWidthSpin, k.indentSpacesSpin}) {
             EXPECT_EQ(spin->minimum(), 1);
             EXPECT_EQ(spin->maximum(), 16);
         }
-        EXPECT_TRUE(k.EDT_PATH->isReadOnly());
+        EXPECT_TRUE(k.backupFolderEdit->isReadOnly());
         // The items of each group stand inside its frame, one under the other.
-        for (const OptionGroup* g : {k.RADIO_TAB, k.RADIO_BUNSYO, k.RADIO_SYORI}) {
+        for (const OptionGroup* g : {k.tabKeyOption, k.backupOption, k.listChoice}) {
             for (int i = 0; i < g->count(); ++i) {
                 const QRect r = g->button(i)->geometry();
                 EXPECT_GE(r.top(), g->contentsRect().top()) << g->objectName().toStdString() << i;
@@ -142,9 +142,9 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
             }
         }
         // The space count sits beside its item.
-        const int itemMiddle = k.RADIO_TAB->mapTo(&k, k.RADIO_TAB->button(0)->geometry().center()).y();
-        EXPECT_GT(itemMiddle, k.UpDown1->geometry().top());
-        EXPECT_LT(itemMiddle, k.UpDown1->geometry().bottom());
+        const int itemMiddle = k.tabKeyOption->mapTo(&k, k.tabKeyOption->button(0)->geometry().center()).y();
+        EXPECT_GT(itemMiddle, k.tabWidthSpin->geometry().top());
+        EXPECT_LT(itemMiddle, k.tabWidthSpin->geometry().bottom());
         EXPECT_EQ(k.font().pixelSize(), 12);
         EXPECT_EQ(k.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     });
@@ -155,28 +155,28 @@ TEST_F(EnvironmentDialogTest, OpensWithTheSettingsAndTheWordListAndEmptiesTheStr
 TEST_F(EnvironmentDialogTest, OptionGroupsEnableTheirControlsAndSpinsStayInRange)
 {
     start();
-    runKankyo([&](TF_KANKYO& k) {
-        EXPECT_TRUE(k.TXT_HANKAKU->isEnabled());
-        EXPECT_TRUE(k.BTN_FOL_SANSYO->isEnabled());
-        click(k.RADIO_TAB->button(1));
-        EXPECT_FALSE(k.TXT_HANKAKU->isEnabled());
-        click(k.RADIO_TAB->button(0));
-        EXPECT_TRUE(k.TXT_HANKAKU->isEnabled());
+    runKankyo([&](EnvironmentDialog& k) {
+        EXPECT_TRUE(k.tabWidthEdit->isEnabled());
+        EXPECT_TRUE(k.browseButton->isEnabled());
+        click(k.tabKeyOption->button(1));
+        EXPECT_FALSE(k.tabWidthEdit->isEnabled());
+        click(k.tabKeyOption->button(0));
+        EXPECT_TRUE(k.tabWidthEdit->isEnabled());
 
-        click(k.RADIO_BUNSYO->button(1));
-        EXPECT_FALSE(k.BTN_FOL_SANSYO->isEnabled());
-        EXPECT_FALSE(k.BTN_DOC->isEnabled());
-        EXPECT_FALSE(k.EDT_PATH->isEnabled());
-        click(k.RADIO_BUNSYO->button(0));
-        EXPECT_TRUE(k.BTN_FOL_SANSYO->isEnabled());
-        EXPECT_TRUE(k.BTN_DOC->isEnabled());
-        EXPECT_TRUE(k.EDT_PATH->isEnabled());
+        click(k.backupOption->button(1));
+        EXPECT_FALSE(k.browseButton->isEnabled());
+        EXPECT_FALSE(k.documentsFolderButton->isEnabled());
+        EXPECT_FALSE(k.backupFolderEdit->isEnabled());
+        click(k.backupOption->button(0));
+        EXPECT_TRUE(k.browseButton->isEnabled());
+        EXPECT_TRUE(k.documentsFolderButton->isEnabled());
+        EXPECT_TRUE(k.backupFolderEdit->isEnabled());
 
-        spinTo(k.UpDown1, 30, Qt::Key_Up);
-        EXPECT_EQ(k.UpDown1->value(), 16);
-        EXPECT_EQ(k.TXT_HANKAKU->text(), QStringLiteral("16"));
-        spinTo(k.UD_BYTESP, 30, Qt::Key_Down);
-        EXPECT_EQ(k.UD_BYTESP->value(), 1);
+        spinTo(k.tabWidthSpin, 30, Qt::Key_Up);
+        EXPECT_EQ(k.tabWidthSpin->value(), 16);
+        EXPECT_EQ(k.tabWidthEdit->text(), QStringLiteral("16"));
+        spinTo(k.indentSpacesSpin, 30, Qt::Key_Down);
+        EXPECT_EQ(k.indentSpacesSpin->value(), 1);
     });
 }
 
@@ -186,19 +186,19 @@ TEST_F(EnvironmentDialogTest, AddWritesTheFileAtOnceAndRefusesInOrder)
     const std::string words = readBytes(kWords);
     for (int i = 0; i < 3; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runKankyo([&](TF_KANKYO& k) {
-        enter(k, QStringLiteral("お疲れさまです"), k.BTN_TSUIKA);
+    runKankyo([&](EnvironmentDialog& k) {
+        enter(k, QStringLiteral("お疲れさまです"), k.addButton);
         EXPECT_EQ(readBytes(kWords), words + u8sj("お疲れさまです") + "\r\n");
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QString());
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
-        EXPECT_EQ(k.ListBox1->count(), 4);
+        EXPECT_EQ(k.entryEdit->text(), QString());
+        EXPECT_EQ(focused(k), k.entryEdit);
+        EXPECT_EQ(k.entryList->count(), 4);
 
-        enter(k, QString(), k.BTN_TSUIKA);
-        enter(k, QStringLiteral("お願いします"), k.BTN_TSUIKA);
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
+        enter(k, QString(), k.addButton);
+        enter(k, QStringLiteral("お願いします"), k.addButton);
+        EXPECT_EQ(focused(k), k.entryEdit);
         // A character Shift-JIS has no code for would be written as "?".
-        enter(k, QStringLiteral("(^o^)\U0001F600"), k.BTN_TSUIKA);
-        EXPECT_EQ(k.ListBox1->count(), 4);
+        enter(k, QStringLiteral("(^o^)\U0001F600"), k.addButton);
+        EXPECT_EQ(k.entryList->count(), 4);
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("未入力です"), QStringLiteral("お願いします は既に登録済みです"),
                                        QStringLiteral("シフトJISで表せない文字が含まれているため登録できません")}));
@@ -215,15 +215,15 @@ TEST_F(EnvironmentDialogTest, EachListStopsAtItsLimit)
     start();
     for (int i = 0; i < 3; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runKankyo([&](TF_KANKYO& k) {
-        enter(k, QStringLiteral("word25"), k.BTN_TSUIKA);
+    runKankyo([&](EnvironmentDialog& k) {
+        enter(k, QStringLiteral("word25"), k.addButton);
         chooseList(k, EnvList::FaceMarks);
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
-        enter(k, QStringLiteral("(x_x)"), k.BTN_TSUIKA);
+        EXPECT_EQ(focused(k), k.entryEdit);
+        enter(k, QStringLiteral("(x_x)"), k.addButton);
         chooseList(k, EnvList::Extensions);
-        enter(k, QStringLiteral("*.md"), k.BTN_TSUIKA);
+        enter(k, QStringLiteral("*.md"), k.addButton);
         EXPECT_EQ(readBytes(kExts), numberedLines("*.e", 9) + "*.md\r\n");
-        enter(k, QStringLiteral("*.rst"), k.BTN_TSUIKA);
+        enter(k, QStringLiteral("*.rst"), k.addButton);
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("単語登録は24個までです"), QStringLiteral("顔文字は20個までです"),
                                        QStringLiteral("拡張子は10個までです")}));
@@ -236,18 +236,18 @@ TEST_F(EnvironmentDialogTest, UpdateReplacesTheCurrentEntry)
 {
     start();
     ui.answerMessage(MsgAnswer::Ok);
-    runKankyo([&](TF_KANKYO& k) {
-        clickItem(k.ListBox1, 1);
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QStringLiteral("お願いします"));
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("2 番目"));
-        enter(k, QStringLiteral("よろしくお願いします"), k.BTN_KOUSIN);
+    runKankyo([&](EnvironmentDialog& k) {
+        clickItem(k.entryList, 1);
+        EXPECT_EQ(k.entryEdit->text(), QStringLiteral("お願いします"));
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("2 番目"));
+        enter(k, QStringLiteral("よろしくお願いします"), k.updateButton);
         EXPECT_EQ(readBytes(kWords), lines({"よろしく", "よろしくお願いします", "ありがとう"}));
-        EXPECT_EQ(focused(k), k.ListBox1);
+        EXPECT_EQ(focused(k), k.entryList);
         // No duplicate check on an update.
-        enter(k, QStringLiteral("ありがとう"), k.BTN_KOUSIN);
+        enter(k, QStringLiteral("ありがとう"), k.updateButton);
         EXPECT_EQ(readBytes(kWords), lines({"よろしく", "ありがとう", "ありがとう"}));
-        enter(k, QString(), k.BTN_KOUSIN);
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
+        enter(k, QString(), k.updateButton);
+        EXPECT_EQ(focused(k), k.entryEdit);
     });
     EXPECT_EQ(messages(), QStringList{QStringLiteral("未選択です")});
     EXPECT_EQ(readBytes(kWords), lines({"よろしく", "ありがとう", "ありがとう"}));
@@ -257,10 +257,10 @@ TEST_F(EnvironmentDialogTest, UpdateOfAnEmptyListDoesNothing)
 {
     writeBytes(kFaces, "");
     start();
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         chooseList(k, EnvList::FaceMarks);
-        enter(k, QStringLiteral("(^^)"), k.BTN_KOUSIN);
-        EXPECT_EQ(k.ListBox1->count(), 0);
+        enter(k, QStringLiteral("(^^)"), k.updateButton);
+        EXPECT_EQ(k.entryList->count(), 0);
     });
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(readBytes(kFaces), "");
@@ -272,20 +272,20 @@ TEST_F(EnvironmentDialogTest, StarDotStarIsNeverAddedChangedOrDeleted)
     const std::string exts = readBytes(kExts);
     for (int i = 0; i < 3; ++i)
         ui.answerMessage(MsgAnswer::Ok);
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         chooseList(k, EnvList::Extensions);
-        enter(k, QStringLiteral("*.*"), k.BTN_TSUIKA);
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
+        enter(k, QStringLiteral("*.*"), k.addButton);
+        EXPECT_EQ(focused(k), k.entryEdit);
 
-        clickItem(k.ListBox1, 2);
-        enter(k, QStringLiteral("*.md"), k.BTN_KOUSIN);
+        clickItem(k.entryList, 2);
+        enter(k, QStringLiteral("*.md"), k.updateButton);
 
         // "*.*" selected together with another entry.
-        clickItem(k.ListBox1, 0);
-        clickItem(k.ListBox1, 2, Qt::ControlModifier);
-        EXPECT_EQ(k.ListBox1->selectedItems().size(), 2);
-        click(k.BTN_SAKUJYO);
-        EXPECT_EQ(k.ListBox1->count(), 3);
+        clickItem(k.entryList, 0);
+        clickItem(k.entryList, 2, Qt::ControlModifier);
+        EXPECT_EQ(k.entryList->selectedItems().size(), 2);
+        click(k.deleteButton);
+        EXPECT_EQ(k.entryList->count(), 3);
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("*.*　は追加できません"), QStringLiteral("*.*　は更新できません"),
                                        QStringLiteral("*.*　は削除できません")}));
@@ -301,20 +301,20 @@ TEST_F(EnvironmentDialogTest, DeleteAsksAboutOneOrAllSelected)
     ui.answerMessage(MsgAnswer::No);
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerMessage(MsgAnswer::Yes);
-    runKankyo([&](TF_KANKYO& k) {
-        click(k.BTN_SAKUJYO);
-        clickItem(k.ListBox1, 1);
-        click(k.BTN_SAKUJYO);
+    runKankyo([&](EnvironmentDialog& k) {
+        click(k.deleteButton);
+        clickItem(k.entryList, 1);
+        click(k.deleteButton);
         EXPECT_EQ(readBytes(kWords), lines({"a", "b", "c", "d", "e"}));
-        click(k.BTN_SAKUJYO);
+        click(k.deleteButton);
         EXPECT_EQ(readBytes(kWords), lines({"a", "c", "d", "e"}));
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QString());
-        EXPECT_EQ(focused(k), k.TXT_MOJI_EDIT);
+        EXPECT_EQ(k.entryEdit->text(), QString());
+        EXPECT_EQ(focused(k), k.entryEdit);
 
-        clickItem(k.ListBox1, 0);
-        clickItem(k.ListBox1, 2, Qt::ShiftModifier);
-        click(k.BTN_SAKUJYO);
-        EXPECT_EQ(texts(k.ListBox1), QStringList{QStringLiteral("e")});
+        clickItem(k.entryList, 0);
+        clickItem(k.entryList, 2, Qt::ShiftModifier);
+        click(k.deleteButton);
+        EXPECT_EQ(texts(k.entryList), QStringList{QStringLiteral("e")});
     });
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("リストの項目を選択して下さい"), QStringLiteral("b　を削除しますか？"),
                                        QStringLiteral("b　を削除しますか？"),
@@ -329,37 +329,37 @@ TEST_F(EnvironmentDialogTest, MovesAreKeptOnlyByOrderSave)
 {
     writeBytes(kWords, lines({"a", "b", "c", "d"}));
     start();
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         // Nothing selected: the buttons do nothing.
-        click(k.SPD_L_DOWN);
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("abcd"));
+        click(k.moveDownButton);
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("abcd"));
 
-        clickItem(k.ListBox1, 0);
-        click(k.SPD_L_DOWN);
-        click(k.SPD_L_DOWN);
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("bcad"));
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("3 番目"));
+        clickItem(k.entryList, 0);
+        click(k.moveDownButton);
+        click(k.moveDownButton);
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("bcad"));
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("3 番目"));
         EXPECT_EQ(readBytes(kWords), lines({"a", "b", "c", "d"}));
 
         chooseList(k, EnvList::FaceMarks);
         chooseList(k, EnvList::Words);
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("abcd"));
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("abcd"));
 
-        clickItem(k.ListBox1, 0);
-        click(k.SPD_L_UP);   // already first
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("abcd"));
-        click(k.SPD_L_DOWN);
-        click(k.SPD_L_DOWN);
-        click(k.SPD_L_UP);
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("2 番目"));
-        clickItem(k.ListBox1, 3);
-        click(k.SPD_L_DOWN);   // already last
-        click(k.BTN_JYUNBAN);
+        clickItem(k.entryList, 0);
+        click(k.moveUpButton);   // already first
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("abcd"));
+        click(k.moveDownButton);
+        click(k.moveDownButton);
+        click(k.moveUpButton);
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("2 番目"));
+        clickItem(k.entryList, 3);
+        click(k.moveDownButton);   // already last
+        click(k.saveOrderButton);
         EXPECT_EQ(readBytes(kWords), lines({"b", "a", "c", "d"}));
 
         chooseList(k, EnvList::FaceMarks);
         chooseList(k, EnvList::Words);
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("bacd"));
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("bacd"));
     });
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -369,18 +369,18 @@ TEST_F(EnvironmentDialogTest, CancelKeepsListChangesButNotSettings)
 {
     start();
     const std::vector<QStringList> before = filtersAtOpen();
-    runKankyo([&](TF_KANKYO& k) {
-        enter(k, QStringLiteral("新しい単語"), k.BTN_TSUIKA);
+    runKankyo([&](EnvironmentDialog& k) {
+        enter(k, QStringLiteral("新しい単語"), k.addButton);
         chooseList(k, EnvList::Extensions);
-        enter(k, QStringLiteral("*.md"), k.BTN_TSUIKA);
-        click(k.RADIO_TAB->button(1));
-        click(k.RADIO_BUNSYO->button(1));
-        click(k.CancelBtn);
+        enter(k, QStringLiteral("*.md"), k.addButton);
+        click(k.tabKeyOption->button(1));
+        click(k.backupOption->button(1));
+        click(k.cancelButton);
     });
     EXPECT_EQ(readBytes(kWords), lines({"よろしく", "お願いします", "ありがとう", "新しい単語"}));
     EXPECT_EQ(readBytes(kExts), lines({"*.txt", "*.log;*.csv", "*.*", "*.md"}));
-    EXPECT_EQ(win->settings().TabSel, 0);
-    EXPECT_EQ(win->settings().WorkFolSw, 0);
+    EXPECT_EQ(win->settings().tabKeyChoice, 0);
+    EXPECT_EQ(win->settings().backupChoice, 0);
     EXPECT_EQ(readBytes(QStringLiteral("yamabk.ini")).find("TAB_SEL"), std::string::npos);
     EXPECT_EQ(filtersAtOpen(), before);
 
@@ -396,23 +396,23 @@ TEST_F(EnvironmentDialogTest, OkAppliesWritesInOrderAndRebuildsTheFilters)
     const QString backup = path(QStringLiteral("bk"));
     QDir().mkpath(backup);
     ui.answerFolder(backup);
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         chooseList(k, EnvList::Extensions);
-        enter(k, QStringLiteral("*.md"), k.BTN_TSUIKA);
-        click(k.RADIO_TAB->button(1));
-        spinTo(k.UpDown1, 2, Qt::Key_Up);   // disabled: stays
-        spinTo(k.UD_BYTESP, 4, Qt::Key_Up);
-        click(k.BTN_FOL_SANSYO);
-        click(k.OKBtn);
+        enter(k, QStringLiteral("*.md"), k.addButton);
+        click(k.tabKeyOption->button(1));
+        spinTo(k.tabWidthSpin, 2, Qt::Key_Up);   // disabled: stays
+        spinTo(k.indentSpacesSpin, 4, Qt::Key_Up);
+        click(k.browseButton);
+        click(k.okButton);
     });
     const Settings& s = win->settings();
-    EXPECT_EQ(s.TabSel, 1);
-    EXPECT_EQ(s.TabCnt, 4);
-    EXPECT_EQ(s.WorkFolSw, 0);
-    EXPECT_EQ(s.WorkFol, QDir::toNativeSeparators(backup) + QDir::separator());
-    EXPECT_EQ(s.ByteIns, 5);
+    EXPECT_EQ(s.tabKeyChoice, 1);
+    EXPECT_EQ(s.tabWidth, 4);
+    EXPECT_EQ(s.backupChoice, 0);
+    EXPECT_EQ(s.backupFolder, QDir::toNativeSeparators(backup) + QDir::separator());
+    EXPECT_EQ(s.indentSpaces, 5);
     EXPECT_EQ(readBytes(QStringLiteral("yamabk.ini")),
-              "[SETTEI]\r\nWORK_FOL_SW=0\r\nWORK_FOL=" + toSjis(s.WorkFol)
+              "[SETTEI]\r\nWORK_FOL_SW=0\r\nWORK_FOL=" + toSjis(s.backupFolder)
                   + "\r\nTAB_SEL=1\r\nTAB_CNT=4\r\nBYTEINS=5\r\n\r\n");
 
     const QStringList filters = filtersAtOpen().front();
@@ -433,28 +433,28 @@ TEST_F(EnvironmentDialogTest, BackupFolderThroughTheChooserOrTheDocumentsButton)
     const QString deep = QStringLiteral("/home/someone/書類/プロジェクト/二〇二四年/バックアップ/文書");
     ui.answerFolder(deep);
     ui.answerFolder(std::nullopt);
-    runKankyo([&](TF_KANKYO& k) {
-        click(k.BTN_FOL_SANSYO);
-        EXPECT_EQ(k.SV_FOLDER->text(), QDir::toNativeSeparators(deep) + QDir::separator());
-        const QString shown = k.EDT_PATH->text();
-        EXPECT_LE(k.EDT_PATH->fontMetrics().horizontalAdvance(shown), 220);
+    runKankyo([&](EnvironmentDialog& k) {
+        click(k.browseButton);
+        EXPECT_EQ(k.savedFolderEdit->text(), QDir::toNativeSeparators(deep) + QDir::separator());
+        const QString shown = k.backupFolderEdit->text();
+        EXPECT_LE(k.backupFolderEdit->fontMetrics().horizontalAdvance(shown), 220);
         EXPECT_TRUE(shown.startsWith(QStringLiteral("/.../"))) << shown.toStdString();
-        EXPECT_TRUE(k.SV_FOLDER->text().endsWith(shown.mid(4))) << shown.toStdString();
+        EXPECT_TRUE(k.savedFolderEdit->text().endsWith(shown.mid(4))) << shown.toStdString();
 
-        click(k.BTN_FOL_SANSYO);   // cancelled
-        EXPECT_EQ(k.SV_FOLDER->text(), QDir::toNativeSeparators(deep) + QDir::separator());
-        EXPECT_EQ(k.EDT_PATH->text(), shown);
+        click(k.browseButton);   // cancelled
+        EXPECT_EQ(k.savedFolderEdit->text(), QDir::toNativeSeparators(deep) + QDir::separator());
+        EXPECT_EQ(k.backupFolderEdit->text(), shown);
 
         const auto asked = ui.asked(QStringLiteral("browseFolder"));
         ASSERT_EQ(asked.size(), 2u);
         EXPECT_EQ(asked[0].owner, &k);
         EXPECT_EQ(asked[0].title, QStringLiteral("バックアップ先のフォルダを選択して下さい。"));
         EXPECT_EQ(asked[0].initial, QStringLiteral("/old/"));
-        EXPECT_EQ(asked[1].initial, k.SV_FOLDER->text());
+        EXPECT_EQ(asked[1].initial, k.savedFolderEdit->text());
 
-        click(k.CancelBtn);
+        click(k.cancelButton);
     });
-    EXPECT_EQ(win->settings().WorkFol, QStringLiteral("/old/"));
+    EXPECT_EQ(win->settings().backupFolder, QStringLiteral("/old/"));
 }
 
 namespace {
@@ -497,37 +497,37 @@ TEST_F(EnvironmentDialogTest, TheDocumentsButtonTakesOnlyAFolderThatExists)
 
     writeBytes(QStringLiteral("yamabk.ini"), "[SETTEI]\r\nWORK_FOL=/old/\r\n");
     start();
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         // No documents folder (yet): the home folder, which every save can use.
-        click(k.BTN_DOC);
-        EXPECT_EQ(k.SV_FOLDER->text(), homeFolder);
-        EXPECT_EQ(k.EDT_PATH->text(), homeFolder);
+        click(k.documentsFolderButton);
+        EXPECT_EQ(k.savedFolderEdit->text(), homeFolder);
+        EXPECT_EQ(k.backupFolderEdit->text(), homeFolder);
 
         ASSERT_TRUE(QDir().mkpath(documents));
-        click(k.BTN_DOC);
-        EXPECT_EQ(k.SV_FOLDER->text(), QDir::toNativeSeparators(documents) + QDir::separator());
-        click(k.OKBtn);
+        click(k.documentsFolderButton);
+        EXPECT_EQ(k.savedFolderEdit->text(), QDir::toNativeSeparators(documents) + QDir::separator());
+        click(k.okButton);
     });
-    EXPECT_EQ(win->settings().WorkFol, QDir::toNativeSeparators(documents) + QDir::separator());
+    EXPECT_EQ(win->settings().backupFolder, QDir::toNativeSeparators(documents) + QDir::separator());
 }
 
 TEST_F(EnvironmentDialogTest, ClickingTheListAlreadyChosenKeepsMovesAndTypedText)
 {
     writeBytes(kWords, lines({"a", "b", "c"}));
     start();
-    runKankyo([&](TF_KANKYO& k) {
-        clickItem(k.ListBox1, 0);
-        click(k.SPD_L_DOWN);
-        typeInto(k.TXT_MOJI_EDIT, QStringLiteral("入力中"));
+    runKankyo([&](EnvironmentDialog& k) {
+        clickItem(k.entryList, 0);
+        click(k.moveDownButton);
+        typeInto(k.entryEdit, QStringLiteral("入力中"));
         chooseList(k, EnvList::Words);   // the choice already made
-        EXPECT_EQ(texts(k.ListBox1).join(QString()), QStringLiteral("bac"));
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QStringLiteral("入力中"));
-        EXPECT_EQ(k.RADIO_SYORI->itemIndex(), static_cast<int>(EnvList::Words));
+        EXPECT_EQ(texts(k.entryList).join(QString()), QStringLiteral("bac"));
+        EXPECT_EQ(k.entryEdit->text(), QStringLiteral("入力中"));
+        EXPECT_EQ(k.listChoice->itemIndex(), static_cast<int>(EnvList::Words));
 
         // A real change of list still loads it afresh.
         chooseList(k, EnvList::FaceMarks);
-        EXPECT_EQ(texts(k.ListBox1), (QStringList{QStringLiteral("(^_^)"), QStringLiteral("(T_T)"), QStringLiteral("(*_*)")}));
-        EXPECT_TRUE(k.TXT_MOJI_EDIT->text().isEmpty());
+        EXPECT_EQ(texts(k.entryList), (QStringList{QStringLiteral("(^_^)"), QStringLiteral("(T_T)"), QStringLiteral("(*_*)")}));
+        EXPECT_TRUE(k.entryEdit->text().isEmpty());
     });
     EXPECT_EQ(readBytes(kWords), lines({"a", "b", "c"}));
 }
@@ -536,13 +536,13 @@ TEST_F(EnvironmentDialogTest, AnUnreadableListKeepsTheListShown)
 {
     start();
     QFile::remove(path(kFaces));
-    runKankyo([&](TF_KANKYO& k) {
-        clickItem(k.ListBox1, 0);
-        click(k.SPD_L_DOWN);
+    runKankyo([&](EnvironmentDialog& k) {
+        clickItem(k.entryList, 0);
+        click(k.moveDownButton);
         chooseList(k, EnvList::FaceMarks);
-        EXPECT_EQ(k.RADIO_SYORI->itemIndex(), 1);
+        EXPECT_EQ(k.listChoice->itemIndex(), 1);
         EXPECT_EQ(k.shownList(), EnvList::Words);
-        EXPECT_EQ(texts(k.ListBox1),
+        EXPECT_EQ(texts(k.entryList),
                   (QStringList{QStringLiteral("お願いします"), QStringLiteral("よろしく"), QStringLiteral("ありがとう")}));
     });
     const auto errors = ui.asked(QStringLiteral("error"));
@@ -557,12 +557,12 @@ TEST_F(EnvironmentDialogTest, AListThatCannotBeWrittenStaysAsItWas)
 {
     start();
     const QString moved = dir.path() + QStringLiteral("-moved");
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         // The program's folder is gone while the dialog is open.
         ASSERT_TRUE(QDir().rename(dir.path(), moved));
-        enter(k, QStringLiteral("新しい単語"), k.BTN_TSUIKA);
-        EXPECT_EQ(k.ListBox1->count(), 3);
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QStringLiteral("新しい単語"));
+        enter(k, QStringLiteral("新しい単語"), k.addButton);
+        EXPECT_EQ(k.entryList->count(), 3);
+        EXPECT_EQ(k.entryEdit->text(), QStringLiteral("新しい単語"));
         ASSERT_TRUE(QDir().rename(moved, dir.path()));
         const auto errors = ui.asked(QStringLiteral("error"));
         ASSERT_EQ(errors.size(), 1u);
@@ -575,12 +575,12 @@ TEST_F(EnvironmentDialogTest, AListThatCannotBeWrittenStaysAsItWas)
 TEST_F(EnvironmentDialogTest, AMissingWordListKeepsTheDialogClosed)
 {
     start();
-    click(win->w.BTN_KAO);
+    click(win->w.faceMarksButton);
     QFile::remove(path(kWords));
-    win->w.MN_KANKYO->trigger();
+    win->w.environmentItem->trigger();
     EXPECT_TRUE(ui.asked(QStringLiteral("exec")).empty());
     ASSERT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
-    EXPECT_NE(win->w.PageScroller1->stripChild(), nullptr);
+    EXPECT_NE(win->w.paletteStrip->stripChild(), nullptr);
 }
 
 TEST_F(EnvironmentDialogTest, HelpShowsItsManualPageOverTheDialog)
@@ -590,14 +590,14 @@ TEST_F(EnvironmentDialogTest, HelpShowsItsManualPageOverTheDialog)
     ui.answerLibrary({{plugin::ViewerExport, exportOf(&fakeHTMLView)}});
     ui.answerLibraryMissing();
     ui.answerMessage(MsgAnswer::Ok);
-    runKankyo([&](TF_KANKYO& k) {
-        click(k.BTN_HELP);
+    runKankyo([&](EnvironmentDialog& k) {
+        click(k.helpButton);
         ASSERT_EQ(viewCalls.size(), 1u);
         EXPECT_EQ(viewCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&k));
         EXPECT_EQ(viewCalls[0].token, plugin::ViewerToken);
         EXPECT_EQ(viewCalls[0].caption, u8sj("説明書：Yamabuki"));
         EXPECT_EQ(viewCalls[0].page, toSjis(win->paths().file(QStringLiteral("yamabk_etc2.html"))));
-        click(k.BTN_HELP);
+        click(k.helpButton);
         const auto asked = ui.asked(QStringLiteral("message"));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].owner, &k);

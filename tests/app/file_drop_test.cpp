@@ -47,7 +47,7 @@ protected:
 TEST_F(FileDropTest, AFileDroppedOnTheTextOpensAsOpenWould)
 {
     writeBytes("dropped.txt", u8sj("落とした文書") + "\r\n2");
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     ASSERT_TRUE(dropFiles(ed()->viewport(), {QStringLiteral("dropped.txt")}));
     EXPECT_EQ(ed()->text(), u8sj("落とした文書") + "\r\n2");
     EXPECT_EQ(w.document().path, QDir::toNativeSeparators(path(QStringLiteral("dropped.txt"))));
@@ -61,9 +61,9 @@ TEST_F(FileDropTest, OfSeveralFilesTheFirstOpensAndTheStatusBarSaysSo)
     writeBytes("one.txt", "first");
     writeBytes("two.txt", "second");
     writeBytes("three.txt", "third");
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     // Dropped on the window away from the text: the status bar.
-    ASSERT_TRUE(dropFiles(w.w.StatusBar1, {QStringLiteral("one.txt"), QStringLiteral("two.txt"),
+    ASSERT_TRUE(dropFiles(w.w.statusPanels, {QStringLiteral("one.txt"), QStringLiteral("two.txt"),
                                           QStringLiteral("three.txt")}));
     EXPECT_EQ(ed()->text(), "first");
     EXPECT_EQ(panel(4), QStringLiteral("ドロップされた 3 個のファイルのうち、最初の one.txt だけを開きました"));

@@ -10,7 +10,7 @@ namespace {
 
 using yb::StringList;
 
-TEST(BuildFileFilters, EachEntryIsDescriptionAndPattern)
+TEST(reloadFileFilters, EachEntryIsDescriptionAndPattern)
 {
     struct Case { StringList lines; QString filter; };
     const std::vector<Case> cases = {

@@ -32,7 +32,7 @@ protected:
     // Runs a Help menu item by its caption, as a click on it does.
     void helpMenu(const QString& caption)
     {
-        for (QAction* a : win->w.Help1->actions()) {
+        for (QAction* a : win->w.helpMenu->actions()) {
             if (a->text() == caption) {
                 a->trigger();
                 return;
@@ -122,7 +122,7 @@ TEST_F(HelpCommandsTest, TheDialogsHelpPagesOpenOverTheDialog)
             ModalScript::close(w);
         }};
         ui.answerRealLibrary();
-        ShowManualPage(win->commandUi(), win->paths(), &dialog, QString::fromLatin1(p.page));
+        showManualPage(win->commandUi(), win->paths(), &dialog, QString::fromLatin1(p.page));
         EXPECT_EQ(parent, &dialog) << p.page;
         EXPECT_TRUE(text.contains(QString::fromUtf8(p.heading))) << p.page << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("ページが見つかりません"))) << p.page;

@@ -50,7 +50,7 @@ std::pair<int, int> inkRows(const QImage& image, int left, int right, int top, i
 class HighDpiTest : public MainWindowTest {
 protected:
     // The window as drawn, in device pixels.
-    QImage shot(TF_MAIN& w)
+    QImage shot(MainWindow& w)
     {
         QApplication::processEvents();
         QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -60,7 +60,7 @@ protected:
         return image;
     }
     // A rectangle of a widget in the window's device pixels.
-    QRect inShot(TF_MAIN& w, QWidget* widget, QRect r) const
+    QRect inShot(MainWindow& w, QWidget* widget, QRect r) const
     {
         const QPoint at = widget->mapTo(&w, r.topLeft());
         const qreal ratio = w.devicePixelRatioF();
@@ -75,9 +75,9 @@ protected:
 
 TEST_F(HighDpiTest, TheWindowHasTheScaleAskedFor)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     EXPECT_DOUBLE_EQ(w.devicePixelRatioF(), askedScale());
-    EXPECT_DOUBLE_EQ(w.w.Image1->devicePixelRatioF(), askedScale());
+    EXPECT_DOUBLE_EQ(w.w.gutter->devicePixelRatioF(), askedScale());
 }
 
 TEST_F(HighDpiTest, LineNumbersSitOnTheirTextRowsAndTheBarBesideTheCaretsRow)
@@ -88,22 +88,22 @@ TEST_F(HighDpiTest, LineNumbersSitOnTheirTextRowsAndTheBarBesideTheCaretsRow)
     for (int i = 1; i <= 120; ++i)
         text += std::to_string(i) + "\r\n";
     writeBytes("digits.txt", text);
-    TF_MAIN& w = start({path("digits.txt")});
+    MainWindow& w = start({path("digits.txt")});
     w.resize(700, 520);
     for (int size : {9, 11, 16, 22}) {
         SCOPED_TRACE("size " + std::to_string(size));
-        w.w.UD_FS->setPosition(size);
-        emit w.w.UD_FS->clicked();
+        w.w.sizeStep->setPosition(size);
+        emit w.w.sizeStep->clicked();
         ed()->verticalScrollBar()->setValue(37);
         ed()->setSelStart(ed()->lineIndex(40));
         // The caret is drawn only while the editor has the focus; its ink
         // is not the text's.
-        w.w.CBO_SEEK->setFocus();
+        w.w.searchField->setFocus();
         const QImage image = shot(w);
         const int64_t first = ed()->firstVisibleLine();
         const int pitch = ed()->linePitch();
         ASSERT_EQ(pitch, rowGeometry(size).height);
-        GutterWidget* g = w.w.Image1;
+        GutterWidget* g = w.w.gutter;
         const int rows = ed()->viewport()->height() / pitch;
         ASSERT_GE(rows, 5);
         const QRect numbers = inShot(w, g, QRect(0, 0, g->width() - GutterWidget::BarWidth, 1)); // its columns
@@ -136,7 +136,7 @@ TEST_F(HighDpiTest, LineNumbersSitOnTheirTextRowsAndTheBarBesideTheCaretsRow)
 TEST_F(HighDpiTest, TheCaretStandsWhereASelectionOfItsCharacterBegins)
 {
     writeBytes("mixed.txt", u8sj("あいabc日本語ｶﾅ、。x\tyz") + "\r\n");
-    TF_MAIN& w = start({path("mixed.txt")});
+    MainWindow& w = start({path("mixed.txt")});
     ed()->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const QColor highlight = ed()->palette().color(QPalette::Active, QPalette::Highlight);
@@ -176,7 +176,7 @@ TEST_F(HighDpiTest, TheCaretStandsWhereASelectionOfItsCharacterBegins)
 
 TEST_F(HighDpiTest, ToolBarPicturesAreDrawnForTheScale)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     const qreal ratio = w.devicePixelRatioF();
     const int device = qRound(ImageListSize * ratio);
     for (int i = 0; i < ImageListCount; ++i) {

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using yb::MsgAnswer;
 using yb::ScriptedUi;
-using yb::TF_RIREKI;
+using yb::HistoryDialog;
 
 std::string docPath(int i)
 {
@@ -56,10 +56,10 @@ protected:
     yb::HistorySlot slot(int n) const { return yb::readSlot(yb::IniFile(iniPath_), n); }
 
     // Runs the command with `work` done inside the modal run.
-    bool run(std::function<void(TF_RIREKI&)> work)
+    bool run(std::function<void(HistoryDialog&)> work)
     {
         ui_.answerExec([work](QDialog* d) {
-            auto* dialog = qobject_cast<TF_RIREKI*>(d);
+            auto* dialog = qobject_cast<HistoryDialog*>(d);
             EXPECT_NE(dialog, nullptr);
             if (dialog)
                 work(*dialog);
@@ -68,7 +68,7 @@ protected:
         return yb::runHistoryDeletion(iniPath_, ui_, &owner_);
     }
 
-    static void tick(TF_RIREKI& d, int line) { d.CK_LBOX->item(line)->setCheckState(Qt::Checked); }
+    static void tick(HistoryDialog& d, int line) { d.historyList->item(line)->setCheckState(Qt::Checked); }
 
     static void pressKey(QWidget* target, int key)
     {
@@ -95,16 +95,16 @@ TEST_F(HistoryDialogTest, ShowsTheHistoryAsShortenedUncheckedLines)
         ini.updateFile();
     }
 
-    run([&](TF_RIREKI& d) {
+    run([&](HistoryDialog& d) {
         EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(d.CK_LBOX->count(), 2);
-        EXPECT_EQ(d.CK_LBOX->item(0)->text(), QString::fromStdString(docPath(0)));
-        EXPECT_EQ(d.CK_LBOX->item(1)->text(),
+        ASSERT_EQ(d.historyList->count(), 2);
+        EXPECT_EQ(d.historyList->item(0)->text(), QString::fromStdString(docPath(0)));
+        EXPECT_EQ(d.historyList->item(1)->text(),
                   QStringLiteral("/.../二〇〇四年/議事録/notes.txt"));
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(d.CK_LBOX->item(i)->checkState(), Qt::Unchecked);
-            EXPECT_TRUE(d.CK_LBOX->item(i)->flags() & Qt::ItemIsUserCheckable);
-            EXPECT_EQ(d.CK_LBOX->visualItemRect(d.CK_LBOX->item(i)).height(), 15);
+            EXPECT_EQ(d.historyList->item(i)->checkState(), Qt::Unchecked);
+            EXPECT_TRUE(d.historyList->item(i)->flags() & Qt::ItemIsUserCheckable);
+            EXPECT_EQ(d.historyList->visualItemRect(d.historyList->item(i)).height(), 15);
         }
     });
     // The full path stays in the file.
@@ -114,39 +114,39 @@ TEST_F(HistoryDialogTest, ShowsTheHistoryAsShortenedUncheckedLines)
 TEST_F(HistoryDialogTest, LayoutCaptionsAndKeys)
 {
     writeHistory(1);
-    TF_RIREKI d(iniPath_, ui_, &owner_);
+    HistoryDialog d(iniPath_, ui_, &owner_);
 
     EXPECT_EQ(d.windowTitle(), QStringLiteral("ファイル履歴の削除"));
     EXPECT_EQ(d.size(), QSize(356, 213));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     const QPoint offCentre = d.geometry().center() - d.screen()->geometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
-    EXPECT_EQ(d.CK_LBOX->geometry(), QRect(8, 8, 337, 161));
-    EXPECT_EQ(d.CK_LBOX->font().pixelSize(), 15);
-    EXPECT_EQ(d.CK_LBOX->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(d.historyList->geometry(), QRect(8, 8, 337, 161));
+    EXPECT_EQ(d.historyList->font().pixelSize(), 15);
+    EXPECT_EQ(d.historyList->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
 
     struct Button { QPushButton* b; QString text; QRect rect; };
     const std::vector<Button> buttons = {
-        {d.BTN_ALL, QStringLiteral("全削除"), QRect(62, 180, 75, 25)},
-        {d.OKBtn, QStringLiteral("削除"), QRect(143, 180, 75, 25)},
-        {d.CancelBtn, QStringLiteral("キャンセル"), QRect(223, 180, 75, 25)},
+        {d.deleteAllButton, QStringLiteral("全削除"), QRect(62, 180, 75, 25)},
+        {d.okButton, QStringLiteral("削除"), QRect(143, 180, 75, 25)},
+        {d.cancelButton, QStringLiteral("キャンセル"), QRect(223, 180, 75, 25)},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.b->text(), b.text);
         EXPECT_EQ(b.b->geometry(), b.rect) << b.text.toStdString();
     }
-    EXPECT_TRUE(d.CancelBtn->isDefault());
-    EXPECT_FALSE(d.BTN_ALL->focusPolicy() & Qt::TabFocus);
-    EXPECT_TRUE(d.OKBtn->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(d.cancelButton->isDefault());
+    EXPECT_TRUE(d.deleteAllButton->focusPolicy() & Qt::TabFocus) << "reached with Tab, for keyboard-only use";
+    EXPECT_TRUE(d.okButton->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(HistoryDialogTest, DeletesExactlyTheTickedLines)
 {
     writeHistory(6);
-    const bool changed = run([&](TF_RIREKI& d) {
+    const bool changed = run([&](HistoryDialog& d) {
         tick(d, 1);
         tick(d, 3);
-        d.OKBtn->click();
+        d.okButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(changed);
@@ -162,12 +162,12 @@ TEST_F(HistoryDialogTest, NothingTickedWarnsAndStaysOpen)
 {
     writeHistory(3);
     ui_.answerMessage(MsgAnswer::Ok);
-    const bool changed = run([&](TF_RIREKI& d) {
-        d.OKBtn->click();
+    const bool changed = run([&](HistoryDialog& d) {
+        d.okButton->click();
         EXPECT_TRUE(d.isVisible());
         // Still usable: a later tick and 削除 work.
         tick(d, 2);
-        d.OKBtn->click();
+        d.okButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(changed);
@@ -187,9 +187,9 @@ TEST_F(HistoryDialogTest, DeleteAllAskedNoKeepsTheHistory)
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel}) {
         ui_.clearRecords();
         ui_.answerMessage(answer);
-        const bool changed = run([&](TF_RIREKI& d) {
+        const bool changed = run([&](HistoryDialog& d) {
             tick(d, 0);
-            d.BTN_ALL->click();
+            d.deleteAllButton->click();
             EXPECT_TRUE(d.isVisible());
         });
         EXPECT_FALSE(changed);
@@ -208,8 +208,8 @@ TEST_F(HistoryDialogTest, DeleteAllAnsweredYesFreesEverySlot)
 {
     writeHistory(10);
     ui_.answerMessage(MsgAnswer::Yes);
-    const bool changed = run([&](TF_RIREKI& d) {
-        d.BTN_ALL->click();
+    const bool changed = run([&](HistoryDialog& d) {
+        d.deleteAllButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(changed);
@@ -227,15 +227,15 @@ TEST_F(HistoryDialogTest, CancelEnterAndEscapeCloseWithoutChanges)
     writeHistory(3);
     const std::string before = yb::readWholeFile(iniPath_);
 
-    using Close = std::function<void(TF_RIREKI&)>;
+    using Close = std::function<void(HistoryDialog&)>;
     const std::vector<std::pair<const char*, Close>> ways = {
-        {"Cancel button", [](TF_RIREKI& d) { d.CancelBtn->click(); }},
-        {"Enter in the list", [](TF_RIREKI& d) { pressKey(d.CK_LBOX, Qt::Key_Return); }},
-        {"Escape", [](TF_RIREKI& d) { pressKey(d.CK_LBOX, Qt::Key_Escape); }},
+        {"Cancel button", [](HistoryDialog& d) { d.cancelButton->click(); }},
+        {"Enter in the list", [](HistoryDialog& d) { pressKey(d.historyList, Qt::Key_Return); }},
+        {"Escape", [](HistoryDialog& d) { pressKey(d.historyList, Qt::Key_Escape); }},
     };
     for (const auto& [label, close] : ways) {
         bool closedBy = false;
-        const bool changed = run([&](TF_RIREKI& d) {
+        const bool changed = run([&](HistoryDialog& d) {
             tick(d, 0);
             close(d);
             closedBy = !d.isVisible() && d.result() == QDialog::Rejected;
@@ -277,13 +277,13 @@ TEST_F(HistoryDialogTest, WriteFailureClosesTheDialogAndReachesTheCaller)
     writeHistory(3);
     bool closed = false;
     ui_.answerExec([&](QDialog* d) {
-        auto* dialog = qobject_cast<TF_RIREKI*>(d);
+        auto* dialog = qobject_cast<HistoryDialog*>(d);
         tick(*dialog, 1);
         // The program's folder is replaced by a plain file: the settings file
         // can no longer be written.
         fs::remove_all(appDir_);
         std::ofstream(appDir_) << "not a folder";
-        dialog->OKBtnClick();
+        dialog->deleteChecked();
         closed = !dialog->isVisible();
         return int(QDialog::Accepted);
     });

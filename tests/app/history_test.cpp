@@ -70,7 +70,7 @@ TEST(HistorySlots, TripleIsWrittenTogetherUnderOneKey)
     EXPECT_EQ(yb::readSlot(ini, 4), (HistorySlot{"C:\\b.txt", 1234567890123, 9}));
 }
 
-TEST(AddToHistory, FirstDocumentWritesEveryFreeSlot)
+TEST(recordInHistory, FirstDocumentWritesEveryFreeSlot)
 {
     IniFile ini;
     ASSERT_TRUE(yb::addToHistory(ini, "C:\\first.txt", 42, 14));
@@ -80,7 +80,7 @@ TEST(AddToHistory, FirstDocumentWritesEveryFreeSlot)
     EXPECT_EQ(yb::historyPaths(ini), std::vector<std::string>{"C:\\first.txt"});
 }
 
-TEST(AddToHistory, ElevenFilesKeepTheTenMostRecent)
+TEST(recordInHistory, ElevenFilesKeepTheTenMostRecent)
 {
     IniFile ini;
     for (int i = 0; i <= 10; ++i)
@@ -93,7 +93,7 @@ TEST(AddToHistory, ElevenFilesKeepTheTenMostRecent)
     EXPECT_EQ(yb::findSlot(ini, fileAt(0)), -1);
 }
 
-TEST(AddToHistory, ReopeningSlotFiveShiftsOnlyTheSlotsInFront)
+TEST(recordInHistory, ReopeningSlotFiveShiftsOnlyTheSlotsInFront)
 {
     IniFile ini = fullHistory();
     yb::addToHistory(ini, fileAt(5), 777, 20);
@@ -106,7 +106,7 @@ TEST(AddToHistory, ReopeningSlotFiveShiftsOnlyTheSlotsInFront)
     EXPECT_EQ(allSlots(ini), expected);
 }
 
-TEST(AddToHistory, ReopeningSlotZeroOnlyUpdatesIt)
+TEST(recordInHistory, ReopeningSlotZeroOnlyUpdatesIt)
 {
     IniFile ini = fullHistory(3);
     yb::addToHistory(ini, fileAt(0), 5, 30);
@@ -116,7 +116,7 @@ TEST(AddToHistory, ReopeningSlotZeroOnlyUpdatesIt)
     EXPECT_EQ(yb::historyPaths(ini).size(), 3u);
 }
 
-TEST(AddToHistory, PathsCompareByteForByte)
+TEST(recordInHistory, PathsCompareByteForByte)
 {
     IniFile ini;
     yb::addToHistory(ini, "C:\\A.TXT", 1, 11);
@@ -134,7 +134,7 @@ TEST(AddToHistory, PathsCompareByteForByte)
               (std::vector<std::string>{upper, lower, "c:\\a.txt", "C:\\A.TXT"}));
 }
 
-TEST(AddToHistory, EmptyPathIsNoDocument)
+TEST(recordInHistory, EmptyPathIsNoDocument)
 {
     IniFile ini = fullHistory(2);
     const std::string before = ini.serialize();
@@ -291,7 +291,7 @@ TEST(HistoryCaption, ShortenedAndNeverLongerThanAMenuCanShow)
     } cases[] = {
         {"/home/a/memo.txt", "/home/a/memo.txt"},
         {"/home/user/Documents/memo/2004/nov/notes.txt", "/.../Documents/memo/2004/nov/notes.txt"},
-        {"/x/" + std::string(57, 'f'), std::string(57, 'f')},   // the name alone, as ShortenPath gives it
+        {"/x/" + std::string(57, 'f'), std::string(57, 'f')},   // the name alone, as shortenPath gives it
         {"/x/" + longName, std::string(38, 'n') + "..." + std::string(34, 'n') + ".txt"},
     };
     for (const auto& c : cases) {

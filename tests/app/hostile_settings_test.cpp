@@ -20,13 +20,13 @@ TEST_F(MainWindowTest, FileMenuOpensAndReportsAnUnreadableSettingsFileAfterItClo
     ASSERT_EQ(ui.asked(QStringLiteral("error")).size(), 1u) << "start-up reports the file";
     ui.clearRecords();
 
-    QMenu* file = win->w.MN_File;
+    QMenu* file = win->w.fileMenu;
     file->popup(win->mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();
     EXPECT_TRUE(file->isVisible());
     EXPECT_TRUE(ui.asked(QStringLiteral("error")).empty()) << "no box while the menu opens";
-    EXPECT_TRUE(file->actions().contains(win->w.MN_EXIT));
-    EXPECT_TRUE(win->w.MN_EXIT->isEnabled());
+    EXPECT_TRUE(file->actions().contains(win->w.exitItem));
+    EXPECT_TRUE(win->w.exitItem->isEnabled());
 
     file->hide();
     QApplication::processEvents();

@@ -45,12 +45,12 @@ protected:
                          withOneTrailingSeparator(path(QStringLiteral("config"))) + QStringLiteral("yamabk.ini"),
                          withOneTrailingSeparator(path(QStringLiteral("lib"))),
                          withOneTrailingSeparator(path(QStringLiteral("share")))};
-        ASSERT_TRUE(fillMissingListFiles(paths.DocDir, paths.AppDir).isEmpty());
+        ASSERT_TRUE(fillMissingListFiles(paths.docDir, paths.appDir).isEmpty());
     }
 
     void startInstalled()
     {
-        win = std::make_unique<TF_MAIN>(ui, paths, QStringList{});
+        win = std::make_unique<MainWindow>(ui, paths, QStringList{});
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
     }
@@ -68,7 +68,7 @@ protected:
 TEST_F(InstalledLayoutTest, ManualAndLibrariesFromTheirOwnFoldersReadmeFromTheDataFolder)
 {
     const QString built = sharedLibraryPath(QString::fromUtf8(YB_PLUGIN_DIR), QStringLiteral("ymweb10"));
-    const QString library = sharedLibraryPath(paths.LibraryDir, QStringLiteral("ymweb10"));
+    const QString library = sharedLibraryPath(paths.libraryDir, QStringLiteral("ymweb10"));
     ASSERT_TRUE(QFile::copy(built, library));
     startInstalled();
 
@@ -79,7 +79,7 @@ TEST_F(InstalledLayoutTest, ManualAndLibrariesFromTheirOwnFoldersReadmeFromTheDa
         ModalScript::close(w);
     }};
     ui.answerRealLibrary();
-    win->w.MN_HELP->trigger();
+    win->w.manualItem->trigger();
     EXPECT_EQ(script.stepsLeft(), 0u);
     const auto loads = ui.asked(QStringLiteral("loadLibrary"));
     ASSERT_EQ(loads.size(), 1u);
@@ -87,10 +87,10 @@ TEST_F(InstalledLayoutTest, ManualAndLibrariesFromTheirOwnFoldersReadmeFromTheDa
     EXPECT_TRUE(shown.contains(QStringLiteral("Yamabuki 説明書"))) << shown.toStdString();
 
     ui.answerOpenExternally(true);
-    win->w.MN_README->trigger();
+    win->w.readmeItem->trigger();
     const auto opened = ui.asked(QStringLiteral("openExternally"));
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].text, paths.DocDir + QStringLiteral("readme09.txt"));
+    EXPECT_EQ(opened[0].text, paths.docDir + QStringLiteral("readme09.txt"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(ui.unexpected().empty());
 }
@@ -99,11 +99,11 @@ TEST_F(InstalledLayoutTest, SettingsAndListsGoToTheConfigurationFolderOnly)
 {
     const QStringList shared = filesIn("share");
     startInstalled();
-    win->w.CBO_SEEK->setEditText(QStringLiteral("needle"));
-    win->w.BTN_SEEK_DOWN->click();
+    win->w.searchField->setEditText(QStringLiteral("needle"));
+    win->w.searchDownButton->click();
     EXPECT_TRUE(closeWindow());
     win.reset();
-    EXPECT_TRUE(QFile::exists(paths.IniPath));
+    EXPECT_TRUE(QFile::exists(paths.iniPath));
     EXPECT_EQ(readBytes(QStringLiteral("config/ymbkseek.txt")), "needle\r\n");
     EXPECT_EQ(filesIn("share"), shared);
     EXPECT_TRUE(filesIn("lib").isEmpty());
@@ -117,21 +117,21 @@ TEST_F(InstalledLayoutTest, TheProgramsOwnFolderIsTheConfigurationFolder)
     // data folder is not the program's own folder in that sense (copying
     // there fails as any folder that cannot be written does).
     ui.answerMessage(MsgAnswer::Ok);
-    ui.answerFolder(paths.AppDir);
+    ui.answerFolder(paths.appDir);
     ui.answerMessage(MsgAnswer::Ok);
     // The import's folder picker is told the configuration folder.
     ui.answerMessage(MsgAnswer::Yes);
     ui.answerLibrary({{plugin::PickerExport, exportOf(&fakeFolDlgDisp)}});
-    runMojiregi([&](TF_MOJIREGI& m) {
-        click(m.BTN_BACKUP);
-        click(m.BTN_IMPORT);
+    runMojiregi([&](CharRegistrationDialog& m) {
+        click(m.backupButton);
+        click(m.importButton);
     });
     const QStringList shown = messages();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[1], refusal);
     ASSERT_EQ(pickerOwnFolders.size(), 1u);
-    EXPECT_EQ(pickerOwnFolders[0], toSjis(paths.AppDir));
+    EXPECT_EQ(pickerOwnFolders[0], toSjis(paths.appDir));
     const auto loads = ui.asked(QStringLiteral("loadLibrary"));
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].text, sharedLibraryPath(paths.LibraryDir, QStringLiteral("ymfol1")));
+    EXPECT_EQ(loads[0].text, sharedLibraryPath(paths.libraryDir, QStringLiteral("ymfol1")));
 }

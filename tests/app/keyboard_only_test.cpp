@@ -58,10 +58,10 @@ class KeyboardOnlyTest : public SettingsDialogsTest {};
 TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheEnvironmentDialogInReadingOrder)
 {
     start();
-    runKankyo([&](TF_KANKYO& k) {
-        click(k.RADIO_TAB->button(0)); // the spaces count is enabled with it
-        click(k.RADIO_BUNSYO->button(0));
-        EXPECT_EQ(tabWalk(k.RADIO_TAB->button(0)),
+    runKankyo([&](EnvironmentDialog& k) {
+        click(k.tabKeyOption->button(0)); // the spaces count is enabled with it
+        click(k.backupOption->button(0));
+        EXPECT_EQ(tabWalk(k.tabKeyOption->button(0)),
                   (QStringList{QStringLiteral("半角空白"), QStringLiteral("UpDown1"), QStringLiteral("する"),
                                QStringLiteral("EDT_PATH"), QStringLiteral("BTN_FOL_SANSYO"), QStringLiteral("BTN_DOC"),
                                QStringLiteral("単語登録(24ヶ)"), QStringLiteral("TXT_MOJI_EDIT"),
@@ -78,24 +78,24 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheOtherDialogsInReadingOrder)
     start({path("a.txt")});
     {
         SCOPED_TRACE("character registration");
-        runMojiregi([&](TF_MOJIREGI& m) {
+        runMojiregi([&](CharRegistrationDialog& m) {
             // List １ or ２: one stop, on the chosen one; the arrows choose.
-            EXPECT_EQ(tabWalk(m.LST_MOJI),
+            EXPECT_EQ(tabWalk(m.catalogueList),
                       (QStringList{QStringLiteral("LST_MOJI"), QStringLiteral("LST_SENTAKU"), QStringLiteral("SPD_FILE1"),
                                    QStringLiteral("ListBox1"), QStringLiteral("BTN_DEL"),
                                    QStringLiteral("SPD_L_UP"), QStringLiteral("SPD_L_DOWN"), QStringLiteral("BTN_SAVE"),
                                    QStringLiteral("EDT_KANJI"), QStringLiteral("BTN_KANTOU"), QStringLiteral("BTN_BACKUP"),
                                    QStringLiteral("BTN_IMPORT"), QStringLiteral("BTN_CLOSE")}));
-            m.SPD_FILE1->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(m.SPD_FILE1, Qt::Key_Down);
-            EXPECT_EQ(QApplication::focusWidget(), m.SPD_FILE2);
-            if (!m.SPD_FILE2->isChecked())
-                QTest::keyClick(m.SPD_FILE2, Qt::Key_Space);
-            EXPECT_TRUE(m.SPD_FILE2->isChecked());
+            m.list1Button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m.list1Button, Qt::Key_Down);
+            EXPECT_EQ(QApplication::focusWidget(), m.list2Button);
+            if (!m.list2Button->isChecked())
+                QTest::keyClick(m.list2Button, Qt::Key_Space);
+            EXPECT_TRUE(m.list2Button->isChecked());
             // Tab comes back into the group on the chosen list now.
-            m.LST_SENTAKU->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(m.LST_SENTAKU, Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), m.SPD_FILE2);
+            m.sectionList->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m.sectionList, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), m.list2Button);
         });
     }
     {
@@ -106,7 +106,7 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheOtherDialogsInReadingOrder)
             walked = tabWalk(d->findChild<QWidget*>(QStringLiteral("CK_LBOX")));
             return int(QDialog::Rejected);
         });
-        win->w.MN_FILE_CLR->trigger();
+        win->w.clearFileHistoryItem->trigger();
         EXPECT_EQ(walked, (QStringList{QStringLiteral("CK_LBOX"), QStringLiteral("BTN_ALL"), QStringLiteral("OKBtn"),
                                        QStringLiteral("CancelBtn")}));
     }
@@ -118,7 +118,7 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheOtherDialogsInReadingOrder)
             walked = tabWalk(d->findChild<QWidget*>(QStringLiteral("CHK_FLNM")));
             return int(QDialog::Rejected);
         });
-        win->w.BTN_PRN_SET->click();
+        win->w.printSettingsButton->click();
         ASSERT_FALSE(walked.isEmpty());
         EXPECT_EQ(walked.front(), QStringLiteral("CHK_FLNM"));
         EXPECT_EQ(walked.mid(walked.size() - 2), (QStringList{QStringLiteral("BTN_HELP"), QStringLiteral("BTN_CLOSE")}));
@@ -132,32 +132,32 @@ TEST_F(KeyboardOnlyTest, TheEnvironmentListIsWorkedWithTheKeysAlone)
 {
     writeBytes("ymbktang.txt", u8sj("一つ目") + "\r\n" + u8sj("二つ目") + "\r\n" + u8sj("三つ目") + "\r\n");
     start();
-    runKankyo([&](TF_KANKYO& k) {
+    runKankyo([&](EnvironmentDialog& k) {
         // From the input box, Tab to the list, then Down chooses an entry.
         k.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&k));
         QApplication::processEvents(); // the activation reaches the widgets
-        k.TXT_MOJI_EDIT->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), k.TXT_MOJI_EDIT) << label(QApplication::focusWidget()).toStdString();
-        QTest::keyClick(k.TXT_MOJI_EDIT, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), k.ListBox1) << label(QApplication::focusWidget()).toStdString();
-        QTest::keyClick(k.ListBox1, Qt::Key_Down);
-        if (k.ListBox1->currentRow() == 0) // the first Down makes the first row current
-            QTest::keyClick(k.ListBox1, Qt::Key_Down);
-        ASSERT_EQ(k.ListBox1->currentRow(), 1);
-        EXPECT_EQ(k.TXT_MOJI_EDIT->text(), QStringLiteral("二つ目"));
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("2 番目"));
+        k.entryEdit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), k.entryEdit) << label(QApplication::focusWidget()).toStdString();
+        QTest::keyClick(k.entryEdit, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), k.entryList) << label(QApplication::focusWidget()).toStdString();
+        QTest::keyClick(k.entryList, Qt::Key_Down);
+        if (k.entryList->currentRow() == 0) // the first Down makes the first row current
+            QTest::keyClick(k.entryList, Qt::Key_Down);
+        ASSERT_EQ(k.entryList->currentRow(), 1);
+        EXPECT_EQ(k.entryEdit->text(), QStringLiteral("二つ目"));
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("2 番目"));
         // Tab on to ↓ and press it with Space: the entry moves down.
-        for (int i = 0; i < 5 && QApplication::focusWidget() != k.SPD_L_DOWN; ++i)
+        for (int i = 0; i < 5 && QApplication::focusWidget() != k.moveDownButton; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), k.SPD_L_DOWN);
-        QTest::keyClick(k.SPD_L_DOWN, Qt::Key_Space);
-        EXPECT_EQ(texts(k.ListBox1), (QStringList{QStringLiteral("一つ目"), QStringLiteral("三つ目"), QStringLiteral("二つ目")}));
-        EXPECT_EQ(k.LB_BANME->text(), QStringLiteral("3 番目"));
+        ASSERT_EQ(QApplication::focusWidget(), k.moveDownButton);
+        QTest::keyClick(k.moveDownButton, Qt::Key_Space);
+        EXPECT_EQ(texts(k.entryList), (QStringList{QStringLiteral("一つ目"), QStringLiteral("三つ目"), QStringLiteral("二つ目")}));
+        EXPECT_EQ(k.entryNumberLabel->text(), QStringLiteral("3 番目"));
         // And ヘルプ answers Space too.
-        for (int i = 0; i < 10 && QApplication::focusWidget() != k.BTN_HELP; ++i)
+        for (int i = 0; i < 10 && QApplication::focusWidget() != k.helpButton; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), k.BTN_HELP);
+        EXPECT_EQ(QApplication::focusWidget(), k.helpButton);
     });
 }
 
@@ -166,8 +166,8 @@ TEST_F(KeyboardOnlyTest, EnterInTheBulkSearchListJumpsAsADoubleClickDoes)
     writeBytes("hits.txt", "one hit\r\nnone\r\ntwo hit\r\nthree hit\r\n");
     start({path("hits.txt")});
     ui.answerInputQuery(QStringLiteral("hit"));
-    win->w.MN_IKKATSU_KENSAKU->trigger();
-    auto* list = qobject_cast<ResultList*>(win->w.PageScroller1->stripChild());
+    win->w.bulkSearchMatchingCaseItem->trigger();
+    auto* list = qobject_cast<ResultList*>(win->w.paletteStrip->stripChild());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->model()->rowCount(), 3);
     // Tab reaches the list; the keys choose the third hit.
@@ -188,7 +188,7 @@ TEST_F(KeyboardOnlyTest, EscClosesThePrintPreview)
 {
     writeBytes("page.txt", "a page\r\n");
     start({path("page.txt")});
-    win->w.TOOL_PRTVIEW->click();
+    win->w.previewButton->click();
     QPointer<ReportPreviewWindow> preview = win->printing().preview();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview));

@@ -96,7 +96,7 @@ protected:
     }
 
     // A key typed into the editor while the command runs.
-    static bool typeX(SjisEdit* editor)
+    static bool typeX(EditorView* editor)
     {
         QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
         return true;
@@ -111,9 +111,9 @@ protected:
             text += "a;\r\n";
         ed()->setText(text);
         ed()->setSelStart(0);
-        ReplaceDialog* dialog = win->replace().ReplaceDialog1;
+        ReplaceDialog* dialog = win->replace().replaceDialog;
         dialog->setFindBytes("a");
-        dialog->TXT_REPLACE->setText(QStringLiteral("bb"));
+        dialog->replaceEdit->setText(QStringLiteral("bb"));
         return dialog;
     }
 
@@ -134,7 +134,7 @@ protected:
     QStringList listItems() const
     {
         QStringList out;
-        auto* list = qobject_cast<ResultList*>(win->w.PageScroller1->stripChild());
+        auto* list = qobject_cast<ResultList*>(win->w.paletteStrip->stripChild());
         for (int i = 0; list && i < list->results()->rowCount(); ++i)
             out << list->results()->data(list->results()->index(i)).toString();
         return out;
@@ -170,7 +170,7 @@ TEST_F(LongCommandsTest, BulkSearchShowsItsProgressBesideTheWorkingWordAndFindsT
         auto search = [&] {
             ui.answerInputQuery(c.key);
             if (c.matchCase)
-                win->w.MN_IKKATSU_KENSAKU->trigger();
+                win->w.bulkSearchMatchingCaseItem->trigger();
             else
                 QTest::keyClick(ed(), Qt::Key_F, Qt::ControlModifier);
         };
@@ -181,7 +181,7 @@ TEST_F(LongCommandsTest, BulkSearchShowsItsProgressBesideTheWorkingWordAndFindsT
 
         ed()->setSelStart(0);
         const ProgressScope::ShowAtOnce atOnce;
-        WhileRunning running(win->w.StatusBar1, [this] { return typeX(ed()); });
+        WhileRunning running(win->w.statusPanels, [this] { return typeX(ed()); });
         search();
         const QList<int> figures = running.percents(QStringLiteral("処理中"));
         EXPECT_GE(figures.size(), 3) << running.texts.join(QLatin1Char('|')).toStdString();
@@ -206,8 +206,8 @@ TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
         expected += "bb;\r\n";
     ReplaceDialog* dialog = replaceAByBbIn(kLines);
     const ProgressScope::ShowAtOnce atOnce;
-    WhileRunning running(win->w.StatusBar1, [this] { return typeX(ed()); });
-    QTest::mouseClick(dialog->BTN_REPLACE_ALL, Qt::LeftButton);
+    WhileRunning running(win->w.statusPanels, [this] { return typeX(ed()); });
+    QTest::mouseClick(dialog->replaceAllButton, Qt::LeftButton);
     const QList<int> figures = running.percents(QStringLiteral("置換中"));
     EXPECT_GE(figures.size(), 10);
     EXPECT_TRUE(rising(figures));
@@ -230,13 +230,13 @@ TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
     const ProgressScope::ShowAtOnce atOnce;
     // Esc once the run has found something, and the display is up. (The
     // replacements go in together at the end, as one undo step.)
-    WhileRunning running(win->w.StatusBar1, [this] {
+    WhileRunning running(win->w.statusPanels, [this] {
         if (!panel(4).startsWith(QStringLiteral("置換中 ")) || panel(4) == QStringLiteral("置換中 0%"))
             return false;
         QTest::keyClick(ed(), Qt::Key_Escape);
         return true;
     });
-    QTest::mouseClick(dialog->BTN_REPLACE_ALL, Qt::LeftButton);
+    QTest::mouseClick(dialog->replaceAllButton, Qt::LeftButton);
     ASSERT_TRUE(win->replace().lastStopped());
     const int64_t n = win->replace().lastCount();
     ASSERT_GT(n, 0);
@@ -259,12 +259,12 @@ TEST_F(LongCommandsTest, UpwardAndDownwardSearchesShowTheirProgress)
     text += "target\r\n";
     ed()->setText(text);
     const auto last = int64_t(text.size() - 8);
-    win->w.CBO_SEEK->setEditText(QStringLiteral("target"));
+    win->w.searchField->setEditText(QStringLiteral("target"));
     const ProgressScope::ShowAtOnce atOnce;
     {
         ed()->setSelStart(8);
-        WhileRunning running(win->w.StatusBar1);
-        win->w.BTN_SEEK_DOWN->click();
+        WhileRunning running(win->w.statusPanels);
+        win->w.searchDownButton->click();
         EXPECT_GE(running.percents(QStringLiteral("検索中")).size(), 2);
         EXPECT_TRUE(rising(running.percents(QStringLiteral("検索中"))));
         EXPECT_TRUE(running.hourglass);
@@ -272,8 +272,8 @@ TEST_F(LongCommandsTest, UpwardAndDownwardSearchesShowTheirProgress)
     }
     {
         ed()->setSelStart(last);
-        WhileRunning running(win->w.StatusBar1);
-        win->w.BTN_SEEK_UP->click();
+        WhileRunning running(win->w.statusPanels);
+        win->w.searchUpButton->click();
         EXPECT_GE(running.percents(QStringLiteral("検索中")).size(), 3);
         EXPECT_TRUE(rising(running.percents(QStringLiteral("検索中"))));
         EXPECT_TRUE(running.hourglass);
@@ -295,7 +295,7 @@ TEST_F(LongCommandsTest, TagColouringShowsItsProgressBesideTheWorkingWordAndColo
     ASSERT_NE(colours(), painted);
 
     const ProgressScope::ShowAtOnce atOnce;
-    WhileRunning running(win->w.StatusBar1, [this] { return typeX(ed()); });
+    WhileRunning running(win->w.statusPanels, [this] { return typeX(ed()); });
     QTest::keyClick(ed(), Qt::Key_T, Qt::ControlModifier);
     // The text is read a megabyte at a time.
     const auto length = int64_t(text.size());
@@ -313,7 +313,7 @@ TEST_F(LongCommandsTest, ReportPrintAndPreviewShowTheirProgressAndPrintTheSame)
     const QStringList words = wordsOfPdf(printReport(QStringLiteral("plain.pdf")));
     const ProgressScope::ShowAtOnce atOnce;
     {
-        WhileRunning running(win->w.StatusBar1);
+        WhileRunning running(win->w.statusPanels);
         EXPECT_EQ(wordsOfPdf(printReport(QStringLiteral("shown.pdf"))), words);
         EXPECT_TRUE(rising(running.percents(QStringLiteral("印刷準備中"))));
         const QList<int> printed = running.percents(QStringLiteral("印刷中"));
@@ -324,8 +324,8 @@ TEST_F(LongCommandsTest, ReportPrintAndPreviewShowTheirProgressAndPrintTheSame)
     }
     EXPECT_EQ(panel(4), QString()) << "the panel's text comes back";
     {
-        WhileRunning running(win->w.StatusBar1);
-        win->w.TOOL_PRTVIEW->click();
+        WhileRunning running(win->w.statusPanels);
+        win->w.previewButton->click();
         EXPECT_FALSE(running.percents(QStringLiteral("印刷準備中")).isEmpty());
         EXPECT_TRUE(running.hourglass);
     }
@@ -346,16 +346,16 @@ TEST_F(LongCommandsTest, PlainPrintShowsItsProgressAndPrintsTheSame)
             return true;
         });
         ui.answerExec([](QDialog* d) {
-            qobject_cast<TF_PRNSET2*>(d)->BTN_SET->click();
+            qobject_cast<PrintNoticeDialog*>(d)->setupButton->click();
             return int(QDialog::Accepted);
         });
-        win->w.MN_PRINT->trigger();
+        win->w.printItem->trigger();
         return wordsOfPdf(pdf);
     };
     const QStringList words = printPlain(QStringLiteral("plain.pdf"));
     ASSERT_FALSE(words.isEmpty());
     const ProgressScope::ShowAtOnce atOnce;
-    WhileRunning running(win->w.StatusBar1);
+    WhileRunning running(win->w.statusPanels);
     EXPECT_EQ(printPlain(QStringLiteral("shown.pdf")), words);
     const QList<int> printed = running.percents(QStringLiteral("印刷中"));
     EXPECT_GE(printed.size(), 3);
@@ -377,12 +377,12 @@ TEST_F(LongCommandsTest, BlockIndentOfALargeSelection)
     indented += "  end";
     ed()->setText(text);
     ed()->selectAll();
-    win->w.MN_INDE->trigger();
+    win->w.indentItem->trigger();
     EXPECT_EQ(ed()->text(), indented);
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), int64_t(indented.size()));
-    win->w.MN_UNINDE->trigger();
-    win->w.MN_UNINDE->trigger();
+    win->w.unindentItem->trigger();
+    win->w.unindentItem->trigger();
     std::string expected;
     for (int i = 0; i < 100000; ++i)
         expected += "x" + std::to_string(i) + (i % 3 ? "\r\n" : "\n");

@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "platform/folder_chooser.h"
 #include "common/qt_sjis.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/fonts.h"
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
@@ -64,9 +64,9 @@ protected:
         return std::string(b.constData(), size_t(b.size()));
     }
 
-    TF_MAIN& start(const QStringList& args = {})
+    MainWindow& start(const QStringList& args = {})
     {
-        win = std::make_unique<TF_MAIN>(ui, dir.path(), args);
+        win = std::make_unique<MainWindow>(ui, dir.path(), args);
         win->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
         return *win;
@@ -75,8 +75,8 @@ protected:
     // Asks the window to close as the close box does; true when it closed.
     bool closeWindow() { return win->close(); }
 
-    SjisEdit* ed() const { return win->editor(); }
-    QString panel(int i) const { return win->w.StatusBar1->panelText(i); }
+    EditorView* ed() const { return win->editor(); }
+    QString panel(int i) const { return win->w.statusPanels->panelText(i); }
 
     // Types text key by key; characters without a key of their own (kana,
     // kanji) arrive as key events carrying the text, as a keyboard layout
@@ -94,7 +94,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedUi ui;
-    std::unique_ptr<TF_MAIN> win;
+    std::unique_ptr<MainWindow> win;
 };
 
 } // namespace yb::testing

@@ -33,24 +33,24 @@ IniFile readIni(const QString& path) { return IniFile(std::filesystem::path(path
 
 TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(24, 24));
     EXPECT_EQ(w.frameGeometry().size(), QSize(692, 470));
     EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 11);
     EXPECT_EQ(QFontInfo(ed()->defaultFont()).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(w.w.UD_FS->position(), 11);
-    EXPECT_EQ(w.fonts().FontSizeNow, 11);
-    EXPECT_TRUE(w.w.MN_AT_INDE->isChecked());
-    EXPECT_FALSE(w.w.MN_BYTESP_INS->isChecked());
-    EXPECT_FALSE(w.w.MN_WORDWRAP->isChecked());
-    EXPECT_FALSE(w.w.Image1->isHidden());
+    EXPECT_EQ(w.w.sizeStep->position(), 11);
+    EXPECT_EQ(w.fonts().fontSizeNow, 11);
+    EXPECT_TRUE(w.w.autoIndent->isChecked());
+    EXPECT_FALSE(w.w.byteSpaces->isChecked());
+    EXPECT_FALSE(w.w.wordWrap->isChecked());
+    EXPECT_FALSE(w.w.gutter->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
     EXPECT_EQ(w.taskBarCaption(), QStringLiteral("Yamabuki"));
     EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
-    EXPECT_EQ(w.document().OpenDialog1.fileName, QStringLiteral("*.txt"));
-    EXPECT_EQ(w.document().SaveDialog1.fileName, QStringLiteral("*.txt"));
-    EXPECT_EQ(w.paths().AppDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    EXPECT_EQ(w.document().openDialog.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.document().saveDialog.fileName, QStringLiteral("*.txt"));
+    EXPECT_EQ(w.paths().appDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
     EXPECT_TRUE(ui.unexpected().empty());
     EXPECT_FALSE(QFile::exists(path("yamabk.ini")));
 
@@ -68,10 +68,10 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_TRUE(ini.readBool("SETTEI", "ImageVis", false));
 
     // What was written reads back the same.
-    TF_MAIN& again = start();
+    MainWindow& again = start();
     EXPECT_EQ(again.frameGeometry(), QRect(24, 24, 692, 470));
     EXPECT_EQ(again.editor()->defaultFont().pointSize(), 11);
-    EXPECT_TRUE(again.w.MN_AT_INDE->isChecked());
+    EXPECT_TRUE(again.w.autoIndent->isChecked());
 }
 
 TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
@@ -92,18 +92,18 @@ TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
                                   "[font]\r\n"
                                   "NAME=ＭＳ ゴシック\r\n"
                                   "size=14\r\n"));
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     EXPECT_EQ(w.frameGeometry(), QRect(10, 32, 512, 470));
-    EXPECT_FALSE(w.w.Image1->isHidden()) << "a word reads as the default, shown";
-    EXPECT_TRUE(w.w.MN_WORDWRAP->isChecked());
+    EXPECT_FALSE(w.w.gutter->isHidden()) << "a word reads as the default, shown";
+    EXPECT_TRUE(w.w.wordWrap->isChecked());
     EXPECT_TRUE(ed()->wordWrap());
-    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
-    EXPECT_TRUE(w.w.MN_BYTESP_INS->isEnabled()) << "only the auto-indent command greys it";
-    EXPECT_EQ(w.settings().TabCnt, 4) << "an empty value reads as the default integer";
-    EXPECT_EQ(w.settings().ByteIns, 3);
+    EXPECT_FALSE(w.w.autoIndent->isChecked());
+    EXPECT_TRUE(w.w.byteSpaces->isEnabled()) << "only the auto-indent command greys it";
+    EXPECT_EQ(w.settings().tabWidth, 4) << "an empty value reads as the default integer";
+    EXPECT_EQ(w.settings().indentSpaces, 3);
     EXPECT_EQ(ed()->defaultFont().family(), QStringLiteral("ＭＳ ゴシック"));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 14);
-    EXPECT_EQ(w.w.UD_FS->position(), 14);
+    EXPECT_EQ(w.w.sizeStep->position(), 14);
 
     ASSERT_TRUE(closeWindow());
     // The file keeps its sections and keys in their order; nothing is deleted.
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
 TEST_F(MainWindowTest, ClosingMaximizedKeepsTheLastNormalSize)
 {
     writeBytes("yamabk.ini", "[Form]\r\nLEFT=30\r\nTOP=40\r\nWIDTH=500\r\nHEIGHT=400\r\n\r\n");
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     w.showMaximized();
     QTest::qWait(50);
     ASSERT_TRUE(w.isMaximized());
@@ -132,16 +132,16 @@ TEST_F(MainWindowTest, ClosingMaximizedKeepsTheLastNormalSize)
 TEST_F(MainWindowTest, SearchHistoryIsWrittenOnlyWhenASearchRan)
 {
     writeBytes("ymbkseek.txt", u8sj("検索\r\nabc\r\n"));
-    TF_MAIN& w = start();
-    ASSERT_EQ(w.w.CBO_SEEK->count(), 2);
-    EXPECT_EQ(w.w.CBO_SEEK->itemText(0), QStringLiteral("検索"));
+    MainWindow& w = start();
+    ASSERT_EQ(w.w.searchField->count(), 2);
+    EXPECT_EQ(w.w.searchField->itemText(0), QStringLiteral("検索"));
     writeBytes("ymbkseek.txt", "marker\r\n");
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "marker\r\n");
 
-    TF_MAIN& again = start();
-    again.w.CBO_SEEK->insertItem(0, QStringLiteral("新しい"));
-    again.searchBox().SearchHistoryDirty = true;
+    MainWindow& again = start();
+    again.w.searchField->insertItem(0, QStringLiteral("新しい"));
+    again.searchBox().searchHistoryDirty = true;
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), u8sj("新しい\r\nmarker\r\n"));
 }
@@ -150,14 +150,14 @@ TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
 {
     QFile::remove(path("ymbkext.txt"));
     writeBytes("doc.txt", u8sj("本文\r\n"));
-    TF_MAIN& w = start({path("doc.txt")});
+    MainWindow& w = start({path("doc.txt")});
     ASSERT_EQ(ui.asked("error").size(), 1u);
     EXPECT_TRUE(ui.asked("error")[0].text.contains(QStringLiteral("ymbkext.txt")));
     EXPECT_TRUE(ui.asked("error")[0].text.endsWith(QStringLiteral(" は開けません")));
     EXPECT_EQ(ui.asked("error")[0].title, QStringLiteral("Yamabuki"));
     // The command-line file opened, and events flow again.
     EXPECT_EQ(w.windowTitle(), path("doc.txt"));
-    EXPECT_EQ(w.document().FileFilters.size(), 4);
+    EXPECT_EQ(w.document().fileFilters.size(), 4);
     type(QStringLiteral("x"));
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   2"));
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
 TEST_F(MainWindowTest, UnwritableSettingsAsksWhetherToCloseAnyway)
 {
     QDir(dir.path()).mkdir(QStringLiteral("yamabk.ini")); // a folder cannot be read or replaced as a file
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     ui.clearRecords();
     type(QStringLiteral("abc"));
     ed()->setModified(false);
@@ -188,22 +188,22 @@ TEST_F(MainWindowTest, NumbersOutOfRangeReadAsDefaultsAndFontSizesKeepToTheSizeS
 {
     writeBytes("yamabk.ini", "[Form]\r\nWIDTH=4294967996\r\nHEIGHT=-9999999999\r\n\r\n"
                              "[FONT]\r\nSize=500\r\n\r\n");
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     EXPECT_EQ(w.frameGeometry().size(), QSize(692, 470));
     EXPECT_EQ(ed()->defaultFont().pointSize(), 22);
-    EXPECT_EQ(w.fonts().FontSizeNow, 22);
+    EXPECT_EQ(w.fonts().fontSizeNow, 22);
 }
 
 TEST_F(MainWindowTest, AnUnwritableSearchHistoryStillLetsTheSettingsBeWritten)
 {
     QDir(dir.path()).mkdir(QStringLiteral("ymbkseek.txt.d"));
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     // A folder where the list file should be cannot be replaced by a file.
     ASSERT_TRUE(QFile::remove(path("ymbkseek.txt")));
     ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("ymbkseek.txt.d"), QStringLiteral("ymbkseek.txt")));
-    w.w.CBO_SEEK->insertItem(0, QStringLiteral("語"));
-    w.searchBox().SearchHistoryDirty = true;
-    w.w.MN_WORDWRAP->setChecked(true);
+    w.w.searchField->insertItem(0, QStringLiteral("語"));
+    w.searchBox().searchHistoryDirty = true;
+    w.w.wordWrap->setChecked(true);
     ui.answerMessage(MsgAnswer::Yes);
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(ui.asked("error").size(), 1u);
@@ -224,9 +224,9 @@ TEST_F(MainWindowTest, AFileNameWithALineBreakOpensWithoutAHistoryEntry)
 
 TEST_F(MainWindowTest, SessionEndAsksAboutChangesWritesTheSettingsAndLeavesTheWindowOpen)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     type(QStringLiteral("abc"));
-    w.w.MN_WORDWRAP->setChecked(true);
+    w.w.wordWrap->setChecked(true);
 
     ui.answerMessage(MsgAnswer::Cancel);
     EXPECT_FALSE(w.commitSession(true)) << "Cancel stops the log-off";
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, SessionEndAsksAboutChangesWritesTheSettingsAndLeavesTheWi
 
 TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     type(QStringLiteral("日本語"));
     ed()->setSelection(2, 4);
     ui.answerMessage(MsgAnswer::Cancel);
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, CommandLineArgumentsAreJoinedWithSingleSpaces)
 {
     writeBytes("a b.txt", u8sj("一行目\r\n二行目"));
     const QStringList parts = path("a b.txt").split(QLatin1Char(' '));
-    TF_MAIN& w = start(parts);
+    MainWindow& w = start(parts);
     EXPECT_EQ(w.windowTitle(), path("a b.txt"));
     EXPECT_EQ(w.taskBarCaption(), QStringLiteral("a b.txt"));
     EXPECT_EQ(ed()->text(), u8sj("一行目\r\n二行目"));
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, CommandLinePathWithTwoSpacesIsNotFound)
 {
     writeBytes("a  b.txt", "x");
     const QStringList parts = path("a  b.txt").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    TF_MAIN& w = start(parts);
+    MainWindow& w = start(parts);
     ASSERT_EQ(ui.asked("message").size(), 1u);
     EXPECT_EQ(ui.asked("message")[0].message.kind, MsgKind::Warning);
     EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("ファイル名 ") + path("a b.txt") + QStringLiteral(" は見つかりません"));
@@ -304,27 +304,27 @@ TEST_F(MainWindowTest, AnEmptyCommandLineArgumentIsAnEmptyNameNotFound)
 
 TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     ui.answerOpenExternally(true);
-    w.w.MN_README->trigger();
+    w.w.readmeItem->trigger();
     ASSERT_EQ(ui.asked("openExternally").size(), 1u);
-    EXPECT_EQ(ui.asked("openExternally")[0].text, w.paths().AppDir + QStringLiteral("readme09.txt"));
+    EXPECT_EQ(ui.asked("openExternally")[0].text, w.paths().appDir + QStringLiteral("readme09.txt"));
 
     // No program for text files: the program's own viewer shows it.
     ui.answerOpenExternally(false, QStringLiteral("no program"));
     ui.answerLibrary({{plugin::ViewerExport, exportOf(&recordViewerCall)}});
-    w.w.MN_README->trigger();
+    w.w.readmeItem->trigger();
     EXPECT_TRUE(ui.asked("error").empty());
     ASSERT_EQ(viewerCalls.size(), 1u);
-    EXPECT_EQ(viewerCalls[0].page, toSjis(w.paths().AppDir + QStringLiteral("readme09.txt")));
+    EXPECT_EQ(viewerCalls[0].page, toSjis(w.paths().appDir + QStringLiteral("readme09.txt")));
     EXPECT_EQ(viewerCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&w));
 
     QFile::remove(path("readme09.txt"));
-    w.w.MN_README->trigger();
+    w.w.readmeItem->trigger();
     ASSERT_EQ(ui.asked("message").size(), 1u);
     EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("このソフトと同じフォルダに readme09.txt が見つかりません"));
 
-    w.w.MN_POP_GUIDE->trigger();
+    w.w.popupGuideItem->trigger();
     ASSERT_EQ(ui.asked("message").size(), 2u);
     EXPECT_EQ(ui.asked("message")[1].message.kind, MsgKind::Information);
     EXPECT_EQ(ui.asked("message")[1].text, QStringLiteral("入力画面上で右クリックをするとポップアップメニューが表示されます"));
@@ -332,16 +332,16 @@ TEST_F(MainWindowTest, ReadmeOpensWithTheDesktopOrWarnsWhenMissing)
 
 TEST_F(MainWindowTest, ShortcutsReachTheirCommandsBeforeTheEditor)
 {
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     type(QStringLiteral("ab"));
     ed()->setFocus();
     QTest::keyClick(ed(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked()) << "Ctrl+I toggles auto-indent";
+    EXPECT_FALSE(w.w.autoIndent->isChecked()) << "Ctrl+I toggles auto-indent";
     EXPECT_EQ(ed()->text(), "ab");
     ed()->selectAll();
     QTest::keyClick(ed(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ed()->text(), "  ab") << "Ctrl+Shift+I indents the selection";
-    EXPECT_FALSE(w.w.MN_AT_INDE->isChecked());
+    EXPECT_FALSE(w.w.autoIndent->isChecked());
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ed()->text(), "ab") << "Ctrl+Z undoes the indent, one step";
 }
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, AWindowSavedOffTheScreenOpensOnItAndClosesWithItsRealGeom
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     writeBytes("yamabk.ini", "[Form]\r\nLEFT=30000\r\nTOP=-4000\r\nWIDTH=0x7fffffff\r\nHEIGHT=300\r\n");
-    TF_MAIN& w = start();
+    MainWindow& w = start();
     const QRect frame = w.frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << "opened where the user can reach it";
     EXPECT_EQ(frame.width(), screen.width()) << "never larger than the screen";
@@ -368,26 +368,26 @@ TEST_F(MainWindowTest, AWindowSavedOffTheScreenOpensOnItAndClosesWithItsRealGeom
 TEST_F(MainWindowTest, TheEditorHasTheKeyboardFromTheStartAndAfterOpenNewAndBoxes)
 {
     writeBytes("doc.txt", "abc");
-    TF_MAIN& w = start({path("doc.txt")});
+    MainWindow& w = start({path("doc.txt")});
     QApplication::setActiveWindow(&w);
     EXPECT_EQ(QApplication::focusWidget(), ed()) << "first keys go to the document, not the search box";
 
     // The search box took the focus; New gives it back to the document.
-    w.w.CBO_SEEK->setFocus();
-    w.w.ACT_NEW->trigger();
+    w.w.searchField->setFocus();
+    w.w.newAction->trigger();
     EXPECT_EQ(QApplication::focusWidget(), ed());
 
-    w.w.CBO_SEEK->setFocus();
+    w.w.searchField->setFocus();
     ui.answerOpenFile(path("doc.txt"));
-    w.w.ACT_OPEN->trigger();
+    w.w.openAction->trigger();
     EXPECT_EQ(QApplication::focusWidget(), ed());
 
     // A toolbar button pressed with the mouse leaves the focus where it was.
-    QTest::mouseClick(w.w.BTN_KETA, Qt::LeftButton);
-    QTest::mouseClick(w.w.BTN_SEEK_DOWN, Qt::LeftButton);
+    QTest::mouseClick(w.w.lineNumbersButton, Qt::LeftButton);
+    QTest::mouseClick(w.w.searchDownButton, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), ed());
     ui.answerMessage(MsgAnswer::Ok);
-    w.w.MN_POP_GUIDE->trigger();
+    w.w.popupGuideItem->trigger();
     EXPECT_EQ(QApplication::focusWidget(), ed());
     type(QStringLiteral("x"));
     EXPECT_EQ(ed()->selStart(), 1) << "typed into the document";

@@ -6,7 +6,7 @@
 #include "app/status_panels.h"
 #include "app/up_down.h"
 #include "editor/gutter.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/fonts.h"
 #include "sjis/sjis.h"
 
@@ -151,25 +151,25 @@ void expectMenu(QMenu* menu, const std::vector<Row>& rows)
 TEST(MainWindowUiMenus, MenuBarHoldsTheSixMenusInOrder)
 {
     Window win;
-    const QList<QAction*> top = win.w.MN_1->actions();
+    const QList<QAction*> top = win.w.menuBar->actions();
     const std::vector<std::pair<QMenu*, const char16_t*>> expected = {
-        {win.w.MN_File, u"ファイル(&F)"}, {win.w.MN_EDIT, u"編集(&E)"}, {win.w.Find1, u"検索(&S)"},
-        {win.w.Show1, u"表示(&V)"},       {win.w.Insert1, u"挿入(&I)"}, {win.w.Tool1, u"設定(&T)"},
-        {win.w.Help1, u"ヘルプ(&H)"},
+        {win.w.fileMenu, u"ファイル(&F)"}, {win.w.editMenu, u"編集(&E)"}, {win.w.searchMenu, u"検索(&S)"},
+        {win.w.viewMenu, u"表示(&V)"},       {win.w.insertMenu, u"挿入(&I)"}, {win.w.settingsMenu, u"設定(&T)"},
+        {win.w.helpMenu, u"ヘルプ(&H)"},
     };
     ASSERT_EQ(top.size(), int(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(top[int(i)]->menu(), expected[i].first);
         EXPECT_EQ(expected[i].first->title(), QString::fromUtf16(expected[i].second));
     }
-    EXPECT_EQ(win.main.menuBar(), win.w.MN_1);
+    EXPECT_EQ(win.main.menuBar(), win.w.menuBar);
 }
 
 TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
 {
     Window win;
     auto& w = win.w;
-    expectMenu(w.MN_File, {
+    expectMenu(w.fileMenu, {
                               {"ACT_NEW", u"新規(&N)", "Ctrl+N"},
                               {"Open1", u"開く(&O)...", "Ctrl+O"},
                               {"MN_FOL_OPEN", u"フォルダを指定して開く...", ""},
@@ -182,7 +182,7 @@ TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
                               {"MN_EXIT", u"終了(&X)", ""},
                               sep("N7"),
                           });
-    expectMenu(w.MN_EDIT, {
+    expectMenu(w.editMenu, {
                               {"MN_UNDO", u"元に戻す(&U)", "Ctrl+Z"},
                               {"ACT_REDO", u"やり直し", "Ctrl+Y"},
                               sep("N5"),
@@ -199,7 +199,7 @@ TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
                               {"MN_COLOR_CL", u"色のクリア", "Ctrl+L"},
                               {"MN_WORDWRAP", u"右端で折り返す", ""},
                           });
-    expectMenu(w.Find1, {
+    expectMenu(w.searchMenu, {
                             {"MN_IKKATSU_KEN2", u"一括検索 : 区別なし(&G)...", "Ctrl+F"},
                             {"MN_IKKATSU_KENSAKU", u"一括検索 : 区別あり(&F)...", ""},
                             {"MN_REP", u"置換(&R)...", "Ctrl+R"},
@@ -209,17 +209,17 @@ TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
                             sep("N16"),
                             {"MN_COMPARE", u"文字列比較", ""},
                         });
-    expectMenu(w.Show1, {
+    expectMenu(w.viewMenu, {
                             {"MN_WWW", u"開いているファイル(保存済)をブラウザで開く", ""},
                             {"MN_POP_GUIDE", u"ポップアップメニューについて", ""},
                         });
-    expectMenu(w.Insert1, {
+    expectMenu(w.insertMenu, {
                               {"MN_YMD_HM", u"西暦日付", "Ctrl+D"},
                               {"W1", u"和暦日付", "Ctrl+W"},
                               {"T1", u"時刻(&T)", ""},
                               {"MN_IPPATU", u"一発挿入", "F5"},
                           });
-    expectMenu(w.Tool1, {
+    expectMenu(w.settingsMenu, {
                             {"MN_FONT", u"文字フォント...", ""},
                             {"MN_MOJITOU", u"文字登録...", ""},
                             sep("N33"),
@@ -231,7 +231,7 @@ TEST(MainWindowUiMenus, EveryMenuHasItsCaptionsKeysAndOrder)
                             sep("N35"),
                             {"MN_KANKYO", u"環境...", ""},
                         });
-    expectMenu(w.Help1, {
+    expectMenu(w.helpMenu, {
                             {"MN_HELP", u"HTMLヘルプ", ""},
                             {"MN_README", u"お読み下さい(readme)", ""},
                             sep("N31"),
@@ -243,7 +243,7 @@ TEST(MainWindowUiMenus, PopupMenuAndItsSubmenus)
 {
     Window win;
     auto& w = win.w;
-    const QList<QAction*> top = w.POP_EDIT->actions();
+    const QList<QAction*> top = w.editorPopup->actions();
     const std::vector<Row> rows = {
         {"POP_LINE_COPY", u"一行コピー", ""},
         {"POP_LINE_SEL", u"一行選択", ""},
@@ -277,17 +277,17 @@ TEST(MainWindowUiMenus, PopupMenuAndItsSubmenus)
         }
         EXPECT_EQ(a->shortcut(), key(rows[i].keys));
     }
-    EXPECT_EQ(top[3]->menu(), w.POP_MN_AD_COPY);
-    EXPECT_EQ(top[4]->menu(), w.N15);
-    EXPECT_EQ(top[14]->menu(), w.POP_SHIORI);
-    EXPECT_EQ(top[15]->menu(), w.POP_SHIORI_MAKE);
+    EXPECT_EQ(top[3]->menu(), w.addressMenu);
+    EXPECT_EQ(top[4]->menu(), w.paletteKindMenu);
+    EXPECT_EQ(top[14]->menu(), w.bookmarkJumpMenu);
+    EXPECT_EQ(top[15]->menu(), w.bookmarkSetMenu);
 
-    expectMenu(w.POP_MN_AD_COPY, {
+    expectMenu(w.addressMenu, {
                                      {"POP_AD_EXE", u"ソフト起動", ""},
                                      sep("N22"),
                                      {"POP_AD_COPY", u"コピー", ""},
                                  });
-    expectMenu(w.N15, {
+    expectMenu(w.paletteKindMenu, {
                           {"N30", u"登録１", ""},
                           {"N1", u"登録２", ""},
                           {"N18", u"単語", ""},
@@ -297,14 +297,14 @@ TEST(MainWindowUiMenus, PopupMenuAndItsSubmenus)
                           {"N28", u"丸付数字", ""},
                           {"N29", u"顔", ""},
                       });
-    expectMenu(w.POP_SHIORI, {
+    expectMenu(w.bookmarkJumpMenu, {
                                  {"POP_SHIORI1", u"1.", ""},
                                  {"POP_SHIORI2", u"2.", ""},
                                  {"POP_SHIORI3", u"3.", ""},
                                  {"POP_SHIORI4", u"4.", ""},
                                  {"POP_SHIORI5", u"5.", ""},
                              });
-    expectMenu(w.POP_SHIORI_MAKE, {
+    expectMenu(w.bookmarkSetMenu, {
                                       {"POP_SHIORI1_MAKE", u"なし", ""},
                                       {"POP_SHIORI2_MAKE", u"なし", ""},
                                       {"POP_SHIORI3_MAKE", u"なし", ""},
@@ -317,14 +317,14 @@ TEST(MainWindowUiMenus, ItemsThatAreActionsShareTheActionObject)
 {
     Window win;
     auto& w = win.w;
-    EXPECT_EQ(w.N3, w.ACT_NEW);
-    EXPECT_EQ(w.Save1, w.ACT_SAVE);
-    EXPECT_EQ(w.MN_CUT, w.EditCut1);
-    EXPECT_EQ(w.Copy2, w.EditCopy1);
-    EXPECT_EQ(w.Delete1, w.EditDelete1);
-    EXPECT_EQ(w.SelectAll1, w.EditSelectAll1);
-    // Open1 has its own caption, so it is its own item that runs ACT_OPEN.
-    EXPECT_NE(w.Open1, w.ACT_OPEN);
+    EXPECT_EQ(w.newItem, w.newAction);
+    EXPECT_EQ(w.saveItem, w.saveAction);
+    EXPECT_EQ(w.cutItem, w.cutAction);
+    EXPECT_EQ(w.copyItem, w.copyAction);
+    EXPECT_EQ(w.deleteItem, w.deleteAction);
+    EXPECT_EQ(w.selectAllItem, w.selectAllAction);
+    // openItem has its own caption, so it is its own item that runs openAction.
+    EXPECT_NE(w.openItem, w.openAction);
 }
 
 TEST(MainWindowUiMenus, ActionListCaptionsHintsPicturesAndKeys)
@@ -339,16 +339,16 @@ TEST(MainWindowUiMenus, ActionListCaptionsHintsPicturesAndKeys)
         const char* keys;
     };
     const A table[] = {
-        {w.EditCut1, u"切り取り(&T)", u"切り取り", 0, "Ctrl+X"},
-        {w.EditCopy1, u"コピー(&C)", u"コピー", 1, "Ctrl+C"},
-        {w.EditDelete1, u"削除(&D)", u"削除", 4, ""},
-        {w.EditPaste1, u"貼り付け(&P)", u"貼り付け", 2, "Ctrl+V"},
-        {w.EditSelectAll1, u"すべて選択(&L)", u"すべて選択", -1, "Ctrl+A"},
-        {w.ACT_NEW, u"新規(&N)", u"新規", 5, "Ctrl+N"},
-        {w.ACT_OPEN, u"開く(&O)", u"開く", 6, "Ctrl+O"},
-        {w.ACT_SAVE, u"上書き保存(&S)", u"上書き保存", 7, "Ctrl+S"},
-        {w.ACT_UNDO, u"元に戻す(&U)", u"元に戻す", 3, "Ctrl+Z"},
-        {w.ACT_REDO, u"やり直し", nullptr, -1, "Ctrl+Y"},
+        {w.cutAction, u"切り取り(&T)", u"切り取り", 0, "Ctrl+X"},
+        {w.copyAction, u"コピー(&C)", u"コピー", 1, "Ctrl+C"},
+        {w.deleteAction, u"削除(&D)", u"削除", 4, ""},
+        {w.pasteAction, u"貼り付け(&P)", u"貼り付け", 2, "Ctrl+V"},
+        {w.selectAllAction, u"すべて選択(&L)", u"すべて選択", -1, "Ctrl+A"},
+        {w.newAction, u"新規(&N)", u"新規", 5, "Ctrl+N"},
+        {w.openAction, u"開く(&O)", u"開く", 6, "Ctrl+O"},
+        {w.saveAction, u"上書き保存(&S)", u"上書き保存", 7, "Ctrl+S"},
+        {w.undoAction, u"元に戻す(&U)", u"元に戻す", 3, "Ctrl+Z"},
+        {w.redoAction, u"やり直し", nullptr, -1, "Ctrl+Y"},
     };
     for (const A& a : table) {
         SCOPED_TRACE(a.action->objectName().toStdString());
@@ -369,18 +369,18 @@ TEST(MainWindowUiMenus, MainMenuShowsNoPicturesPopupShowsImageList)
 {
     Window win;
     auto& w = win.w;
-    for (QMenu* m : {w.MN_File, w.MN_EDIT, w.Find1, w.Show1, w.Insert1, w.Tool1, w.Help1})
+    for (QMenu* m : {w.fileMenu, w.editMenu, w.searchMenu, w.viewMenu, w.insertMenu, w.settingsMenu, w.helpMenu})
         for (QAction* a : m->actions())
             EXPECT_TRUE(a->icon().isNull() || !a->isIconVisibleInMenu()) << a->objectName().toStdString();
 
     const std::pair<QAction*, int> pictures[] = {
-        {w.Undo1, 3}, {w.Cut1, 0}, {w.Copy1, 1}, {w.Paste1, 2}, {w.Delete2, 4},
+        {w.popupUndoItem, 3}, {w.popupCutItem, 0}, {w.popupCopyItem, 1}, {w.popupPasteItem, 2}, {w.popupDeleteItem, 4},
     };
     for (auto [a, image] : pictures) {
         EXPECT_TRUE(sameImage(a->icon(), image)) << a->objectName().toStdString();
         EXPECT_TRUE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
     }
-    EXPECT_TRUE(w.A1->icon().isNull());
+    EXPECT_TRUE(w.popupSelectAllItem->icon().isNull());
 }
 
 TEST(MainWindowUiMenus, TagsCheckItemsAndHints)
@@ -388,12 +388,12 @@ TEST(MainWindowUiMenus, TagsCheckItemsAndHints)
     Window win;
     auto& w = win.w;
     const std::pair<QObject*, int> tags[] = {
-        {w.TOOL_PRINT, 100}, {w.TOOL_PRTVIEW, 200}, {w.BTN_KAO, 6},     {w.BTN_SUUJI, 1},  {w.BTN_KEISEN, 2},
-        {w.BTN_KIGO1, 3},    {w.BTN_KIGO2, 4},      {w.BTN_TANGO, 7},   {w.BTN_TOU1, 8},   {w.BTN_TOU2, 9},
-        {w.MN_YMD_HM, 0},    {w.W1, 1},             {w.T1, 2},          {w.POP_AD_EXE, 200}, {w.POP_AD_COPY, 100},
-        {w.N30, 8},          {w.N1, 9},             {w.N18, 7},         {w.N25, 3},        {w.POP_KIGO2, 4},
-        {w.N27, 2},          {w.N28, 1},            {w.N29, 6},         {w.POP_SHIORI1, 201}, {w.POP_SHIORI5, 205},
-        {w.POP_SHIORI1_MAKE, 101}, {w.POP_SHIORI3_MAKE, 103}, {w.POP_SHIORI5_MAKE, 105},
+        {w.printButton, 100}, {w.previewButton, 200}, {w.faceMarksButton, 6},     {w.circledNumbersButton, 1},  {w.boxDrawingButton, 2},
+        {w.symbols1Button, 3},    {w.symbols2Button, 4},      {w.wordsButton, 7},   {w.registered1Button, 8},   {w.registered2Button, 9},
+        {w.westernDateItem, 0},    {w.japaneseDateItem, 1},             {w.timeItem, 2},          {w.openAddressItem, 200}, {w.copyAddressItem, 100},
+        {w.registered1Item, 8},          {w.registered2Item, 9},             {w.wordsItem, 7},         {w.symbols1Item, 3},        {w.symbols2Item, 4},
+        {w.boxDrawingItem, 2},          {w.circledNumbersItem, 1},            {w.faceMarksItem, 6},         {w.jumpToBookmark1Item, 201}, {w.jumpToBookmark5Item, 205},
+        {w.setBookmark1Item, 101}, {w.setBookmark3Item, 103}, {w.setBookmark5Item, 105},
     };
     for (auto [o, tag] : tags) {
         ASSERT_TRUE(o->property("tag").isValid()) << o->objectName().toStdString();
@@ -403,28 +403,28 @@ TEST(MainWindowUiMenus, TagsCheckItemsAndHints)
         }
     }
 
-    EXPECT_TRUE(w.MN_AT_INDE->isCheckable());
-    EXPECT_TRUE(w.MN_AT_INDE->isChecked());
-    EXPECT_TRUE(w.MN_BYTESP_INS->isCheckable());
-    EXPECT_FALSE(w.MN_BYTESP_INS->isChecked());
-    EXPECT_TRUE(w.MN_WORDWRAP->isCheckable());
-    EXPECT_FALSE(w.MN_WORDWRAP->isChecked());
+    EXPECT_TRUE(w.autoIndent->isCheckable());
+    EXPECT_TRUE(w.autoIndent->isChecked());
+    EXPECT_TRUE(w.byteSpaces->isCheckable());
+    EXPECT_FALSE(w.byteSpaces->isChecked());
+    EXPECT_TRUE(w.wordWrap->isCheckable());
+    EXPECT_FALSE(w.wordWrap->isChecked());
     // Menu items with a hint of their own, shown by their menus.
     const struct {
         QAction* item;
         QMenu* menu;
         const char16_t* hint;
     } hints[] = {
-        {w.MN_INDE, w.MN_EDIT, u"選択範囲ごと2文字分右へ"},
-        {w.MN_REP, w.Find1, u"置換"},
-        {w.MN_IKKATSU_KENSAKU, w.Find1, u"検索"},
+        {w.indentItem, w.editMenu, u"選択範囲ごと2文字分右へ"},
+        {w.replaceItem, w.searchMenu, u"置換"},
+        {w.bulkSearchMatchingCaseItem, w.searchMenu, u"検索"},
     };
     for (const auto& h : hints) {
         EXPECT_EQ(h.item->toolTip(), QString::fromUtf16(h.hint)) << h.item->objectName().toStdString();
         EXPECT_EQ(h.item->statusTip(), QString::fromUtf16(h.hint)) << h.item->objectName().toStdString();
         EXPECT_TRUE(h.menu->toolTipsVisible()) << h.item->objectName().toStdString();
     }
-    EXPECT_EQ(w.N8->text(), QStringLiteral("検索窓下方向検索（非表示）"));
+    EXPECT_EQ(w.searchDownKey->text(), QStringLiteral("検索窓下方向検索（非表示）"));
 }
 
 // ---- tool bar ---------------------------------------------------------------
@@ -442,34 +442,34 @@ TEST(MainWindowUiToolBar, ItemsInOrderWithTipsSizesAndFaces)
         int image;             // tool buttons only
     };
     const Item items[] = {
-        {w.ToolButton6, "ToolButton6", u"新規", 23, nullptr, 5},
-        {w.ToolButton7, "ToolButton7", u"開く", 23, nullptr, 6},
-        {w.ToolButton8, "ToolButton8", u"上書き保存", 23, nullptr, 7},
-        {w.ToolButton9, "ToolButton9", nullptr, 8, nullptr, -1},
-        {w.TOOL_PRINT, "TOOL_PRINT", u"印刷", 23, nullptr, 9},
-        {w.BTN_PRN_SET, "BTN_PRN_SET", u"印刷設定", 23, u"設", -1},
-        {w.TOOL_PRTVIEW, "TOOL_PRTVIEW", u"印刷プレビュー", 23, nullptr, 8},
-        {w.ToolButton10, "ToolButton10", nullptr, 5, nullptr, -1},
-        {w.ToolButton1, "ToolButton1", u"コピー", 23, nullptr, 1},
-        {w.ToolButton2, "ToolButton2", u"貼り付け", 23, nullptr, 2},
-        {w.ToolButton3, "ToolButton3", u"切り取り", 23, nullptr, 0},
-        {w.TOOL_UNDO, "TOOL_UNDO", u"元に戻す", 23, nullptr, 3},
-        {w.ToolButton5, "ToolButton5", nullptr, 5, nullptr, -1},
-        {w.CBO_SEEK, "CBO_SEEK", u"検索", 150, nullptr, -1},
-        {w.BTN_SEEK_DOWN, "BTN_SEEK_DOWN", u"下検索", 17, u"▼", -1},
-        {w.BTN_SEEK_UP, "BTN_SEEK_UP", u"上検索", 17, u"▲", -1},
-        {w.ToolButton11, "ToolButton11", nullptr, 5, nullptr, -1},
-        {w.BTN_KAO, "BTN_KAO", u"顔文字", 23, u"顔", -1},
-        {w.BTN_SUUJI, "BTN_SUUJI", u"丸付き数字", 23, u"数", -1},
-        {w.BTN_KEISEN, "BTN_KEISEN", u"罫線", 23, u"線", -1},
-        {w.BTN_KIGO1, "BTN_KIGO1", u"記号１", 29, u"記１", -1},
-        {w.BTN_KIGO2, "BTN_KIGO2", u"記号２", 29, u"記２", -1},
-        {w.BTN_TANGO, "BTN_TANGO", u"単語登録", 23, u"単", -1},
-        {w.BTN_TOU1, "BTN_TOU1", u"登録文字１", 29, u"登１", -1},
-        {w.BTN_TOU2, "BTN_TOU2", u"登録文字２", 29, u"登２", -1},
-        {w.ToolButton4, "ToolButton4", nullptr, 8, nullptr, -1},
-        {w.UD_FS, "UD_FS", u"文字サイズ", 17, nullptr, -1},
-        {w.BTN_KETA, "BTN_KETA", nullptr, 52, u"桁表示", -1},
+        {w.newButton, "ToolButton6", u"新規", 23, nullptr, 5},
+        {w.openButton, "ToolButton7", u"開く", 23, nullptr, 6},
+        {w.saveButton, "ToolButton8", u"上書き保存", 23, nullptr, 7},
+        {w.fileButtonsGap, "ToolButton9", nullptr, 8, nullptr, -1},
+        {w.printButton, "TOOL_PRINT", u"印刷", 23, nullptr, 9},
+        {w.printSettingsButton, "BTN_PRN_SET", u"印刷設定", 23, u"設", -1},
+        {w.previewButton, "TOOL_PRTVIEW", u"印刷プレビュー", 23, nullptr, 8},
+        {w.printButtonsGap, "ToolButton10", nullptr, 5, nullptr, -1},
+        {w.copyButton, "ToolButton1", u"コピー", 23, nullptr, 1},
+        {w.pasteButton, "ToolButton2", u"貼り付け", 23, nullptr, 2},
+        {w.cutButton, "ToolButton3", u"切り取り", 23, nullptr, 0},
+        {w.undoButton, "TOOL_UNDO", u"元に戻す", 23, nullptr, 3},
+        {w.editButtonsGap, "ToolButton5", nullptr, 5, nullptr, -1},
+        {w.searchField, "CBO_SEEK", u"検索", 150, nullptr, -1},
+        {w.searchDownButton, "BTN_SEEK_DOWN", u"下検索", 17, u"▼", -1},
+        {w.searchUpButton, "BTN_SEEK_UP", u"上検索", 17, u"▲", -1},
+        {w.searchButtonsGap, "ToolButton11", nullptr, 5, nullptr, -1},
+        {w.faceMarksButton, "BTN_KAO", u"顔文字", 23, u"顔", -1},
+        {w.circledNumbersButton, "BTN_SUUJI", u"丸付き数字", 23, u"数", -1},
+        {w.boxDrawingButton, "BTN_KEISEN", u"罫線", 23, u"線", -1},
+        {w.symbols1Button, "BTN_KIGO1", u"記号１", 29, u"記１", -1},
+        {w.symbols2Button, "BTN_KIGO2", u"記号２", 29, u"記２", -1},
+        {w.wordsButton, "BTN_TANGO", u"単語登録", 23, u"単", -1},
+        {w.registered1Button, "BTN_TOU1", u"登録文字１", 29, u"登１", -1},
+        {w.registered2Button, "BTN_TOU2", u"登録文字２", 29, u"登２", -1},
+        {w.paletteButtonsGap, "ToolButton4", nullptr, 8, nullptr, -1},
+        {w.sizeStep, "UD_FS", u"文字サイズ", 17, nullptr, -1},
+        {w.lineNumbersButton, "BTN_KETA", nullptr, 52, u"桁表示", -1},
     };
     win.main.show();
     QApplication::processEvents();
@@ -480,8 +480,8 @@ TEST(MainWindowUiToolBar, ItemsInOrderWithTipsSizesAndFaces)
         SCOPED_TRACE(it.name);
         ASSERT_NE(it.widget, nullptr);
         EXPECT_EQ(it.widget->objectName().toStdString(), it.name);
-        EXPECT_TRUE(w.ToolBar2->isAncestorOf(it.widget));
-        const QRect g(it.widget->mapTo(w.ToolBar2, QPoint(0, 0)), it.widget->size());
+        EXPECT_TRUE(w.toolBar->isAncestorOf(it.widget));
+        const QRect g(it.widget->mapTo(w.toolBar, QPoint(0, 0)), it.widget->size());
         if (lastRight >= 0) {
             EXPECT_EQ(g.left(), lastRight + 1);
         }
@@ -497,30 +497,30 @@ TEST(MainWindowUiToolBar, ItemsInOrderWithTipsSizesAndFaces)
             EXPECT_EQ(b->height(), 22);
         }
     }
-    EXPECT_EQ(w.ToolBar2->height(), 29);
-    EXPECT_FALSE(w.ToolBar2->isMovable());
-    EXPECT_FALSE(w.TOOL_UNDO->isEnabled());
-    EXPECT_EQ(w.UD_FS->height(), 22);
+    EXPECT_EQ(w.toolBar->height(), 29);
+    EXPECT_FALSE(w.toolBar->isMovable());
+    EXPECT_FALSE(w.undoButton->isEnabled());
+    EXPECT_EQ(w.sizeStep->height(), 22);
 }
 
 TEST(MainWindowUiToolBar, SearchBoxAndTabStops)
 {
     Window win;
     auto& w = win.w;
-    EXPECT_TRUE(w.CBO_SEEK->isEditable());
-    EXPECT_EQ(w.CBO_SEEK->completer(), nullptr);
-    EXPECT_EQ(w.CBO_SEEK->insertPolicy(), QComboBox::NoInsert);
-    EXPECT_EQ(w.CBO_SEEK->font().pixelSize(), 13);
-    EXPECT_EQ(w.BTN_SEEK_DOWN->font().pixelSize(), 11);
-    EXPECT_EQ(w.BTN_SEEK_UP->font().pixelSize(), 11);
-    for (QWidget* b : {static_cast<QWidget*>(w.BTN_PRN_SET), static_cast<QWidget*>(w.BTN_KAO),
-                       static_cast<QWidget*>(w.BTN_SUUJI), static_cast<QWidget*>(w.BTN_KEISEN),
-                       static_cast<QWidget*>(w.BTN_KIGO1), static_cast<QWidget*>(w.BTN_KIGO2),
-                       static_cast<QWidget*>(w.BTN_TANGO), static_cast<QWidget*>(w.BTN_TOU1),
-                       static_cast<QWidget*>(w.BTN_TOU2), static_cast<QWidget*>(w.BTN_KETA),
-                       static_cast<QWidget*>(w.PageScroller1)})
+    EXPECT_TRUE(w.searchField->isEditable());
+    EXPECT_EQ(w.searchField->completer(), nullptr);
+    EXPECT_EQ(w.searchField->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(w.searchField->font().pixelSize(), 13);
+    EXPECT_EQ(w.searchDownButton->font().pixelSize(), 11);
+    EXPECT_EQ(w.searchUpButton->font().pixelSize(), 11);
+    for (QWidget* b : {static_cast<QWidget*>(w.printSettingsButton), static_cast<QWidget*>(w.faceMarksButton),
+                       static_cast<QWidget*>(w.circledNumbersButton), static_cast<QWidget*>(w.boxDrawingButton),
+                       static_cast<QWidget*>(w.symbols1Button), static_cast<QWidget*>(w.symbols2Button),
+                       static_cast<QWidget*>(w.wordsButton), static_cast<QWidget*>(w.registered1Button),
+                       static_cast<QWidget*>(w.registered2Button), static_cast<QWidget*>(w.lineNumbersButton),
+                       static_cast<QWidget*>(w.paletteStrip)})
         EXPECT_FALSE(b->focusPolicy() & Qt::TabFocus) << b->objectName().toStdString();
-    EXPECT_TRUE(w.BTN_SEEK_DOWN->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(w.searchDownButton->focusPolicy() & Qt::TabFocus);
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -532,11 +532,11 @@ TEST(MainWindowUiLayout, StatusBarDirectlyUnderToolBarThenGutterEditorSplitterSt
     win.main.show();
     QApplication::processEvents();
     auto inWindow = [&](QWidget* wd) { return QRect(wd->mapTo(&win.main, QPoint(0, 0)), wd->size()); };
-    const QRect tool = inWindow(w.ToolBar2);
-    const QRect status = inWindow(w.StatusBar1);
-    const QRect gutter = inWindow(w.Image1);
-    const QRect editor = inWindow(w.RichEdit1);
-    const QRect strip = inWindow(w.PageScroller1);
+    const QRect tool = inWindow(w.toolBar);
+    const QRect status = inWindow(w.statusPanels);
+    const QRect gutter = inWindow(w.gutter);
+    const QRect editor = inWindow(w.editor);
+    const QRect strip = inWindow(w.paletteStrip);
     const QRect client = win.main.rect();
 
     EXPECT_EQ(tool.height(), 29);
@@ -553,24 +553,24 @@ TEST(MainWindowUiLayout, StatusBarDirectlyUnderToolBarThenGutterEditorSplitterSt
     EXPECT_EQ(editor.top(), gutter.top());
     EXPECT_EQ(editor.height(), gutter.height());
 
-    EXPECT_EQ(w.Splitter1->orientation(), Qt::Vertical);
-    EXPECT_EQ(w.Splitter1->handleWidth(), 2);
-    EXPECT_FALSE(w.Splitter1->childrenCollapsible());
+    EXPECT_EQ(w.splitter->orientation(), Qt::Vertical);
+    EXPECT_EQ(w.splitter->handleWidth(), 2);
+    EXPECT_FALSE(w.splitter->childrenCollapsible());
     EXPECT_EQ(strip.top(), editor.bottom() + 1 + 2);
     EXPECT_EQ(strip.height(), 53);
     EXPECT_EQ(strip.bottom(), client.bottom());
-    EXPECT_EQ(w.PageScroller1->toolTip(), QStringLiteral("右クリックでクリップボードへコピー"));
+    EXPECT_EQ(w.paletteStrip->toolTip(), QStringLiteral("右クリックでクリップボードへコピー"));
 
     // The strip keeps its height when the window grows.
     win.main.resize(win.main.width() + 40, win.main.height() + 100);
     QApplication::processEvents();
-    EXPECT_EQ(w.PageScroller1->height(), 53);
+    EXPECT_EQ(w.paletteStrip->height(), 53);
 
     // Dragging the splitter stops at 10 px on either side.
-    w.Splitter1->setSizes({10000, 1});
-    EXPECT_EQ(w.PageScroller1->height(), 10);
-    w.Splitter1->setSizes({1, 10000});
-    EXPECT_EQ(w.EditArea->height(), 10);
+    w.splitter->setSizes({10000, 1});
+    EXPECT_EQ(w.paletteStrip->height(), 10);
+    w.splitter->setSizes({1, 10000});
+    EXPECT_EQ(w.editArea->height(), 10);
 
     EXPECT_EQ(win.main.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(win.main.font().pixelSize(), 12);
@@ -585,32 +585,32 @@ TEST(MainWindowUiLayout, ANarrowWindowKeepsItsWidthAndOverflowsTheToolBar)
     EXPECT_EQ(win.main.width(), 400);
     // The controls that fit stay where they are; the rest wait in the
     // overflow pop-up instead of being cut off at the edge.
-    EXPECT_TRUE(win.w.ToolButton6->isVisible());
-    EXPECT_FALSE(win.w.BTN_KETA->isVisible());
-    EXPECT_TRUE(win.w.ToolBar2Row->overflowItems().contains(win.w.BTN_KETA));
-    EXPECT_TRUE(win.w.ToolBar2Row->overflowButton()->isVisible());
-    EXPECT_EQ(win.w.CBO_SEEK->width(), 150);
+    EXPECT_TRUE(win.w.newButton->isVisible());
+    EXPECT_FALSE(win.w.lineNumbersButton->isVisible());
+    EXPECT_TRUE(win.w.toolBarRow->overflowItems().contains(win.w.lineNumbersButton));
+    EXPECT_TRUE(win.w.toolBarRow->overflowButton()->isVisible());
+    EXPECT_EQ(win.w.searchField->width(), 150);
 }
 
 TEST(MainWindowUiLayout, HiddenGutterLeavesTheEditorTheWholeWidth)
 {
     Window win;
     win.main.show();
-    win.w.Image1->hide();
+    win.w.gutter->hide();
     QApplication::processEvents();
-    EXPECT_EQ(win.w.RichEdit1->mapTo(&win.main, QPoint(0, 0)).x(), 0);
-    EXPECT_EQ(win.w.RichEdit1->width(), win.main.width());
+    EXPECT_EQ(win.w.editor->mapTo(&win.main, QPoint(0, 0)).x(), 0);
+    EXPECT_EQ(win.w.editor->width(), win.main.width());
 }
 
 TEST(MainWindowUiLayout, RightClickInTheEditorOpensItsPopupMenu)
 {
     Window win;
     win.showActive();
-    QWidget* viewport = win.w.RichEdit1->viewport();
+    QWidget* viewport = win.w.editor->viewport();
     QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(viewport, &e);
-    EXPECT_TRUE(win.w.POP_EDIT->isVisible());
-    win.w.POP_EDIT->close();
+    EXPECT_TRUE(win.w.editorPopup->isVisible());
+    win.w.editorPopup->close();
 }
 
 // ---- shortcuts --------------------------------------------------------------
@@ -618,11 +618,11 @@ TEST(MainWindowUiLayout, RightClickInTheEditorOpensItsPopupMenu)
 TEST(MainWindowUiKeys, IndentKeysAreGivenAtStartUpOnly)
 {
     Window win;
-    EXPECT_TRUE(win.w.MN_INDE->shortcut().isEmpty());
-    EXPECT_TRUE(win.w.MN_UNINDE->shortcut().isEmpty());
+    EXPECT_TRUE(win.w.indentItem->shortcut().isEmpty());
+    EXPECT_TRUE(win.w.unindentItem->shortcut().isEmpty());
     win.w.assignIndentShortcuts();
-    EXPECT_EQ(win.w.MN_INDE->shortcut(), key("Ctrl+Shift+I"));
-    EXPECT_EQ(win.w.MN_UNINDE->shortcut(), key("Ctrl+Shift+U"));
+    EXPECT_EQ(win.w.indentItem->shortcut(), key("Ctrl+Shift+I"));
+    EXPECT_EQ(win.w.unindentItem->shortcut(), key("Ctrl+Shift+U"));
 }
 
 // Each key with the focus in the editor runs exactly its owner (and what the
@@ -632,7 +632,7 @@ TEST(MainWindowUiKeys, EveryKeyRunsExactlyItsOwnerFromTheEditor)
     Window win;
     win.w.assignIndentShortcuts();
     win.showActive();
-    win.focus(win.w.RichEdit1);
+    win.focus(win.w.editor);
     WarningCatcher warnings;
 
     struct K {
@@ -668,7 +668,7 @@ TEST(MainWindowUiKeys, EveryKeyRunsExactlyItsOwnerFromTheEditor)
     for (const K& k : table) {
         SCOPED_TRACE(QKeySequence(QKeyCombination(k.mods, k.key)).toString().toStdString());
         TriggerLog log(win.allActions());
-        QTest::keyClick(win.w.RichEdit1, k.key, k.mods);
+        QTest::keyClick(win.w.editor, k.key, k.mods);
         EXPECT_EQ(log.fired(), k.fired);
     }
     EXPECT_TRUE(warnings.warnings().filter(QStringLiteral("mbiguous")).isEmpty())
@@ -680,33 +680,33 @@ TEST(MainWindowUiKeys, CtrlIToggleAutoIndentCtrlShiftIIndents)
     Window win;
     win.w.assignIndentShortcuts();
     win.showActive();
-    win.focus(win.w.RichEdit1);
-    QSignalSpy autoIndent(win.w.MN_AT_INDE, &QAction::triggered);
-    QSignalSpy indent(win.w.MN_INDE, &QAction::triggered);
+    win.focus(win.w.editor);
+    QSignalSpy autoIndent(win.w.autoIndent, &QAction::triggered);
+    QSignalSpy indent(win.w.indentItem, &QAction::triggered);
 
-    QTest::keyClick(win.w.RichEdit1, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(win.w.editor, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(autoIndent.count(), 1);
     EXPECT_EQ(indent.count(), 0);
-    EXPECT_FALSE(win.w.MN_AT_INDE->isChecked());
+    EXPECT_FALSE(win.w.autoIndent->isChecked());
 
-    QTest::keyClick(win.w.RichEdit1, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(win.w.editor, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(autoIndent.count(), 1);
     EXPECT_EQ(indent.count(), 1);
-    EXPECT_FALSE(win.w.MN_AT_INDE->isChecked());
+    EXPECT_FALSE(win.w.autoIndent->isChecked());
 }
 
 TEST(MainWindowUiKeys, F3SearchesFromTheEditorAndFromTheSearchBox)
 {
     Window win;
     win.showActive();
-    QSignalSpy n8(win.w.N8, &QAction::triggered);
+    QSignalSpy n8(win.w.searchDownKey, &QAction::triggered);
 
-    win.focus(win.w.RichEdit1);
-    QTest::keyClick(win.w.RichEdit1, Qt::Key_F3);
+    win.focus(win.w.editor);
+    QTest::keyClick(win.w.editor, Qt::Key_F3);
     EXPECT_EQ(n8.count(), 1);
 
-    QLineEdit* box = win.w.CBO_SEEK->lineEdit();
-    win.w.CBO_SEEK->setFocus();
+    QLineEdit* box = win.w.searchField->lineEdit();
+    win.w.searchField->setFocus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_EQ(n8.count(), 2);
@@ -718,25 +718,25 @@ TEST(MainWindowUiKeys, CtrlVInTheSearchBoxPastesThroughTheMenuNotIntoTheBox)
     Window win;
     win.showActive();
     QApplication::clipboard()->setText(QStringLiteral("XYZ"));
-    win.w.CBO_SEEK->setEditText(QStringLiteral("abc"));
-    win.w.CBO_SEEK->setFocus();
+    win.w.searchField->setEditText(QStringLiteral("abc"));
+    win.w.searchField->setFocus();
     QApplication::processEvents();
-    QSignalSpy paste(win.w.MN_PASTE, &QAction::triggered);
-    QSignalSpy selectAll(win.w.EditSelectAll1, &QAction::triggered);
+    QSignalSpy paste(win.w.pasteItem, &QAction::triggered);
+    QSignalSpy selectAll(win.w.selectAllAction, &QAction::triggered);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(paste.count(), 1);
-    EXPECT_EQ(win.w.CBO_SEEK->currentText(), QStringLiteral("abc"));
+    EXPECT_EQ(win.w.searchField->currentText(), QStringLiteral("abc"));
 
     // Ordinary typing still reaches the box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("de"));
-    EXPECT_EQ(win.w.CBO_SEEK->currentText(), QStringLiteral("abcde"));
+    EXPECT_EQ(win.w.searchField->currentText(), QStringLiteral("abcde"));
 
     // A key whose owner is disabled is left to the box's own editing.
-    win.w.EditSelectAll1->setEnabled(false);
+    win.w.selectAllAction->setEnabled(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectAll.count(), 0);
-    EXPECT_EQ(win.w.CBO_SEEK->lineEdit()->selectedText(), QStringLiteral("abcde"));
+    EXPECT_EQ(win.w.searchField->lineEdit()->selectedText(), QStringLiteral("abcde"));
 }
 
 TEST(MainWindowUiKeys, NoKeyHasTwoLiveOwnersWhereverTheFocusIs)
@@ -750,7 +750,7 @@ TEST(MainWindowUiKeys, NoKeyHasTwoLiveOwnersWhereverTheFocusIs)
             keys.insert(k.toString());
     ASSERT_GE(keys.size(), 21u);
 
-    for (QWidget* focus : {static_cast<QWidget*>(win.w.RichEdit1), static_cast<QWidget*>(win.w.CBO_SEEK)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(win.w.editor), static_cast<QWidget*>(win.w.searchField)}) {
         focus->setFocus();
         QApplication::processEvents();
         for (const QString& k : keys) {
@@ -759,8 +759,8 @@ TEST(MainWindowUiKeys, NoKeyHasTwoLiveOwnersWhereverTheFocusIs)
         }
     }
     // The display-only items are never owners.
-    for (QAction* a : {win.w.Undo1, win.w.Cut1, win.w.Copy1, win.w.Paste1, win.w.A1, win.w.ACT_UNDO,
-                       win.w.EditPaste1, win.w.ACT_OPEN}) {
+    for (QAction* a : {win.w.popupUndoItem, win.w.popupCutItem, win.w.popupCopyItem, win.w.popupPasteItem, win.w.popupSelectAllItem, win.w.undoAction,
+                       win.w.pasteAction, win.w.openAction}) {
         const QList<QAction*> owners = MainWindowUi::actionsForKey(&win.main, a->shortcut());
         EXPECT_FALSE(owners.contains(a)) << a->objectName().toStdString();
     }
@@ -771,8 +771,8 @@ TEST(MainWindowUiKeys, PopupItemsRunAndFollowTheActionsTheyShow)
     Window win;
     auto& w = win.w;
     const std::pair<QAction*, QAction*> pairs[] = {
-        {w.Cut1, w.EditCut1}, {w.Copy1, w.EditCopy1}, {w.Delete2, w.EditDelete1}, {w.A1, w.EditSelectAll1},
-        {w.Open1, w.ACT_OPEN},
+        {w.popupCutItem, w.cutAction}, {w.popupCopyItem, w.copyAction}, {w.popupDeleteItem, w.deleteAction}, {w.popupSelectAllItem, w.selectAllAction},
+        {w.openItem, w.openAction},
     };
     for (auto [item, action] : pairs) {
         SCOPED_TRACE(item->objectName().toStdString());
@@ -785,12 +785,12 @@ TEST(MainWindowUiKeys, PopupItemsRunAndFollowTheActionsTheyShow)
         EXPECT_TRUE(item->isEnabled());
     }
     // Undo and paste items are enabled on their own and run their own handler.
-    QSignalSpy undo(w.ACT_UNDO, &QAction::triggered);
-    w.Undo1->trigger();
-    w.MN_UNDO->trigger();
+    QSignalSpy undo(w.undoAction, &QAction::triggered);
+    w.popupUndoItem->trigger();
+    w.undoItem->trigger();
     EXPECT_EQ(undo.count(), 0);
-    w.MN_UNDO->setEnabled(false);
-    EXPECT_TRUE(w.Undo1->isEnabled());
+    w.undoItem->setEnabled(false);
+    EXPECT_TRUE(w.popupUndoItem->isEnabled());
 }
 
 // ---- the tool bar's small controls -------------------------------------------
@@ -1013,26 +1013,26 @@ TEST(MainWindowUiShot, SavesScreenshotsWhenAsked)
     win.showActive();
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSize(11);
-    win.w.RichEdit1->setDefaultFont(font);
-    win.w.RichEdit1->setText(sjis::fromUtf8("山吹の花が咲きました。\r\n"
+    win.w.editor->setDefaultFont(font);
+    win.w.editor->setText(sjis::fromUtf8("山吹の花が咲きました。\r\n"
                                                  "  二行目は半角空白で始まります。\r\n"
                                                  "\u3000三行目は全角空白。ABC abc 123\r\n"
                                                  "┌─┬─┐\r\n│あ│い│\r\n└─┴─┘\r\n"));
-    win.w.Image1->setFontSize(11);
-    win.w.Image1->setBitmapHeight(win.w.RichEdit1->height());
-    win.w.Image1->updateGutter(0, 0, win.w.RichEdit1->caretPixelPos().y());
-    win.w.UD_FS->setPosition(11);
-    win.w.StatusBar1->setPanelText(0, QStringLiteral("変更中"));
-    win.w.StatusBar1->setPanelText(1, QStringLiteral("0"));
-    win.w.StatusBar1->setPanelText(3, QStringLiteral("行:   1 桁:   1"));
-    win.w.StatusBar1->setPanelText(4, QStringLiteral("変更前は $a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
-    win.w.CBO_SEEK->addItem(QStringLiteral("山吹"));
+    win.w.gutter->setFontSize(11);
+    win.w.gutter->setBitmapHeight(win.w.editor->height());
+    win.w.gutter->updateGutter(0, 0, win.w.editor->caretPixelPos().y());
+    win.w.sizeStep->setPosition(11);
+    win.w.statusPanels->setPanelText(0, QStringLiteral("変更中"));
+    win.w.statusPanels->setPanelText(1, QStringLiteral("0"));
+    win.w.statusPanels->setPanelText(3, QStringLiteral("行:   1 桁:   1"));
+    win.w.statusPanels->setPanelText(4, QStringLiteral("変更前は $a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
+    win.w.searchField->addItem(QStringLiteral("山吹"));
     QApplication::processEvents();
     QDir().mkpath(dir);
     EXPECT_TRUE(win.main.grab().save(dir + QStringLiteral("/main_window_ui.png")));
 
-    for (auto [menu, file] : {std::pair{win.w.MN_EDIT, "main_window_ui_edit_menu.png"},
-                              std::pair{win.w.POP_EDIT, "main_window_ui_popup_menu.png"}}) {
+    for (auto [menu, file] : {std::pair{win.w.editMenu, "main_window_ui_edit_menu.png"},
+                              std::pair{win.w.editorPopup, "main_window_ui_popup_menu.png"}}) {
         menu->popup(win.main.mapToGlobal(QPoint(40, 60)));
         QApplication::processEvents();
         EXPECT_TRUE(menu->grab().save(dir + QLatin1Char('/') + QLatin1String(file)));

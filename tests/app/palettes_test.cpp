@@ -25,7 +25,7 @@ protected:
         ed()->setFocus();
     }
 
-    PaletteBar* bar() const { return qobject_cast<PaletteBar*>(win->w.PageScroller1->stripChild()); }
+    PaletteBar* bar() const { return qobject_cast<PaletteBar*>(win->w.paletteStrip->stripChild()); }
 
     QStringList captions() const
     {
@@ -71,19 +71,19 @@ TEST_F(PalettesTest, EveryControlBuildsItsPalette)
     };
     const MainWindowUi& w = win->w;
     const Case cases[] = {
-        {w.BTN_SUUJI, w.N28, 20, QStringLiteral("①"), QStringLiteral("⑳")},
-        {w.BTN_KEISEN, w.N27, 32, QStringLiteral("─"), QStringLiteral("╂")},
-        {w.BTN_KIGO1, w.N25, 45, QStringLiteral("ヽ"), QStringLiteral("×")},
-        {w.BTN_KIGO2, w.POP_KIGO2, 44, QStringLiteral("÷"), QStringLiteral("↓")},
-        {w.BTN_KAO, w.N29, 3, QStringLiteral("face1"), QStringLiteral("face3")},
-        {w.BTN_TANGO, w.N18, 4, QStringLiteral("word1"), QStringLiteral("word4")},
-        {w.BTN_TOU1, w.N30, 5, QStringLiteral("A1"), QStringLiteral("A5")},
-        {w.BTN_TOU2, w.N1, 6, QStringLiteral("B1"), QStringLiteral("B6")},
+        {w.circledNumbersButton, w.circledNumbersItem, 20, QStringLiteral("①"), QStringLiteral("⑳")},
+        {w.boxDrawingButton, w.boxDrawingItem, 32, QStringLiteral("─"), QStringLiteral("╂")},
+        {w.symbols1Button, w.symbols1Item, 45, QStringLiteral("ヽ"), QStringLiteral("×")},
+        {w.symbols2Button, w.symbols2Item, 44, QStringLiteral("÷"), QStringLiteral("↓")},
+        {w.faceMarksButton, w.faceMarksItem, 3, QStringLiteral("face1"), QStringLiteral("face3")},
+        {w.wordsButton, w.wordsItem, 4, QStringLiteral("word1"), QStringLiteral("word4")},
+        {w.registered1Button, w.registered1Item, 5, QStringLiteral("A1"), QStringLiteral("A5")},
+        {w.registered2Button, w.registered2Item, 6, QStringLiteral("B1"), QStringLiteral("B6")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         for (int way = 0; way < 2; ++way) {
-            win->w.PageScroller1->removeStripChild();
+            win->w.paletteStrip->removeStripChild();
             if (way == 0)
                 QTest::mouseClick(c.button, Qt::LeftButton);
             else
@@ -100,12 +100,12 @@ TEST_F(PalettesTest, EveryControlBuildsItsPalette)
 
 TEST_F(PalettesTest, FontsFollowThePalette)
 {
-    win->w.BTN_TANGO->click();
+    win->w.wordsButton->click();
     EXPECT_EQ(bar()->font().pointSize(), 10);
     EXPECT_EQ(bar()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    win->w.BTN_KAO->click();
+    win->w.faceMarksButton->click();
     EXPECT_EQ(bar()->font().pointSize(), 12);
-    win->w.BTN_SUUJI->click();
+    win->w.circledNumbersButton->click();
     EXPECT_EQ(bar()->font().pointSize(), 12);
 }
 
@@ -113,8 +113,8 @@ TEST_F(PalettesTest, OtherNumbersLeaveAnEmptyBar)
 {
     for (int tag : {0, 5, 10}) {
         SCOPED_TRACE(tag);
-        win->w.BTN_SUUJI->click();
-        win->palettes().ACT_TOOL_BARExecute(tag);
+        win->w.circledNumbersButton->click();
+        win->palettes().showPalette(tag);
         ASSERT_NE(bar(), nullptr);
         EXPECT_TRUE(bar()->buttons().empty());
     }
@@ -123,42 +123,42 @@ TEST_F(PalettesTest, OtherNumbersLeaveAnEmptyBar)
 
 TEST_F(PalettesTest, TheStripHoldsOneChild)
 {
-    win->w.BTN_SUUJI->click();
+    win->w.circledNumbersButton->click();
     QPointer<PaletteBar> first = bar();
-    win->w.BTN_SUUJI->click();  // the same palette again is rebuilt, not added to
+    win->w.circledNumbersButton->click();  // the same palette again is rebuilt, not added to
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(bar()->buttons().size(), 20u);
     QPointer<PaletteBar> second = bar();
-    win->w.BTN_KIGO1->click();
+    win->w.symbols1Button->click();
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(bar()->buttons().size(), 45u);
-    EXPECT_EQ(win->w.PageScroller1->findChildren<PaletteBar*>().size(), 1);
+    EXPECT_EQ(win->w.paletteStrip->findChildren<PaletteBar*>().size(), 1);
 
     // New and Open empty the strip.
-    win->w.ACT_NEW->trigger();
-    EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
-    win->w.BTN_KAO->click();
+    win->w.newAction->trigger();
+    EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
+    win->w.faceMarksButton->click();
     writeBytes(QStringLiteral("doc.txt"), "text");
     ui.answerOpenFile(path(QStringLiteral("doc.txt")));
-    win->w.ACT_OPEN->trigger();
-    EXPECT_EQ(win->w.PageScroller1->stripChild(), nullptr);
+    win->w.openAction->trigger();
+    EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
 }
 
 TEST_F(PalettesTest, ListFilesAreReadEachTime)
 {
     writeLines(QStringLiteral("ymbkkao.txt"), 2, "x");
-    win->w.BTN_KAO->click();
+    win->w.faceMarksButton->click();
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("x1"), QStringLiteral("x2")}));
     writeLines(QStringLiteral("ymbkkao.txt"), 3, "y");
-    win->w.N29->trigger();
+    win->w.faceMarksItem->trigger();
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("y1"), QStringLiteral("y2"), QStringLiteral("y3")}));
 }
 
 TEST_F(PalettesTest, AnUnreadableListIsReportedAndLeavesAnEmptyBar)
 {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("ymbktomo2.txt"))));
-    win->w.BTN_SUUJI->click();
-    win->w.BTN_TOU2->click();
+    win->w.circledNumbersButton->click();
+    win->w.registered2Button->click();
     ASSERT_EQ(ui.asked(QStringLiteral("error")).size(), 1u);
     const QString text = ui.asked(QStringLiteral("error"))[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("ファイル \"") + QDir::toNativeSeparators(path(QStringLiteral("ymbktomo2.txt")))))
@@ -172,7 +172,7 @@ TEST_F(PalettesTest, AnUnreadableListIsReportedAndLeavesAnEmptyBar)
 TEST_F(PalettesTest, FaceMarksBreakAfterTheTenthOfMore)
 {
     writeLines(QStringLiteral("ymbkkao.txt"), 25, "f");
-    win->w.BTN_KAO->click();
+    win->w.faceMarksButton->click();
     ASSERT_EQ(bar()->buttons().size(), 20u);
     EXPECT_EQ(rows(), 2u);
     EXPECT_EQ(button(9)->y(), button(0)->y());
@@ -180,7 +180,7 @@ TEST_F(PalettesTest, FaceMarksBreakAfterTheTenthOfMore)
     EXPECT_EQ(button(10)->x(), button(0)->x());
 
     writeLines(QStringLiteral("ymbkkao.txt"), 7, "f");
-    win->w.BTN_KAO->click();
+    win->w.faceMarksButton->click();
     EXPECT_EQ(bar()->buttons().size(), 7u);
     EXPECT_EQ(rows(), 1u);
 }
@@ -189,37 +189,37 @@ TEST_F(PalettesTest, WordsAndRegisteredCharactersBreakAtTheirLimits)
 {
     writeLines(QStringLiteral("ymbktang.txt"), 30, "w");
     writeLines(QStringLiteral("ymbktomo1.txt"), 60, "c");
-    win->w.BTN_TANGO->click();
+    win->w.wordsButton->click();
     ASSERT_EQ(bar()->buttons().size(), 24u);
     EXPECT_EQ(rows(), 2u);
     EXPECT_GT(button(12)->y(), button(11)->y());
-    win->w.BTN_TOU1->click();
+    win->w.registered1Button->click();
     ASSERT_EQ(bar()->buttons().size(), 50u);
     EXPECT_EQ(rows(), 2u);
     EXPECT_GT(button(25)->y(), button(24)->y());
     writeLines(QStringLiteral("ymbktomo1.txt"), 24, "c");
-    win->w.BTN_TOU1->click();
+    win->w.registered1Button->click();
     EXPECT_EQ(rows(), 1u);
 }
 
 TEST_F(PalettesTest, TheCodePalettesFitTheStripsHeight)
 {
-    win->w.BTN_KIGO1->click();
+    win->w.symbols1Button->click();
     QApplication::processEvents();  // the strip follows the bar's wrapped size
-    const QRect strip = win->w.PageScroller1->rect();
+    const QRect strip = win->w.paletteStrip->rect();
     for (const PaletteButton* b : bar()->buttons())
         EXPECT_LE(b->geometry().bottom(), strip.bottom()) << b->text().toStdString();
     EXPECT_GE(rows(), 2u) << "45 buttons wrap in a 53-pixel strip";
     // A bar wider than the window is scrolled sideways by the strip's arrows.
     const bool wider = bar()->sizeHint().width() > strip.width();
-    EXPECT_EQ(win->w.PageScroller1->rightArrow()->isVisible(), wider);
+    EXPECT_EQ(win->w.paletteStrip->rightArrow()->isVisible(), wider);
     EXPECT_GE(bar()->width(), bar()->sizeHint().width());
 }
 
 TEST_F(PalettesTest, WordButtonsShowEightBytesAndInsertTheWholeWord)
 {
     writeBytes(QStringLiteral("ymbktang.txt"), u8sj("abcdefghijkl\r\nabcdefg日本\r\n"));
-    win->w.BTN_TANGO->click();
+    win->w.wordsButton->click();
     ASSERT_EQ(bar()->buttons().size(), 2u);
     EXPECT_EQ(button(0)->text(), QStringLiteral("abcdefgh"));
     EXPECT_EQ(button(0)->toolTip(), QStringLiteral("abcdefghijkl"));
@@ -235,19 +235,19 @@ TEST_F(PalettesTest, WordButtonsShowEightBytesAndInsertTheWholeWord)
 
 TEST_F(PalettesTest, OnlyWordButtonsHaveHintsOfTheirOwn)
 {
-    for (QAbstractButton* b : {win->w.BTN_SUUJI, win->w.BTN_KAO, win->w.BTN_TOU1}) {
+    for (QAbstractButton* b : {win->w.circledNumbersButton, win->w.faceMarksButton, win->w.registered1Button}) {
         b->click();
         for (const PaletteButton* p : bar()->buttons())
             EXPECT_TRUE(p->toolTip().isEmpty()) << p->text().toStdString();
     }
-    EXPECT_EQ(win->w.PageScroller1->toolTip(), QStringLiteral("右クリックでクリップボードへコピー"));
+    EXPECT_EQ(win->w.paletteStrip->toolTip(), QStringLiteral("右クリックでクリップボードへコピー"));
 }
 
 TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
 {
     ed()->setText("one two three");
     ed()->setSelection(4, 7);  // "two"
-    win->w.BTN_SUUJI->click();
+    win->w.circledNumbersButton->click();
     ASSERT_EQ(QApplication::focusWidget(), ed());
     QTest::mousePress(button(0), Qt::LeftButton);
     EXPECT_EQ(ed()->text(), u8sj("one ① three"));
@@ -259,7 +259,7 @@ TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
     QTest::mouseRelease(button(0), Qt::LeftButton);
     EXPECT_EQ(ed()->text(), u8sj("one ① three")) << "the release adds nothing";
 
-    win->w.MN_UNDO->trigger();
+    win->w.undoItem->trigger();
     EXPECT_EQ(ed()->text(), "one two three") << "one undo gives the word back";
 }
 
@@ -268,7 +268,7 @@ TEST_F(PalettesTest, RightButtonCopiesAndModifiersOrOtherButtonsInsert)
     ed()->setText("ab");
     ed()->setSelStart(1);
     ed()->setModified(false);
-    win->w.BTN_KEISEN->click();
+    win->w.boxDrawingButton->click();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     QTest::mousePress(button(1), Qt::RightButton);
@@ -295,7 +295,7 @@ TEST_F(PalettesTest, RightButtonCopiesAndModifiersOrOtherButtonsInsert)
 TEST_F(PalettesTest, ARegisteredCharacterLineInsertsItsFirstTwoBytes)
 {
     writeBytes(QStringLiteral("ymbktomo1.txt"), u8sj("★と説明\r\n"));
-    win->w.BTN_TOU1->click();
+    win->w.registered1Button->click();
     ASSERT_EQ(bar()->buttons().size(), 1u);
     EXPECT_EQ(button(0)->text(), QStringLiteral("★"));
     ed()->setText("");
@@ -308,7 +308,7 @@ TEST_F(PalettesTest, LinesThatAreNoWholeCharactersInsertNothing)
     // As an import of any file leaves it: a lone lead byte, a code with no
     // character, then a good line.
     writeBytes(QStringLiteral("ymbktomo1.txt"), std::string("\x81\r\n\x85\x40\r\n") + u8sj("★\r\n"));
-    win->w.BTN_TOU1->click();
+    win->w.registered1Button->click();
     ASSERT_EQ(bar()->buttons().size(), 3u);
     ed()->setText("a");
     ed()->setSelStart(0);

@@ -59,7 +59,7 @@ protected:
                 choose(p);
             return true;
         });
-        win->w.TOOL_PRINT->click();
+        win->w.printButton->click();
         return file;
     }
 

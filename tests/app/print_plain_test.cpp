@@ -15,16 +15,16 @@ namespace {
 class PrintPlainTest : public PrintTest {
 protected:
     // Opens "印刷２" and works the notice with `work`.
-    void runNotice(std::function<void(TF_PRNSET2&)> work)
+    void runNotice(std::function<void(PrintNoticeDialog&)> work)
     {
         ui.answerExec([work](QDialog* d) {
-            auto* notice = qobject_cast<TF_PRNSET2*>(d);
+            auto* notice = qobject_cast<PrintNoticeDialog*>(d);
             EXPECT_NE(notice, nullptr);
             if (notice)
                 work(*notice);
             return int(QDialog::Rejected);
         });
-        win->w.MN_PRINT->trigger();
+        win->w.printItem->trigger();
     }
 
     // The setup dialog answered with output into `pdf` and `setup` applied.
@@ -45,14 +45,14 @@ protected:
 TEST_F(PrintPlainTest, TheNoticeShowsItsTexts)
 {
     start();
-    runNotice([](TF_PRNSET2& d) {
+    runNotice([](PrintNoticeDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷２"));
         EXPECT_EQ(d.size(), QSize(373, 298));
-        EXPECT_EQ(d.BTN_SET->text(), QStringLiteral("設定"));
-        EXPECT_EQ(d.BTN_SET->geometry(), QRect(144, 16, 75, 25));
-        EXPECT_EQ(d.OKBtn->text(), QStringLiteral("閉じる"));
-        EXPECT_EQ(d.OKBtn->geometry(), QRect(144, 260, 75, 25));
-        EXPECT_TRUE(d.OKBtn->isDefault());
+        EXPECT_EQ(d.setupButton->text(), QStringLiteral("設定"));
+        EXPECT_EQ(d.setupButton->geometry(), QRect(144, 16, 75, 25));
+        EXPECT_EQ(d.okButton->text(), QStringLiteral("閉じる"));
+        EXPECT_EQ(d.okButton->geometry(), QRect(144, 260, 75, 25));
+        EXPECT_TRUE(d.okButton->isDefault());
         QStringList texts;
         for (QLabel* l : d.labels)
             texts << l->text();
@@ -77,8 +77,8 @@ TEST_F(PrintPlainTest, CloseButtonPrintsNothing)
     start();
     ed()->setText("text\r\n");
     bool closed = false;
-    runNotice([&](TF_PRNSET2& d) {
-        d.OKBtn->click();
+    runNotice([&](PrintNoticeDialog& d) {
+        d.okButton->click();
         closed = !d.isVisible();
     });
     EXPECT_TRUE(closed);
@@ -90,14 +90,14 @@ TEST_F(PrintPlainTest, CancellingTheSetupKeepsTheNoticeOpen)
 {
     start();
     const QString pdf = path("plain.pdf");
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         ui.answerPrinterSetup(false);
-        d.BTN_SET->click();
+        d.setupButton->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(QFile::exists(pdf));
         // A second try prints and closes.
         answerSetup(QStringLiteral("plain.pdf"));
-        d.BTN_SET->click();
+        d.setupButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     ASSERT_EQ(ui.asked("printerSetup").size(), 2u);
@@ -112,9 +112,9 @@ TEST_F(PrintPlainTest, TheTextFillsTheWholePageWithoutHeaderOrMargins)
     writeBytes("memo.txt", numberedLines(300));
     start({path("memo.txt")});
     QString pdf;
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         pdf = answerSetup(QStringLiteral("plain.pdf"));
-        d.BTN_SET->click();
+        d.setupButton->click();
     });
     const std::vector<PdfPage> pages = pdfWords(pdf);
     ASSERT_GE(pages.size(), 3u);
@@ -146,10 +146,10 @@ TEST_F(PrintPlainTest, TheSetupDialogsOrientationApplies)
     writeBytes("memo.txt", numberedLines(10));
     start({path("memo.txt")});
     QString pdf;
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         pdf = answerSetup(QStringLiteral("plain.pdf"),
                           [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
-        d.BTN_SET->click();
+        d.setupButton->click();
     });
     const std::vector<PdfPage> pages = pdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
@@ -160,16 +160,16 @@ TEST_F(PrintPlainTest, APrintErrorIsReportedAndTheNoticeStaysOpen)
 {
     start();
     ed()->setText("text\r\n");
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         answerSetup(QStringLiteral("missing/folder/plain.pdf"));
-        d.BTN_SET->click();
+        d.setupButton->click();
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(ui.asked("error").size(), 1u);
         EXPECT_EQ(ui.asked("error")[0].owner, &d);
         EXPECT_EQ(ui.asked("error")[0].title, QStringLiteral("Yamabuki"));
         EXPECT_TRUE(ui.asked("error")[0].text.contains(path("missing/folder/plain.pdf")));
         EXPECT_FALSE(busyCursorShown());
-        d.OKBtn->click();
+        d.okButton->click();
     });
 }
 
@@ -177,18 +177,18 @@ TEST_F(PrintPlainTest, ThePrinterKeepsTheUsersChoicesWhileTheProgramRuns)
 {
     start();
     ed()->setText("text\r\n");
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         answerSetup(QStringLiteral("first.pdf"), [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
-        d.BTN_SET->click();
+        d.setupButton->click();
     });
     QPageLayout::Orientation seen = QPageLayout::Portrait;
-    runNotice([&](TF_PRNSET2& d) {
+    runNotice([&](PrintNoticeDialog& d) {
         ui.answerPrinterSetup([&](QPrinter& p) {
             seen = p.pageLayout().orientation();
             return false;
         });
-        d.BTN_SET->click();
-        d.OKBtn->click();
+        d.setupButton->click();
+        d.okButton->click();
     });
     EXPECT_EQ(seen, QPageLayout::Landscape);
 }

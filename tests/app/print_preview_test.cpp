@@ -21,7 +21,7 @@ class PrintPreviewTest : public PrintTest {
 protected:
     ReportPreviewWindow* openPreview()
     {
-        win->w.TOOL_PRTVIEW->click();
+        win->w.previewButton->click();
         ReportPreviewWindow* preview = win->printing().preview();
         if (preview) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(preview));
@@ -202,7 +202,7 @@ TEST_F(PrintPreviewTest, OnePreviewAtATimeAndItsCloseButton)
 TEST_F(PrintPreviewTest, AnyOtherTagDoesNothing)
 {
     start();
-    win->printing().TOOL_PRTVIEWClick(300);
+    win->printing().printOrPreview(300);
     EXPECT_EQ(win->printing().preview(), nullptr);
     EXPECT_TRUE(ui.asked().empty());
     EXPECT_TRUE(ui.unexpected().empty());

@@ -4,7 +4,7 @@
 // pages and the ways the command ends.
 #include "print_fixture.h"
 
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include <QDir>
 #include <QImage>
@@ -423,7 +423,7 @@ TEST_F(PrintReportTest, APdfIsProposedBesideTheDocument)
         proposed = p.outputFileName();
         return false;
     });
-    win->w.TOOL_PRINT->click();
+    win->w.printButton->click();
     if (!pdf)
         GTEST_SKIP() << "this machine has a printer: nothing is proposed";
     EXPECT_EQ(proposed, path("memo.pdf"));
@@ -433,7 +433,7 @@ TEST_F(PrintReportTest, CancellingTheDialogPrintsNothing)
 {
     openDocument(numberedLines(10));
     ui.answerPrintDialog(std::optional<PrintChoice>());
-    win->w.TOOL_PRINT->click();
+    win->w.printButton->click();
     EXPECT_EQ(ui.asked("printDialog").size(), 1u);
     EXPECT_TRUE(ui.asked("error").empty());
     EXPECT_FALSE(busyCursorShown());
@@ -456,7 +456,7 @@ TEST_F(PrintReportTest, ASettingsFileThatCannotBeReadEndsTheCommand)
     start();
     QFile::remove(path("yamabk.ini"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("yamabk.ini")));   // a folder cannot be read as a file
-    win->w.TOOL_PRINT->click();
+    win->w.printButton->click();
     EXPECT_EQ(ui.asked("error").size(), 1u);
     EXPECT_TRUE(ui.asked("printDialog").empty());
     EXPECT_FALSE(busyCursorShown());

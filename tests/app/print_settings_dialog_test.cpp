@@ -26,16 +26,16 @@ class PrintSettingsDialogTest : public PrintTest {
 protected:
     // Clicks "設" with the dialog worked by `work`; the dialog is closed
     // afterwards by the scripted run if `work` left it open.
-    void runDialog(std::function<void(TF_PRN_SET&)> work)
+    void runDialog(std::function<void(PrintSettingsDialog&)> work)
     {
         ui.answerExec([work](QDialog* d) {
-            auto* dialog = qobject_cast<TF_PRN_SET*>(d);
+            auto* dialog = qobject_cast<PrintSettingsDialog*>(d);
             EXPECT_NE(dialog, nullptr);
             if (dialog)
                 work(*dialog);
             return int(QDialog::Accepted);
         });
-        win->w.BTN_PRN_SET->click();
+        win->w.printSettingsButton->click();
     }
 
     std::string prnSection() const
@@ -64,24 +64,24 @@ protected:
 TEST_F(PrintSettingsDialogTest, WithoutASectionItShowsTheDefaultsAndWritesAllKeysInOrder)
 {
     start();
-    runDialog([](TF_PRN_SET& d) {
+    runDialog([](PrintSettingsDialog& d) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷設定"));
-        EXPECT_TRUE(d.CHK_FLNM->isChecked());
-        EXPECT_FALSE(d.CHK_FLNM_ONLY->isChecked());
-        EXPECT_TRUE(d.CHK_TTL->isChecked());
-        EXPECT_TRUE(d.TXT_TTL->isEnabled());
-        EXPECT_EQ(d.TXT_TTL->text(), QString());
-        for (QSpinBox* m : {d.TXT_PAGE_TOP, d.TXT_PAGE_BOTTOM, d.TXT_PAGE_LEFT, d.TXT_PAGE_RIGHT})
+        EXPECT_TRUE(d.fileNameCheck->isChecked());
+        EXPECT_FALSE(d.fileNameOnlyCheck->isChecked());
+        EXPECT_TRUE(d.titleCheck->isChecked());
+        EXPECT_TRUE(d.titleEdit->isEnabled());
+        EXPECT_EQ(d.titleEdit->text(), QString());
+        for (QSpinBox* m : {d.topMarginField, d.bottomMarginField, d.leftMarginField, d.rightMarginField})
             EXPECT_EQ(m->value(), 10);
-        EXPECT_TRUE(d.CHK_DATE->isChecked());
-        EXPECT_TRUE(d.RADIO_DATE->isEnabled());
-        EXPECT_EQ(d.RADIO_DATE->itemIndex(), 0);
-        EXPECT_TRUE(d.RADIO_DATE->item(0)->isChecked());
-        EXPECT_TRUE(d.CHK_PAGE->isChecked());
-        EXPECT_EQ(d.RADIO_PAGE_AL->itemIndex(), 1);
-        EXPECT_EQ(d.RADIO_ORIEN->itemIndex(), 0);
-        d.BTN_CLOSE->click();
+        EXPECT_TRUE(d.dateCheck->isChecked());
+        EXPECT_TRUE(d.dateSourceChoice->isEnabled());
+        EXPECT_EQ(d.dateSourceChoice->itemIndex(), 0);
+        EXPECT_TRUE(d.dateSourceChoice->item(0)->isChecked());
+        EXPECT_TRUE(d.pageNumberCheck->isChecked());
+        EXPECT_EQ(d.pageNumberAlignChoice->itemIndex(), 1);
+        EXPECT_EQ(d.orientationChoice->itemIndex(), 0);
+        d.closeButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(prnSection(), "[PRN_SET]\r\nFLNM=1\r\nFLNM_ONLY=0\r\nTTL=1\r\nTTLNM=\r\nYOHAKU_TOP=10\r\n"
@@ -97,53 +97,53 @@ TEST_F(PrintSettingsDialogTest, ShowsTheFileAndBringsHandEditedValuesIntoRange)
             {"YOHAKU_BOT", "15"}, {"YOHAKU_LEFT", "25"}, {"YOHAKU_RIGHT", "5"}, {"DATE_SEL", "1"},
             {"RDO_PAGE_AL", "9"}, {"RDO_ORIEN", "-2"}});
     start();
-    runDialog([](TF_PRN_SET& d) {
-        EXPECT_FALSE(d.CHK_FLNM->isChecked());
-        EXPECT_TRUE(d.CHK_FLNM_ONLY->isChecked());
-        EXPECT_TRUE(d.CHK_FLNM_ONLY->isEnabled()) << "no rule ties it to the file name";
-        EXPECT_EQ(d.TXT_TTL->text(), QStringLiteral("週報"));
-        EXPECT_EQ(d.TXT_PAGE_TOP->value(), 5);
-        EXPECT_EQ(d.TXT_PAGE_BOTTOM->value(), 15);
-        EXPECT_EQ(d.TXT_PAGE_LEFT->value(), 20);
-        EXPECT_EQ(d.TXT_PAGE_RIGHT->value(), 5);
-        EXPECT_EQ(d.RADIO_DATE->itemIndex(), 1);
-        EXPECT_EQ(d.RADIO_PAGE_AL->itemIndex(), 2);
-        EXPECT_EQ(d.RADIO_ORIEN->itemIndex(), 0);
-        d.BTN_CLOSE->click();
+    runDialog([](PrintSettingsDialog& d) {
+        EXPECT_FALSE(d.fileNameCheck->isChecked());
+        EXPECT_TRUE(d.fileNameOnlyCheck->isChecked());
+        EXPECT_TRUE(d.fileNameOnlyCheck->isEnabled()) << "no rule ties it to the file name";
+        EXPECT_EQ(d.titleEdit->text(), QStringLiteral("週報"));
+        EXPECT_EQ(d.topMarginField->value(), 5);
+        EXPECT_EQ(d.bottomMarginField->value(), 15);
+        EXPECT_EQ(d.leftMarginField->value(), 20);
+        EXPECT_EQ(d.rightMarginField->value(), 5);
+        EXPECT_EQ(d.dateSourceChoice->itemIndex(), 1);
+        EXPECT_EQ(d.pageNumberAlignChoice->itemIndex(), 2);
+        EXPECT_EQ(d.orientationChoice->itemIndex(), 0);
+        d.closeButton->click();
     });
     const PrintSettings s = stored();
-    EXPECT_EQ(s.YOHAKU_TOP, 5);
-    EXPECT_EQ(s.YOHAKU_LEFT, 20);
-    EXPECT_EQ(s.RDO_PAGE_AL, 2);
-    EXPECT_EQ(s.RDO_ORIEN, 0);
-    EXPECT_EQ(s.TTLNM, u8sj("週報"));
+    EXPECT_EQ(s.topMargin, 5);
+    EXPECT_EQ(s.leftMargin, 20);
+    EXPECT_EQ(s.pageNumberAlign, 2);
+    EXPECT_EQ(s.orientation, 0);
+    EXPECT_EQ(s.title, u8sj("週報"));
 }
 
 TEST_F(PrintSettingsDialogTest, TwentyPlusTenCloses)
 {
     start();
     bool closed = false;
-    runDialog([&](TF_PRN_SET& d) {
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("20"));
-        d.BTN_CLOSE->click();
+    runDialog([&](PrintSettingsDialog& d) {
+        typeInto(d.leftMarginField, QStringLiteral("20"));
+        d.closeButton->click();
         closed = !d.isVisible();
     });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ui.asked("message").empty());
-    EXPECT_EQ(stored().YOHAKU_LEFT, 20);
-    EXPECT_EQ(stored().YOHAKU_RIGHT, 10);
+    EXPECT_EQ(stored().leftMargin, 20);
+    EXPECT_EQ(stored().rightMargin, 10);
 }
 
 TEST_F(PrintSettingsDialogTest, TwentyPlusElevenIsRefusedWithTheFileAlreadyWritten)
 {
     start();
-    runDialog([&](TF_PRN_SET& d) {
+    runDialog([&](PrintSettingsDialog& d) {
         d.activateWindow();
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("20"));
-        typeInto(d.TXT_PAGE_RIGHT, QStringLiteral("11"));
-        d.CHK_PAGE->click();
-        d.BTN_CLOSE->setFocus();
-        d.BTN_CLOSE->click();
+        typeInto(d.leftMarginField, QStringLiteral("20"));
+        typeInto(d.rightMarginField, QStringLiteral("11"));
+        d.pageNumberCheck->click();
+        d.closeButton->setFocus();
+        d.closeButton->click();
 
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         ASSERT_EQ(ui.asked("message").size(), 1u);
@@ -153,19 +153,19 @@ TEST_F(PrintSettingsDialogTest, TwentyPlusElevenIsRefusedWithTheFileAlreadyWritt
         EXPECT_EQ(warning.text, QStringLiteral("左余白と右余白の合計が３０mmを超えています。\r\n\r\n"
                                                "合計が３０mm以下になるように調整して下さい"));
         EXPECT_EQ(warning.owner, &d);
-        EXPECT_EQ(d.focusWidget(), d.TXT_PAGE_LEFT);
+        EXPECT_EQ(d.focusWidget(), d.leftMarginField);
         const PrintSettings now = stored();
-        EXPECT_EQ(now.YOHAKU_LEFT, 20);
-        EXPECT_EQ(now.YOHAKU_RIGHT, 11);
-        EXPECT_FALSE(now.PAGE) << "every key is written, not only the margins";
+        EXPECT_EQ(now.leftMargin, 20);
+        EXPECT_EQ(now.rightMargin, 11);
+        EXPECT_FALSE(now.showPageNumber) << "every key is written, not only the margins";
 
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("19"));
-        d.BTN_CLOSE->click();
+        typeInto(d.leftMarginField, QStringLiteral("19"));
+        d.closeButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(ui.asked("message").size(), 1u);
-    EXPECT_EQ(stored().YOHAKU_LEFT, 19);
-    EXPECT_EQ(stored().YOHAKU_RIGHT, 11);
+    EXPECT_EQ(stored().leftMargin, 19);
+    EXPECT_EQ(stored().rightMargin, 11);
 }
 
 // A title Shift-JIS cannot hold would be stored and printed as "?": it is
@@ -175,12 +175,12 @@ TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
 {
     setPrn({{"TTLNM", u8sj("前の題")}});
     start();
-    runDialog([&](TF_PRN_SET& d) {
+    runDialog([&](PrintSettingsDialog& d) {
         d.activateWindow();
-        d.TXT_TTL->clear();
-        typeInto(d.TXT_TTL, QStringLiteral("月報한국"));
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("12"));
-        d.BTN_CLOSE->click();
+        d.titleEdit->clear();
+        typeInto(d.titleEdit, QStringLiteral("月報한국"));
+        typeInto(d.leftMarginField, QStringLiteral("12"));
+        d.closeButton->click();
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         ASSERT_EQ(ui.asked("message").size(), 1u);
         const ScriptedUi::Asked warning = ui.asked("message")[0];
@@ -188,131 +188,131 @@ TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
         EXPECT_EQ(warning.message.buttons, MsgButtons::Ok);
         EXPECT_EQ(warning.text, QStringLiteral("タイトルにシフトJISで表せない文字があります"));
         EXPECT_EQ(warning.owner, &d);
-        EXPECT_EQ(d.focusWidget(), d.TXT_TTL);
-        EXPECT_EQ(stored().TTLNM, u8sj("前の題")) << "nothing written";
-        EXPECT_EQ(stored().YOHAKU_LEFT, 10);
+        EXPECT_EQ(d.focusWidget(), d.titleEdit);
+        EXPECT_EQ(stored().title, u8sj("前の題")) << "nothing written";
+        EXPECT_EQ(stored().leftMargin, 10);
 
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible()) << "Esc asks the same";
         EXPECT_EQ(ui.asked("message").size(), 2u);
 
-        d.TXT_TTL->clear();
-        typeInto(d.TXT_TTL, QStringLiteral("月報?その1"));
-        d.BTN_CLOSE->click();
+        d.titleEdit->clear();
+        typeInto(d.titleEdit, QStringLiteral("月報?その1"));
+        d.closeButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(ui.asked("message").size(), 2u);
-    EXPECT_EQ(stored().TTLNM, u8sj("月報?その1"));
-    EXPECT_EQ(stored().YOHAKU_LEFT, 12);
+    EXPECT_EQ(stored().title, u8sj("月報?その1"));
+    EXPECT_EQ(stored().leftMargin, 12);
 }
 
 TEST_F(PrintSettingsDialogTest, EscAndTheCloseBoxSaveLikeTheCloseButton)
 {
     start();
-    runDialog([](TF_PRN_SET& d) {
-        d.RADIO_ORIEN->item(1)->click();
-        typeInto(d.TXT_TTL, QStringLiteral("Esc"));
+    runDialog([](PrintSettingsDialog& d) {
+        d.orientationChoice->item(1)->click();
+        typeInto(d.titleEdit, QStringLiteral("Esc"));
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(stored().RDO_ORIEN, 1);
-    EXPECT_EQ(stored().TTLNM, "Esc");
+    EXPECT_EQ(stored().orientation, 1);
+    EXPECT_EQ(stored().title, "Esc");
 
-    runDialog([](TF_PRN_SET& d) {
-        EXPECT_EQ(d.RADIO_ORIEN->itemIndex(), 1);
-        d.RADIO_ORIEN->item(0)->click();
+    runDialog([](PrintSettingsDialog& d) {
+        EXPECT_EQ(d.orientationChoice->itemIndex(), 1);
+        d.orientationChoice->item(0)->click();
         d.close();
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(stored().RDO_ORIEN, 0);
+    EXPECT_EQ(stored().orientation, 0);
 
     // Esc is refused like the button when the sum is too large.
-    runDialog([this](TF_PRN_SET& d) {
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("20"));
-        typeInto(d.TXT_PAGE_RIGHT, QStringLiteral("20"));
+    runDialog([this](PrintSettingsDialog& d) {
+        typeInto(d.leftMarginField, QStringLiteral("20"));
+        typeInto(d.rightMarginField, QStringLiteral("20"));
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(ui.asked("message").size(), 1u);
-        typeInto(d.TXT_PAGE_RIGHT, QStringLiteral("10"));
+        typeInto(d.rightMarginField, QStringLiteral("10"));
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(stored().YOHAKU_RIGHT, 10);
+    EXPECT_EQ(stored().rightMargin, 10);
 }
 
 TEST_F(PrintSettingsDialogTest, DisabledControlsKeepAndSaveTheirValues)
 {
     start();
-    runDialog([](TF_PRN_SET& d) {
-        typeInto(d.TXT_TTL, QStringLiteral("題名"));
-        d.RADIO_DATE->item(1)->click();
-        d.RADIO_PAGE_AL->item(2)->click();
-        d.CHK_TTL->click();
-        d.CHK_DATE->click();
-        d.CHK_PAGE->click();
-        d.CHK_FLNM->click();
-        EXPECT_FALSE(d.TXT_TTL->isEnabled());
-        EXPECT_FALSE(d.RADIO_DATE->isEnabled());
-        EXPECT_FALSE(d.RADIO_DATE->item(1)->isEnabled());
-        EXPECT_FALSE(d.RADIO_PAGE_AL->isEnabled());
-        EXPECT_TRUE(d.CHK_FLNM_ONLY->isEnabled());
-        EXPECT_EQ(d.TXT_TTL->text(), QStringLiteral("題名"));
-        EXPECT_EQ(d.RADIO_DATE->itemIndex(), 1);
-        EXPECT_EQ(d.RADIO_PAGE_AL->itemIndex(), 2);
-        d.BTN_CLOSE->click();
+    runDialog([](PrintSettingsDialog& d) {
+        typeInto(d.titleEdit, QStringLiteral("題名"));
+        d.dateSourceChoice->item(1)->click();
+        d.pageNumberAlignChoice->item(2)->click();
+        d.titleCheck->click();
+        d.dateCheck->click();
+        d.pageNumberCheck->click();
+        d.fileNameCheck->click();
+        EXPECT_FALSE(d.titleEdit->isEnabled());
+        EXPECT_FALSE(d.dateSourceChoice->isEnabled());
+        EXPECT_FALSE(d.dateSourceChoice->item(1)->isEnabled());
+        EXPECT_FALSE(d.pageNumberAlignChoice->isEnabled());
+        EXPECT_TRUE(d.fileNameOnlyCheck->isEnabled());
+        EXPECT_EQ(d.titleEdit->text(), QStringLiteral("題名"));
+        EXPECT_EQ(d.dateSourceChoice->itemIndex(), 1);
+        EXPECT_EQ(d.pageNumberAlignChoice->itemIndex(), 2);
+        d.closeButton->click();
     });
     EXPECT_EQ(prnSection(), "[PRN_SET]\r\nFLNM=0\r\nFLNM_ONLY=0\r\nTTL=0\r\nTTLNM=" + u8sj("題名") +
                                 "\r\nYOHAKU_TOP=10\r\nYOHAKU_BOT=10\r\nYOHAKU_LEFT=10\r\nYOHAKU_RIGHT=10\r\n"
                                 "DATE=0\r\nDATE_SEL=1\r\nPAGE=0\r\nRDO_PAGE_AL=2\r\nRDO_ORIEN=0\r\n\r\n");
 
-    runDialog([](TF_PRN_SET& d) {
-        EXPECT_FALSE(d.TXT_TTL->isEnabled());
-        EXPECT_EQ(d.TXT_TTL->text(), QStringLiteral("題名"));
-        EXPECT_FALSE(d.RADIO_DATE->isEnabled());
-        EXPECT_EQ(d.RADIO_DATE->itemIndex(), 1);
-        EXPECT_FALSE(d.RADIO_PAGE_AL->isEnabled());
-        EXPECT_EQ(d.RADIO_PAGE_AL->itemIndex(), 2);
-        d.CHK_TTL->click();
-        EXPECT_TRUE(d.TXT_TTL->isEnabled());
-        d.CHK_DATE->click();
-        EXPECT_TRUE(d.RADIO_DATE->isEnabled());
-        d.CHK_PAGE->click();
-        EXPECT_TRUE(d.RADIO_PAGE_AL->isEnabled());
+    runDialog([](PrintSettingsDialog& d) {
+        EXPECT_FALSE(d.titleEdit->isEnabled());
+        EXPECT_EQ(d.titleEdit->text(), QStringLiteral("題名"));
+        EXPECT_FALSE(d.dateSourceChoice->isEnabled());
+        EXPECT_EQ(d.dateSourceChoice->itemIndex(), 1);
+        EXPECT_FALSE(d.pageNumberAlignChoice->isEnabled());
+        EXPECT_EQ(d.pageNumberAlignChoice->itemIndex(), 2);
+        d.titleCheck->click();
+        EXPECT_TRUE(d.titleEdit->isEnabled());
+        d.dateCheck->click();
+        EXPECT_TRUE(d.dateSourceChoice->isEnabled());
+        d.pageNumberCheck->click();
+        EXPECT_TRUE(d.pageNumberAlignChoice->isEnabled());
     });
 }
 
 TEST_F(PrintSettingsDialogTest, MarginFieldsTakeOnlyWholeNumbersWithinTheirRange)
 {
     start();
-    runDialog([](TF_PRN_SET& d) {
-        EXPECT_FALSE(d.TXT_PAGE_TOP->testAttribute(Qt::WA_InputMethodEnabled)) << "no input method";
-        typeInto(d.TXT_PAGE_TOP, QStringLiteral("1x5"));
-        EXPECT_EQ(d.TXT_PAGE_TOP->value(), 15);
-        typeInto(d.TXT_PAGE_BOTTOM, QStringLiteral("99"));
-        typeInto(d.TXT_PAGE_LEFT, QStringLiteral("7.5"));
-        typeInto(d.TXT_PAGE_RIGHT, QStringLiteral("-6"));
-        for (QSpinBox* m : {d.TXT_PAGE_BOTTOM, d.TXT_PAGE_LEFT, d.TXT_PAGE_RIGHT}) {
+    runDialog([](PrintSettingsDialog& d) {
+        EXPECT_FALSE(d.topMarginField->testAttribute(Qt::WA_InputMethodEnabled)) << "no input method";
+        typeInto(d.topMarginField, QStringLiteral("1x5"));
+        EXPECT_EQ(d.topMarginField->value(), 15);
+        typeInto(d.bottomMarginField, QStringLiteral("99"));
+        typeInto(d.leftMarginField, QStringLiteral("7.5"));
+        typeInto(d.rightMarginField, QStringLiteral("-6"));
+        for (QSpinBox* m : {d.bottomMarginField, d.leftMarginField, d.rightMarginField}) {
             EXPECT_GE(m->value(), m->minimum());
             EXPECT_LE(m->value(), m->maximum());
         }
         // The spin buttons stop at the range's ends.
-        d.TXT_PAGE_RIGHT->setValue(19);
-        d.TXT_PAGE_RIGHT->stepUp();
-        d.TXT_PAGE_RIGHT->stepUp();
-        EXPECT_EQ(d.TXT_PAGE_RIGHT->value(), 20);
-        d.TXT_PAGE_TOP->setValue(5);
-        d.TXT_PAGE_TOP->stepDown();
-        EXPECT_EQ(d.TXT_PAGE_TOP->value(), 5);
-        d.TXT_PAGE_RIGHT->setValue(10);
-        d.BTN_CLOSE->click();
+        d.rightMarginField->setValue(19);
+        d.rightMarginField->stepUp();
+        d.rightMarginField->stepUp();
+        EXPECT_EQ(d.rightMarginField->value(), 20);
+        d.topMarginField->setValue(5);
+        d.topMarginField->stepDown();
+        EXPECT_EQ(d.topMarginField->value(), 5);
+        d.rightMarginField->setValue(10);
+        d.closeButton->click();
     });
     const PrintSettings s = stored();
-    EXPECT_EQ(s.YOHAKU_TOP, 5);
-    EXPECT_GE(s.YOHAKU_BOT, 5);
-    EXPECT_LE(s.YOHAKU_BOT, 15);
-    EXPECT_GE(s.YOHAKU_LEFT, 5);
-    EXPECT_LE(s.YOHAKU_LEFT, 20);
-    EXPECT_EQ(s.YOHAKU_RIGHT, 10);
+    EXPECT_EQ(s.topMargin, 5);
+    EXPECT_GE(s.bottomMargin, 5);
+    EXPECT_LE(s.bottomMargin, 15);
+    EXPECT_GE(s.leftMargin, 5);
+    EXPECT_LE(s.leftMargin, 20);
+    EXPECT_EQ(s.rightMargin, 10);
 }
 
 namespace {
@@ -333,12 +333,12 @@ TEST_F(PrintSettingsDialogTest, HelpOpensTheManualPageAndLeavesTheDialogOpen)
     start();
     shownPage.clear();
     ui.answerLibrary({{"HTMLView", exportOf(&fakeHTMLView)}});
-    runDialog([this](TF_PRN_SET& d) {
-        EXPECT_EQ(d.BTN_HELP->focusPolicy(), Qt::ClickFocus) << "not a tab stop";
-        d.BTN_HELP->click();
+    runDialog([this](PrintSettingsDialog& d) {
+        EXPECT_TRUE(d.helpButton->focusPolicy() & Qt::TabFocus) << "reached with Tab, for keyboard-only use";
+        d.helpButton->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(shownOver, reinterpret_cast<yb::plugin::WindowHandle>(static_cast<QWidget*>(&d)));
-        d.BTN_CLOSE->click();
+        d.closeButton->click();
     });
     EXPECT_EQ(shownPage, toSjis(path("yamabk_etc1.html")));
     ASSERT_EQ(ui.asked("loadLibrary").size(), 1u);
@@ -348,11 +348,11 @@ TEST_F(PrintSettingsDialogTest, HelpOpensTheManualPageAndLeavesTheDialogOpen)
 TEST_F(PrintSettingsDialogTest, ASettingsFileThatCannotBeWrittenEndsTheDialogWithTheErrorBox)
 {
     start();
-    runDialog([this](TF_PRN_SET& d) {
+    runDialog([this](PrintSettingsDialog& d) {
         // The file is replaced by a folder, so the new file cannot take its place.
         QFile::remove(path("yamabk.ini"));
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("yamabk.ini")));
-        d.BTN_CLOSE->click();
+        d.closeButton->click();
         EXPECT_FALSE(d.isVisible());
     });
     ASSERT_EQ(ui.asked("error").size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(PrintSettingsDialogTest, ASettingsFileThatCannotBeWrittenEndsTheDialogWit
 
     // Unreadable from the start: the dialog is not shown.
     ui.clearRecords();
-    win->w.BTN_PRN_SET->click();
+    win->w.printSettingsButton->click();
     EXPECT_TRUE(ui.asked("exec").empty());
     EXPECT_EQ(ui.asked("error").size(), 1u);
     QDir(dir.path()).rmdir(QStringLiteral("yamabk.ini"));
@@ -369,7 +369,7 @@ TEST_F(PrintSettingsDialogTest, ASettingsFileThatCannotBeWrittenEndsTheDialogWit
 TEST_F(PrintSettingsDialogTest, ControlsStandWhereTheLayoutPutsThem)
 {
     start();
-    runDialog([](TF_PRN_SET& d) {
+    runDialog([](PrintSettingsDialog& d) {
         EXPECT_EQ(d.size(), QSize(439, 372));
         struct Place {
             QWidget* w;
@@ -377,18 +377,18 @@ TEST_F(PrintSettingsDialogTest, ControlsStandWhereTheLayoutPutsThem)
             const char* caption;
         };
         const Place places[] = {
-            {d.CHK_FLNM, {8, 8, 81, 17}, "ファイル名"},
-            {d.CHK_FLNM_ONLY, {13, 28, 85, 17}, "ﾌｧｲﾙ名のみ"},
-            {d.CHK_TTL, {117, 8, 97, 17}, "タイトル"},
-            {d.TXT_TTL, {117, 32, 169, 20}, ""},
-            {d.CHK_DATE, {304, 8, 60, 17}, "日時"},
-            {d.RADIO_DATE, {304, 24, 113, 73}, ""},
-            {d.GroupBox1, {117, 64, 172, 100}, "余白 （5～15mm：目安です）"},
-            {d.CHK_PAGE, {117, 176, 81, 17}, "ページ番号"},
-            {d.RADIO_PAGE_AL, {117, 192, 172, 41}, ""},
-            {d.RADIO_ORIEN, {117, 248, 172, 41}, " A４ 用紙の方向"},
-            {d.BTN_HELP, {8, 288, 51, 25}, "ヘルプ"},
-            {d.BTN_CLOSE, {184, 304, 75, 25}, "閉じる"},
+            {d.fileNameCheck, {8, 8, 81, 17}, "ファイル名"},
+            {d.fileNameOnlyCheck, {13, 28, 85, 17}, "ﾌｧｲﾙ名のみ"},
+            {d.titleCheck, {117, 8, 97, 17}, "タイトル"},
+            {d.titleEdit, {117, 32, 169, 20}, ""},
+            {d.dateCheck, {304, 8, 60, 17}, "日時"},
+            {d.dateSourceChoice, {304, 24, 113, 73}, ""},
+            {d.marginGroup, {117, 64, 172, 100}, "余白 （5～15mm：目安です）"},
+            {d.pageNumberCheck, {117, 176, 81, 17}, "ページ番号"},
+            {d.pageNumberAlignChoice, {117, 192, 172, 41}, ""},
+            {d.orientationChoice, {117, 248, 172, 41}, " A４ 用紙の方向"},
+            {d.helpButton, {8, 288, 51, 25}, "ヘルプ"},
+            {d.closeButton, {184, 304, 75, 25}, "閉じる"},
         };
         for (const Place& p : places) {
             EXPECT_EQ(p.w->geometry(), p.rect) << p.caption;
@@ -399,16 +399,16 @@ TEST_F(PrintSettingsDialogTest, ControlsStandWhereTheLayoutPutsThem)
                 caption = g->title();
             EXPECT_EQ(caption, QString::fromUtf8(p.caption));
         }
-        EXPECT_EQ(d.TXT_PAGE_TOP->geometry().topLeft(), QPoint(32, 24));
-        EXPECT_EQ(d.TXT_PAGE_BOTTOM->geometry().topLeft(), QPoint(112, 24));
-        EXPECT_EQ(d.TXT_PAGE_LEFT->geometry().topLeft(), QPoint(32, 64));
-        EXPECT_EQ(d.TXT_PAGE_RIGHT->geometry().topLeft(), QPoint(112, 64));
-        EXPECT_EQ(d.TXT_PAGE_LEFT->maximum(), 20);
-        EXPECT_EQ(d.TXT_PAGE_BOTTOM->maximum(), 15);
-        EXPECT_EQ(d.Label2->text(), QStringLiteral("※左右の余白は最大で20mmが可能ですが、左右の合計は30mmまでです"));
-        EXPECT_EQ(d.RADIO_PAGE_AL->item(1)->text(), QStringLiteral("中央"));
-        EXPECT_EQ(d.RADIO_DATE->item(1)->text(), QStringLiteral("現在の日時"));
-        EXPECT_TRUE(d.BTN_CLOSE->isDefault());
+        EXPECT_EQ(d.topMarginField->geometry().topLeft(), QPoint(32, 24));
+        EXPECT_EQ(d.bottomMarginField->geometry().topLeft(), QPoint(112, 24));
+        EXPECT_EQ(d.leftMarginField->geometry().topLeft(), QPoint(32, 64));
+        EXPECT_EQ(d.rightMarginField->geometry().topLeft(), QPoint(112, 64));
+        EXPECT_EQ(d.leftMarginField->maximum(), 20);
+        EXPECT_EQ(d.bottomMarginField->maximum(), 15);
+        EXPECT_EQ(d.marginNote->text(), QStringLiteral("※左右の余白は最大で20mmが可能ですが、左右の合計は30mmまでです"));
+        EXPECT_EQ(d.pageNumberAlignChoice->item(1)->text(), QStringLiteral("中央"));
+        EXPECT_EQ(d.dateSourceChoice->item(1)->text(), QStringLiteral("現在の日時"));
+        EXPECT_TRUE(d.closeButton->isDefault());
         EXPECT_FALSE(d.isSizeGripEnabled());
     });
 }

@@ -31,11 +31,11 @@ namespace fs = std::filesystem;
 
 class RecoveryTest : public MainWindowTest {
 protected:
-    TF_MAIN& begin()
+    MainWindow& begin()
     {
         start();
         // No backup copies: the backup folder is another matter.
-        win->settings().WorkFolSw = 1;
+        win->settings().backupChoice = 1;
         return *win;
     }
 
@@ -45,7 +45,7 @@ protected:
     void openFile(const QString& p)
     {
         ui.answerOpenFile(p);
-        win->w.ACT_OPEN->trigger();
+        win->w.openAction->trigger();
         ed()->setSelStart(0);
     }
 
@@ -82,7 +82,7 @@ protected:
     }
 };
 
-void commitInputMethod(SjisEdit* ed, const QString& text)
+void commitInputMethod(EditorView* ed, const QString& text)
 {
     QInputMethodEvent preedit(text, {});
     QApplication::sendEvent(ed, &preedit);
@@ -114,17 +114,17 @@ TEST_F(RecoveryTest, EveryKindOfEditIsRecordedAndReplaysToTheDocument)
     QTest::keyClick(ed(), Qt::Key_X, Qt::ControlModifier);     // cut
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);     // undo
     QTest::keyClick(ed(), Qt::Key_Z, Qt::ControlModifier);
-    win->w.ACT_REDO->trigger();                                // redo
+    win->w.redoAction->trigger();                                // redo
     ASSERT_EQ(records().size(), 1u);
 
     // Replace-all through the replace dialog.
     ed()->setSelection(0, 0);
     QTest::keyClick(ed(), Qt::Key_R, Qt::ControlModifier);
-    ReplaceDialog* dialog = win->replace().ReplaceDialog1;
+    ReplaceDialog* dialog = win->replace().replaceDialog;
     ASSERT_TRUE(dialog);
-    dialog->TXT_FIND->setText(QStringLiteral("abc"));
-    dialog->TXT_REPLACE->setText(QStringLiteral("置換後"));
-    QTest::mouseClick(dialog->BTN_REPLACE_ALL, Qt::LeftButton);
+    dialog->findEdit->setText(QStringLiteral("abc"));
+    dialog->replaceEdit->setText(QStringLiteral("置換後"));
+    QTest::mouseClick(dialog->replaceAllButton, Qt::LeftButton);
     dialog->hide();
     EXPECT_EQ(ed()->text().find("abc"), std::string::npos);
 
@@ -179,7 +179,7 @@ TEST_F(RecoveryTest, AKilledWindowsEditsAreOfferedAtTheNextStartAndRestored)
     begin();
     EXPECT_EQ(ed()->text(), ">" + edited);
 
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("memo.txt"), ">" + edited);
     EXPECT_TRUE(records().empty()) << "saving deletes the record";
     EXPECT_TRUE(ui.unexpected().empty());
@@ -311,7 +311,7 @@ TEST_F(RecoveryTest, ARecordAnotherWindowWritesIsLeftAlone)
     openFile(path("memo.txt"));
     type(QStringLiteral("live"));
     // A second program in the same folder, started while the first one runs.
-    TF_MAIN second(ui, dir.path(), {});
+    MainWindow second(ui, dir.path(), {});
     EXPECT_TRUE(ui.asked(QStringLiteral("message")).empty()) << "a live record is not offered";
     EXPECT_EQ(second.editor()->text(), "");
     second.recoveryOffers().fileOpening(path("memo.txt"));
@@ -326,7 +326,7 @@ TEST_F(RecoveryTest, SavingNoToTheQuestionAndACleanExitLeaveNoRecord)
     openFile(path("memo.txt"));
     type(QStringLiteral("1"));
     ASSERT_EQ(records().size(), 1u);
-    win->w.ACT_SAVE->trigger();
+    win->w.saveAction->trigger();
     EXPECT_TRUE(records().empty()) << "saved";
 
     type(QStringLiteral("2"));

@@ -17,17 +17,17 @@ const QColor kRed(255, 0, 0);
 
 class SearchBoxTest : public MainWindowTest {
 protected:
-    TF_MAIN& startWith(const std::string& text, const std::string& history = {})
+    MainWindow& startWith(const std::string& text, const std::string& history = {})
     {
         writeBytes("ymbkseek.txt", history);
-        TF_MAIN& w = start();
+        MainWindow& w = start();
         QApplication::setActiveWindow(&w);
         ed()->setText(text);
         ed()->setSelStart(0);
         ed()->setModified(false);
         return w;
     }
-    QComboBox* box() const { return win->w.CBO_SEEK; }
+    QComboBox* box() const { return win->w.searchField; }
     // Typed into the box key by key, as a user does.
     void typeInBox(const QString& text)
     {
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SearchBoxTest, EnterInTheBoxSearchesDownAndNeverReachesTheBox)
 {
-    TF_MAIN& w = startWith(u8sj("山吹の検索と検索"));
+    MainWindow& w = startWith(u8sj("山吹の検索と検索"));
     typeInBox(QStringLiteral("検索"));
     QSignalSpy boxGotEnter(box()->lineEdit(), &QLineEdit::returnPressed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -67,7 +67,7 @@ TEST_F(SearchBoxTest, EnterInTheBoxSearchesDownAndNeverReachesTheBox)
     EXPECT_TRUE(red(6, 10));
     EXPECT_EQ(box()->currentText(), QStringLiteral("検索"));
     EXPECT_EQ(items(), QStringList{QStringLiteral("検索")});
-    EXPECT_TRUE(w.searchBox().SearchHistoryDirty);
+    EXPECT_TRUE(w.searchBox().searchHistoryDirty);
     EXPECT_EQ(panel(0), QString()) << "a document without changes stays so";
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  11"));
@@ -103,16 +103,16 @@ TEST_F(SearchBoxTest, UpRightAfterDownFindsTheSameHitThenTheOneBefore)
     startWith("abc abc abc");
     ed()->setSelStart(5);
     box()->setEditText(QStringLiteral("abc"));
-    QTest::mouseClick(win->w.BTN_SEEK_DOWN, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 11);
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 8);
     EXPECT_EQ(ed()->selLength(), 3) << "the hit stays selected";
     EXPECT_EQ(panel(1), QStringLiteral("3"));
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 4);
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(panel(4), QStringLiteral("これより上に  abc  はありません"));
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 0);
@@ -133,12 +133,12 @@ TEST_F(SearchBoxTest, ALongerHistoryFileKeepsItsLengthAndANotFoundTextEntersIt)
     std::string history;
     for (int i = 1; i <= 10; ++i)
         history += std::to_string(i) + "\r\n";
-    TF_MAIN& w = startWith("text", history);
+    MainWindow& w = startWith("text", history);
     box()->setEditText(QStringLiteral("missing"));
     QTest::keyClick(ed(), Qt::Key_F3);
     EXPECT_EQ(panel(4), QStringLiteral("これより下に  missing  はありません"));
     EXPECT_EQ(items(), (QStringList{"missing", "1", "2", "3", "4", "5", "6", "7", "9", "10"}));
-    EXPECT_TRUE(w.searchBox().SearchHistoryDirty);
+    EXPECT_TRUE(w.searchBox().searchHistoryDirty);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "missing\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n9\r\n10\r\n");
 }
@@ -152,45 +152,45 @@ TEST_F(SearchBoxTest, EntriesTheUserDidNotTouchAreWrittenBackByteForByte)
     startWith("text " + secondCode + " \xFA\x5C", odd + "\r\n" + secondCode + "\r\n");
     // Chosen from the list, the entry searches for its own bytes.
     box()->setCurrentIndex(1);
-    QTest::mouseClick(win->w.BTN_SEEK_DOWN, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 7);
     box()->setEditText(QStringLiteral("text"));
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "text\r\n" + secondCode + "\r\n" + odd + "\r\n");
 }
 
 TEST_F(SearchBoxTest, ATextShiftJisCannotHoldFindsNothingAndStaysOutOfTheHistory)
 {
-    TF_MAIN& w = startWith("a?b");
+    MainWindow& w = startWith("a?b");
     box()->setEditText(QStringLiteral("a😀b"));
-    QTest::mouseClick(win->w.BTN_SEEK_DOWN, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
     EXPECT_EQ(panel(4), QStringLiteral("これより下に  a😀b  はありません"));
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(box()->count(), 0);
-    EXPECT_TRUE(w.searchBox().SearchHistoryDirty);
+    EXPECT_TRUE(w.searchBox().searchHistoryDirty);
 }
 
 TEST_F(SearchBoxTest, AnEmptyTextDoesNothing)
 {
-    TF_MAIN& w = startWith("abc");
+    MainWindow& w = startWith("abc");
     ed()->setSelStart(1);
-    QTest::mouseClick(win->w.BTN_SEEK_DOWN, Qt::LeftButton);
-    QTest::mouseClick(win->w.BTN_SEEK_UP, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
+    QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 1);
     EXPECT_EQ(panel(4), QString());
-    EXPECT_FALSE(w.searchBox().SearchHistoryDirty);
+    EXPECT_FALSE(w.searchBox().searchHistoryDirty);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "") << "no search ran: the file is not written";
 }
 
 TEST_F(SearchBoxTest, ClearingTheHistoryAsksAndWritesTheEmptyListAtOnce)
 {
-    TF_MAIN& w = startWith("abc", "one\r\ntwo\r\n");
+    MainWindow& w = startWith("abc", "one\r\ntwo\r\n");
     box()->setEditText(QStringLiteral("one"));
 
     ui.answerMessage(MsgAnswer::No);
-    w.w.MN_SEEK_CLR->trigger();
+    w.w.clearSearchHistoryItem->trigger();
     ASSERT_EQ(ui.asked("message").size(), 1u);
     const ScriptedUi::Asked q = ui.asked("message")[0];
     EXPECT_EQ(q.message.text, QStringLiteral("検索窓の履歴を消去しますか？"));
@@ -200,11 +200,11 @@ TEST_F(SearchBoxTest, ClearingTheHistoryAsksAndWritesTheEmptyListAtOnce)
     EXPECT_EQ(readBytes("ymbkseek.txt"), "one\r\ntwo\r\n");
 
     ui.answerMessage(MsgAnswer::Yes);
-    w.w.MN_SEEK_CLR->trigger();
+    w.w.clearSearchHistoryItem->trigger();
     EXPECT_EQ(box()->count(), 0);
     EXPECT_EQ(box()->currentText(), QString());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "");
-    EXPECT_FALSE(w.searchBox().SearchHistoryDirty);
+    EXPECT_FALSE(w.searchBox().searchHistoryDirty);
     writeBytes("ymbkseek.txt", "marker\r\n");
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "marker\r\n") << "clearing alone does not make the history dirty";

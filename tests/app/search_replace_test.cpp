@@ -26,7 +26,7 @@ protected:
         start();
         QApplication::setActiveWindow(win.get());
     }
-    ReplaceDialog* dialog() const { return win->replace().ReplaceDialog1; }
+    ReplaceDialog* dialog() const { return win->replace().replaceDialog; }
     void openWithSelection(const std::string& text, int64_t from, int64_t length)
     {
         ed()->setText(text);
@@ -53,14 +53,14 @@ TEST_F(ReplaceWindowTest, CtrlRWithASelectionOpensTheDialogWithItsText)
     EXPECT_EQ(ui.asked("showModeless")[0].widget, dialog());
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("置換"));
     EXPECT_EQ(dialog()->parentWidget(), win.get());
-    EXPECT_EQ(dialog()->TXT_FIND->text(), QStringLiteral("検索"));
+    EXPECT_EQ(dialog()->findEdit->text(), QStringLiteral("検索"));
     EXPECT_FALSE(dialog()->isModal());
 
     // 300 positions: the find text is replaced, the dialog does not open.
     dialog()->hide();
     openWithSelection(std::string(300, 'q'), 0, 300);
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(dialog()->TXT_FIND->text(), QString(255, QChar(u'q')));
+    EXPECT_EQ(dialog()->findEdit->text(), QString(255, QChar(u'q')));
 }
 
 TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
@@ -68,20 +68,20 @@ TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
     openWithSelection("ab ab ab ab", 0, 2);
     ed()->setSelStart(0);
     ed()->setModified(false);
-    dialog()->TXT_REPLACE->setText(QStringLiteral("XY"));
+    dialog()->replaceEdit->setText(QStringLiteral("XY"));
 
-    QTest::mouseClick(dialog()->BTN_FIND, Qt::LeftButton);
+    QTest::mouseClick(dialog()->findNextButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 2);
     EXPECT_EQ(ed()->textColorAt(0), kRed);
     EXPECT_EQ(panel(0), QString());
 
-    QTest::mouseClick(dialog()->BTN_REPLACE, Qt::LeftButton);
+    QTest::mouseClick(dialog()->replaceButton, Qt::LeftButton);
     EXPECT_EQ(ed()->text(), "ab XY ab ab") << "the occurrence after the one shown";
     EXPECT_EQ(ed()->textColorAt(3), kFuchsia);
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   6"));
 
-    QTest::mouseClick(dialog()->BTN_REPLACE_ALL, Qt::LeftButton);
+    QTest::mouseClick(dialog()->replaceAllButton, Qt::LeftButton);
     EXPECT_EQ(ed()->text(), "ab XY XY XY");
     EXPECT_EQ(panel(4), QStringLiteral(" 2 件の置換が終了"));
     EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  12"));
@@ -97,14 +97,14 @@ TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
 TEST_F(ReplaceWindowTest, CloseKeepsTheTextsForTheNextOpening)
 {
     openWithSelection("abc", 0, 0);
-    dialog()->TXT_FIND->setText(QStringLiteral("b"));
-    dialog()->TXT_REPLACE->setText(QStringLiteral("c"));
-    QTest::mouseClick(dialog()->BTN_CLOSE, Qt::LeftButton);
+    dialog()->findEdit->setText(QStringLiteral("b"));
+    dialog()->replaceEdit->setText(QStringLiteral("c"));
+    QTest::mouseClick(dialog()->closeButton, Qt::LeftButton);
     EXPECT_FALSE(dialog()->isVisible());
-    win->w.MN_REP->trigger();
+    win->w.replaceItem->trigger();
     EXPECT_TRUE(dialog()->isVisible());
-    EXPECT_EQ(dialog()->TXT_FIND->text(), QStringLiteral("b"));
-    EXPECT_EQ(dialog()->TXT_REPLACE->text(), QStringLiteral("c"));
+    EXPECT_EQ(dialog()->findEdit->text(), QStringLiteral("b"));
+    EXPECT_EQ(dialog()->replaceEdit->text(), QStringLiteral("c"));
 }
 
 TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
@@ -116,7 +116,7 @@ TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
     ed()->setText(text);
     ed()->setSelStart(0);
     dialog()->setFindBytes("a");
-    dialog()->TXT_REPLACE->setText(QStringLiteral("b"));
+    dialog()->replaceEdit->setText(QStringLiteral("b"));
     // As soon as the run first lets events through.
     QTimer::singleShot(0, ed(), [this] {
         QTest::keyClick(ed(), Qt::Key_N, Qt::ControlModifier);   // New
@@ -124,7 +124,7 @@ TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
         QTest::keyClick(ed(), Qt::Key_F3);
         QTest::keyClick(ed(), Qt::Key_Escape);
     });
-    QTest::mouseClick(dialog()->BTN_REPLACE_ALL, Qt::LeftButton);
+    QTest::mouseClick(dialog()->replaceAllButton, Qt::LeftButton);
 
     ASSERT_TRUE(win->replace().lastStopped());
     const int64_t n = win->replace().lastCount();

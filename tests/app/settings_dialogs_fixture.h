@@ -33,8 +33,8 @@ protected:
         });
         command->trigger();
     }
-    void runKankyo(std::function<void(TF_KANKYO&)> work) { run<TF_KANKYO>(win->w.MN_KANKYO, std::move(work)); }
-    void runMojiregi(std::function<void(TF_MOJIREGI&)> work) { run<TF_MOJIREGI>(win->w.MN_MOJITOU, std::move(work)); }
+    void runKankyo(std::function<void(EnvironmentDialog&)> work) { run<EnvironmentDialog>(win->w.environmentItem, std::move(work)); }
+    void runMojiregi(std::function<void(CharRegistrationDialog&)> work) { run<CharRegistrationDialog>(win->w.charRegistrationItem, std::move(work)); }
 
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 

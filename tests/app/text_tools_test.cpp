@@ -63,13 +63,13 @@ TEST_F(TextToolsTest, EraDateAndTimeItemsInsertTheirPatterns)
     key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(text(), u8sj("令和1年5月1日(水)"));
     ed()->setText("");
-    win->w.T1->trigger();
+    win->w.timeItem->trigger();
     EXPECT_EQ(text(), "AM 12:30");
     ed()->setText("");
     ui.setNow(QDateTime(QDate(2019, 4, 30), QTime(12, 0)));
-    win->w.MN_YMD_HM->trigger();
-    win->w.W1->trigger();
-    win->w.T1->trigger();
+    win->w.westernDateItem->trigger();
+    win->w.japaneseDateItem->trigger();
+    win->w.timeItem->trigger();
     EXPECT_EQ(text(), u8sj("2019/4/30(火)平成31年4月30日(火)PM 12:00"));
     EXPECT_TRUE(ui.unexpected().empty());
 }
@@ -150,11 +150,11 @@ TEST_F(TextToolsTest, ColouringAndClearingLeaveAModifiedDocumentModified)
     type(QStringLiteral("z"));
     ASSERT_TRUE(ed()->isModified());
     const std::string before = text();
-    win->w.MN_TAG->trigger();
+    win->w.tagColourItem->trigger();
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(text(), before);
-    win->w.MN_COLOR_CL->trigger();
+    win->w.clearColoursItem->trigger();
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(text(), before);
 }
@@ -184,7 +184,7 @@ TEST_F(TextToolsTest, CompareReportsTheFirstDifferenceWithItsSpaces)
 {
     ed()->setText(u8sj("ＡＢＣ\r\nＡＢＤ\r\n"));
     ui.answerMessage(MsgAnswer::Yes);
-    win->w.MN_COMPARE->trigger();
+    win->w.compareItem->trigger();
     ASSERT_EQ(ui.asked(QStringLiteral("message")).size(), 1u);
     const MessageRequest q = ui.asked(QStringLiteral("message"))[0].message;
     EXPECT_EQ(q.kind, MsgKind::Confirmation);
@@ -195,12 +195,12 @@ TEST_F(TextToolsTest, CompareReportsTheFirstDifferenceWithItsSpaces)
 
     ed()->setText("abc\r\nabc");
     ui.answerMessage(MsgAnswer::Yes);
-    win->w.MN_COMPARE->trigger();
+    win->w.compareItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("文字列比較の結果、完全に一致しました"));
 
     ed()->setText("abc\r\nabc \r\n");
     ui.answerMessage(MsgAnswer::Yes);
-    win->w.MN_COMPARE->trigger();
+    win->w.compareItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("文字列比較の結果、１行目と２行目とで文字数が異なります"));
     EXPECT_FALSE(ed()->isModified());
 }
@@ -209,13 +209,13 @@ TEST_F(TextToolsTest, CompareAnsweredNoOrWithAnEmptyLineReportsNothing)
 {
     ed()->setText("abc\r\nabd");
     ui.answerMessage(MsgAnswer::No);
-    win->w.MN_COMPARE->trigger();
+    win->w.compareItem->trigger();
     EXPECT_EQ(panel(4), QString());
 
     for (const char* t : {"abc\r\n\r\nabc", "\r\nabc", "abc", ""}) {
         ed()->setText(t);
         ui.answerMessage(MsgAnswer::Yes);
-        win->w.MN_COMPARE->trigger();
+        win->w.compareItem->trigger();
         EXPECT_EQ(panel(4), QString()) << t;
     }
     EXPECT_EQ(ui.asked(QStringLiteral("message")).size(), 5u);
@@ -237,15 +237,15 @@ TEST_F(TextToolsTest, AddressCopyFromThePopupMenuLandsOnTheClipboard)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
     QApplication::sendEvent(view, &menuEvent);
     QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, at);
-    QMenu* popup = win->w.POP_EDIT;
+    QMenu* popup = win->w.editorPopup;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-    const QPoint item = popup->actionGeometry(win->w.POP_MN_AD_COPY->menuAction()).center();
+    const QPoint item = popup->actionGeometry(win->w.addressMenu->menuAction()).center();
     QTest::mouseMove(popup, item);
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, item);
-    QMenu* sub = win->w.POP_MN_AD_COPY;
+    QMenu* sub = win->w.addressMenu;
     ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
-    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, sub->actionGeometry(win->w.POP_AD_COPY).center());
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, sub->actionGeometry(win->w.copyAddressItem).center());
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://example.com/a.html"));
     const int64_t start = ed()->lineIndex(1) + int64_t(u8sj("詳しくは ").size());
@@ -262,7 +262,7 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
     ed()->setText(u8sj("一行目\r\n宛先：taro@example.jp?cc=x"));
     ed()->setSelStart(ed()->textLength());
     ui.answerOpenExternally(true);
-    win->w.POP_AD_EXE->trigger();
+    win->w.openAddressItem->trigger();
     EXPECT_EQ(ed()->selText(), "taro@example.jp?cc=x");
     auto opened = ui.asked(QStringLiteral("openExternally"));
     ASSERT_EQ(opened.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
     ed()->setText("see <a href=\"https://example.org/x\">");
     ed()->setSelStart(2);
     ui.answerOpenExternally(false, QStringLiteral("no program"));
-    win->w.POP_AD_EXE->trigger();
+    win->w.openAddressItem->trigger();
     opened = ui.asked(QStringLiteral("openExternally"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].text, QStringLiteral("https://example.org/x"));
@@ -281,7 +281,7 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
 
     // Another scheme is selected but not opened.
     ed()->setText("file:///usr/bin/xterm");
-    win->w.POP_AD_EXE->trigger();
+    win->w.openAddressItem->trigger();
     EXPECT_EQ(ed()->selText(), "file:///usr/bin/xterm");
     EXPECT_EQ(ui.asked(QStringLiteral("openExternally")).size(), 2u);
     EXPECT_EQ(panel(4), QStringLiteral("http・https・ftp 以外のアドレスは開けません"));
@@ -306,14 +306,14 @@ TEST_F(TextToolsTest, AnAddressEndsWhereJapaneseTextBegins)
         ui.answerOpenExternally(true);
         ed()->setText(u8sj(c.line));
         ed()->setSelStart(1);
-        win->w.POP_AD_EXE->trigger();
+        win->w.openAddressItem->trigger();
         EXPECT_EQ(ed()->selText(), std::string(c.address));
         const auto asked = ui.asked(QStringLiteral("openExternally"));
         ASSERT_EQ(asked.size(), ++opened);
         EXPECT_EQ(asked.back().text, QString::fromUtf8(c.target));
 
         QGuiApplication::clipboard()->clear();
-        win->w.POP_AD_COPY->trigger();
+        win->w.copyAddressItem->trigger();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.address));
     }
 }
@@ -322,7 +322,7 @@ TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
 {
     ed()->setText(u8sj("アドレスのない行　全角空白\r\nx@y"));
     ed()->setSelection(2, 6);
-    win->w.POP_AD_COPY->trigger();
+    win->w.copyAddressItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("この行にアドレス文字はありません"));
     EXPECT_EQ(ed()->selStart(), 2);
     EXPECT_EQ(ed()->selLength(), 4);
@@ -330,24 +330,24 @@ TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
 
 TEST_F(TextToolsTest, BrowserCommandOpensTheSavedFileOnly)
 {
-    win->w.MN_WWW->trigger();
+    win->w.openInBrowserItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("*.txt が見つかりません"));
     EXPECT_TRUE(ui.asked(QStringLiteral("openExternally")).empty());
 
     const QString file = path(QStringLiteral("page.html"));
     writeBytes(QStringLiteral("page.html"), "<html></html>");
     ui.answerOpenFile(file);
-    win->w.ACT_OPEN->trigger();
+    win->w.openAction->trigger();
     ASSERT_EQ(win->document().path, file);
     ui.answerOpenExternally(true);
-    win->w.MN_WWW->trigger();
+    win->w.openInBrowserItem->trigger();
     EXPECT_EQ(panel(4), QString());
     const auto opened = ui.asked(QStringLiteral("openExternally"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].text, file);
 
     ASSERT_TRUE(QFile::remove(file));
-    win->w.MN_WWW->trigger();
+    win->w.openInBrowserItem->trigger();
     EXPECT_EQ(panel(4), file + QStringLiteral(" が見つかりません"));
     EXPECT_EQ(ui.asked(QStringLiteral("openExternally")).size(), 1u);
 }

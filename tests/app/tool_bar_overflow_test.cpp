@@ -15,10 +15,10 @@ protected:
     QList<QWidget*> controls() const
     {
         const MainWindowUi& w = win->w;
-        return {w.ToolButton6, w.ToolButton7, w.ToolButton8, w.TOOL_PRINT, w.BTN_PRN_SET, w.TOOL_PRTVIEW,
-                w.ToolButton1, w.ToolButton2, w.ToolButton3, w.TOOL_UNDO, w.CBO_SEEK, w.BTN_SEEK_DOWN,
-                w.BTN_SEEK_UP, w.BTN_KAO, w.BTN_SUUJI, w.BTN_KEISEN, w.BTN_KIGO1, w.BTN_KIGO2, w.BTN_TANGO,
-                w.BTN_TOU1, w.BTN_TOU2, w.UD_FS, w.BTN_KETA};
+        return {w.newButton, w.openButton, w.saveButton, w.printButton, w.printSettingsButton, w.previewButton,
+                w.copyButton, w.pasteButton, w.cutButton, w.undoButton, w.searchField, w.searchDownButton,
+                w.searchUpButton, w.faceMarksButton, w.circledNumbersButton, w.boxDrawingButton, w.symbols1Button, w.symbols2Button, w.wordsButton,
+                w.registered1Button, w.registered2Button, w.sizeStep, w.lineNumbersButton};
     }
 
     // Shown inside `area` from its left edge to its right edge, as far as
@@ -41,13 +41,13 @@ protected:
         QApplication::processEvents();
     }
 
-    QToolButton* overflowButton() const { return win->w.ToolBar2->findChild<QToolButton*>(QStringLiteral("ToolBar2More")); }
+    QToolButton* overflowButton() const { return win->w.toolBar->findChild<QToolButton*>(QStringLiteral("ToolBar2More")); }
 
     // Clicks the overflow button; the pop-up that opens, or null.
     QWidget* openOverflow()
     {
         QToolButton* more = overflowButton();
-        if (!more || !wholeIn(more, win->w.ToolBar2))
+        if (!more || !wholeIn(more, win->w.toolBar))
             return nullptr;
         QTest::mouseClick(more, Qt::LeftButton);
         return QApplication::activePopupWidget();
@@ -59,7 +59,7 @@ protected:
 TEST_F(ToolBarOverflowTest, EveryControlIsReachableAtAnyWidth)
 {
     start();
-    QToolBar* bar = win->w.ToolBar2;
+    QToolBar* bar = win->w.toolBar;
     for (int width : {692, 160, 300, 450, 600, 700, 760, 1000}) {
         SCOPED_TRACE(width);
         resizeClient(width);
@@ -87,24 +87,24 @@ TEST_F(ToolBarOverflowTest, ControlsInThePopupWork)
 {
     start();
     resizeClient(692);   // the first-start size
-    ASSERT_TRUE(win->w.Image1->isVisible());
+    ASSERT_TRUE(win->w.gutter->isVisible());
     QWidget* popup = openOverflow();
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(popup->isAncestorOf(win->w.BTN_KETA));
-    QTest::mouseClick(win->w.BTN_KETA, Qt::LeftButton);
+    ASSERT_TRUE(popup->isAncestorOf(win->w.lineNumbersButton));
+    QTest::mouseClick(win->w.lineNumbersButton, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_FALSE(win->w.Image1->isVisible()) << "桁表示 switched the gutter off";
+    EXPECT_FALSE(win->w.gutter->isVisible()) << "桁表示 switched the gutter off";
     EXPECT_FALSE(QApplication::activePopupWidget()) << "the pop-up closes after a button's command, as a menu does";
 
     // The size step stays there for several clicks in a row.
     resizeClient(400);
     popup = openOverflow();
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(popup->isAncestorOf(win->w.UD_FS));
-    const int before = win->w.UD_FS->position();
-    QTest::mouseClick(win->w.UD_FS->upArrow(), Qt::LeftButton);
-    QTest::mouseClick(win->w.UD_FS->upArrow(), Qt::LeftButton);
-    EXPECT_EQ(win->w.UD_FS->position(), before + 2);
+    ASSERT_TRUE(popup->isAncestorOf(win->w.sizeStep));
+    const int before = win->w.sizeStep->position();
+    QTest::mouseClick(win->w.sizeStep->upArrow(), Qt::LeftButton);
+    QTest::mouseClick(win->w.sizeStep->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(win->w.sizeStep->position(), before + 2);
     EXPECT_EQ(QApplication::activePopupWidget(), popup);
     popup->close();
 }

@@ -37,15 +37,15 @@ TEST_F(MainWindowTest, GutterBarAndNumbersLineUpWithTheEditorRows)
     for (int i = 0; i < 80; ++i)
         text += u8sj("行番号と行がそろうこと ") + std::to_string(i + 1) + "\r\n";
     writeBytes("rows.txt", text);
-    TF_MAIN& w = start({path("rows.txt")});
+    MainWindow& w = start({path("rows.txt")});
     w.resize(760, 520);
     for (int size : {8, 11, 22}) {
         SCOPED_TRACE(size);
-        w.w.UD_FS->setPosition(size);
-        emit w.w.UD_FS->clicked();
+        w.w.sizeStep->setPosition(size);
+        emit w.w.sizeStep->clicked();
         ed()->setSelStart(ed()->lineIndex(5) + 4);
         QApplication::processEvents();
-        GutterWidget* g = w.w.Image1;
+        GutterWidget* g = w.w.gutter;
         const RowGeometry rows = rowGeometry(size);
         EXPECT_EQ(ed()->linePitch(), rows.height);
         const int caretTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, ed()->caretPixelPos())).y();
@@ -64,9 +64,9 @@ namespace {
 
 // The gutter's numbers as they should be: counted from the top visible
 // line, whose row starts at the top of the editor's viewport.
-QImage expectedNumbers(TF_MAIN& w, int64_t firstVisibleLine)
+QImage expectedNumbers(MainWindow& w, int64_t firstVisibleLine)
 {
-    const GutterWidget& shown = *w.w.Image1;
+    const GutterWidget& shown = *w.w.gutter;
     const int viewTop = shown.mapFrom(&w, w.editor()->viewport()->mapTo(&w, QPoint(0, 0))).y();
     GutterWidget ref;
     ref.resize(shown.width(), shown.height());
@@ -96,8 +96,8 @@ TEST_F(MainWindowTest, GutterNumbersNameTheirLinesWhenTheCaretIsOutOfViewOrAtAnU
     for (int i = 0; i < 200; ++i)
         text += "line " + std::to_string(i + 1) + "\r\n";
     writeBytes("rows.txt", text);
-    TF_MAIN& w = start({path("rows.txt")});
-    GutterWidget* g = w.w.Image1;
+    MainWindow& w = start({path("rows.txt")});
+    GutterWidget* g = w.w.gutter;
     ed()->setSelStart(ed()->lineIndex(1));
     QApplication::processEvents();
 
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, GutterNumbersNameTheirLinesWhenTheCaretIsOutOfViewOrAtAnU
     ASSERT_LT(ed()->firstVisibleLine(), 20) << "the selection scrolled the view up";
     const int64_t first = ed()->firstVisibleLine();
     EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, first)), 0);
-    const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
+    const int pitch = rowGeometry(w.fonts().fontSizeNow).height;
     const int endTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, int(22 - first) * pitch))).y();
     EXPECT_EQ(redBarRows(g->image()).first, endTop + 2);
 }
@@ -139,10 +139,10 @@ TEST_F(MainWindowTest, GutterFollowsWordWrapSwitchedOff)
     for (int i = 0; i < 40; ++i)
         text += std::to_string(i + 1) + " " + std::string(90, 'w') + " " + u8sj("折り返す行") + "\r\n";
     writeBytes("wrap.txt", text);
-    TF_MAIN& w = start({path("wrap.txt")});
-    GutterWidget* g = w.w.Image1;
+    MainWindow& w = start({path("wrap.txt")});
+    GutterWidget* g = w.w.gutter;
     ui.answerExec(int(QDialog::Accepted)); // the notice
-    w.w.MN_WORDWRAP->trigger();
+    w.w.wordWrap->trigger();
     ASSERT_TRUE(ed()->wordWrap());
     ed()->setSelStart(ed()->lineIndex(3));
     // Scrolled while wrapped: the numbers are drawn for the wrapped rows.
@@ -154,12 +154,12 @@ TEST_F(MainWindowTest, GutterFollowsWordWrapSwitchedOff)
     ASSERT_LT(ed()->caretPixelPos().y(), ed()->viewport()->height() - ed()->linePitch()) << "the caret in view";
     ASSERT_EQ(ed()->firstVisibleLine(), 0);
 
-    w.w.MN_WORDWRAP->trigger();
+    w.w.wordWrap->trigger();
     ASSERT_FALSE(ed()->wordWrap());
     QApplication::processEvents();
     EXPECT_EQ(ed()->firstVisibleLine(), 0);
     EXPECT_EQ(numberAreaDifferences(g->image(), expectedNumbers(w, 0)), 0);
-    const int pitch = rowGeometry(w.fonts().FontSizeNow).height;
+    const int pitch = rowGeometry(w.fonts().fontSizeNow).height;
     const int caretTop = g->mapFrom(&w, ed()->viewport()->mapTo(&w, QPoint(0, 3 * pitch))).y();
     EXPECT_EQ(redBarRows(g->image()).first, caretTop + 2) << "the bar beside the caret's line";
 }
@@ -172,8 +172,8 @@ TEST_F(MainWindowTest, GutterWidensForWideNumbersAndStaysBesideTheEditor)
     for (int i = 0; i < 12000; ++i)
         text += "line " + std::to_string(i + 1) + "\r\n";
     writeBytes("many.txt", text);
-    TF_MAIN& w = start({path("many.txt")});
-    GutterWidget* g = w.w.Image1;
+    MainWindow& w = start({path("many.txt")});
+    GutterWidget* g = w.w.gutter;
     auto inWindow = [&](QWidget* wd) { return QRect(wd->mapTo(&w, QPoint(0, 0)), wd->size()); };
     EXPECT_EQ(g->width(), GutterWidget::DefaultWidth);
     QTest::keyClick(ed(), Qt::Key_End, Qt::ControlModifier);

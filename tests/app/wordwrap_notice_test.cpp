@@ -13,7 +13,7 @@
 
 namespace {
 
-using yb::TF_WORDWRAP;
+using yb::WordWrapNotice;
 
 // Where the notice's six lines begin (left, top).
 const QPoint kLineOrigins[] = {{20, 20}, {20, 40}, {50, 70}, {50, 90}, {50, 110}, {50, 130}};
@@ -32,7 +32,7 @@ QRect inkBox(const QImage& img, const QRect& area)
     return box;
 }
 
-QImage rendered(TF_WORDWRAP& dlg)
+QImage rendered(WordWrapNotice& dlg)
 {
     QImage img(dlg.size(), QImage::Format_RGB32);
     img.fill(dlg.palette().color(QPalette::Window));
@@ -42,32 +42,32 @@ QImage rendered(TF_WORDWRAP& dlg)
 
 TEST(WordWrapNotice, CaptionSizeFontAndButton)
 {
-    TF_WORDWRAP dlg;
+    WordWrapNotice dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ご注意"));
     EXPECT_EQ(dlg.size(), QSize(373, 194));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // fixed border
     EXPECT_EQ(dlg.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(dlg.font().pixelSize(), 12);
-    ASSERT_NE(dlg.OKBtn, nullptr);
-    EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("OK"));
-    EXPECT_EQ(dlg.OKBtn->geometry(), QRect(151, 164, 75, 25));
-    EXPECT_TRUE(dlg.OKBtn->isDefault());
+    ASSERT_NE(dlg.okButton, nullptr);
+    EXPECT_EQ(dlg.okButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dlg.okButton->geometry(), QRect(151, 164, 75, 25));
+    EXPECT_TRUE(dlg.okButton->isDefault());
 }
 
 TEST(WordWrapNotice, OkEnterAndEscapeAllCloseWithOk)
 {
     struct Way {
         const char* name;
-        void (*close)(TF_WORDWRAP&);
+        void (*close)(WordWrapNotice&);
     };
     const Way ways[] = {
-        {"click", [](TF_WORDWRAP& d) { QTest::mouseClick(d.OKBtn, Qt::LeftButton); }},
-        {"enter", [](TF_WORDWRAP& d) { QTest::keyClick(&d, Qt::Key_Return); }},
-        {"escape", [](TF_WORDWRAP& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"click", [](WordWrapNotice& d) { QTest::mouseClick(d.okButton, Qt::LeftButton); }},
+        {"enter", [](WordWrapNotice& d) { QTest::keyClick(&d, Qt::Key_Return); }},
+        {"escape", [](WordWrapNotice& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        TF_WORDWRAP dlg;
+        WordWrapNotice dlg;
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         dlg.setResult(-1);
@@ -82,7 +82,7 @@ TEST(WordWrapNotice, CentredOnTheScreen)
     QWidget owner;
     owner.setGeometry(0, 0, 200, 100);  // far from the centre: the notice must not follow it
     owner.show();
-    TF_WORDWRAP dlg(&owner);
+    WordWrapNotice dlg(&owner);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     const QPoint centre = dlg.screen()->geometry().center();
@@ -92,7 +92,7 @@ TEST(WordWrapNotice, CentredOnTheScreen)
 TEST(WordWrapNotice, SixLinesArePaintedAtTheirPositionsOnEveryPaint)
 {
     yb::installFontSubstitutions();
-    TF_WORDWRAP dlg;
+    WordWrapNotice dlg;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         const QImage img = rendered(dlg);
@@ -122,7 +122,7 @@ TEST(WordWrapNotice, SavesScreenshotWhenAsked)
     if (dir.isEmpty())
         GTEST_SKIP() << "YB_SHOT_DIR not set";
     yb::installFontSubstitutions();
-    TF_WORDWRAP dlg;
+    WordWrapNotice dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     QDir().mkpath(dir);

@@ -54,10 +54,10 @@ TEST_F(PathsTest, WritablePortableFolderKeepsEverythingThere)
     spit(prog / "ymbkkao.txt", "portable\r\n");
     const PathChoice c = yb::choosePaths(q(prog), env());
     EXPECT_FALSE(c.perUser);
-    EXPECT_EQ(c.paths.AppDir, folder(prog));
-    EXPECT_EQ(c.paths.IniPath, folder(prog) + "yamabk.ini");
-    EXPECT_EQ(c.paths.LibraryDir, folder(prog));
-    EXPECT_EQ(c.paths.DocDir, folder(prog));
+    EXPECT_EQ(c.paths.appDir, folder(prog));
+    EXPECT_EQ(c.paths.iniPath, folder(prog) + "yamabk.ini");
+    EXPECT_EQ(c.paths.libraryDir, folder(prog));
+    EXPECT_EQ(c.paths.docDir, folder(prog));
     EXPECT_TRUE(c.problems.isEmpty());
     // Nothing is made in the user's folders, and the probe leaves nothing.
     EXPECT_FALSE(fs::exists(home / ".config"));
@@ -73,11 +73,11 @@ TEST_F(PathsTest, UnwritablePortableFolderUsesTheUserFolderFilledFromIt)
     e.isWritable = neverWritable;
     const PathChoice c = yb::choosePaths(q(prog), e);
     EXPECT_TRUE(c.perUser);
-    EXPECT_EQ(c.paths.AppDir, folder(userFolder()));
-    EXPECT_EQ(c.paths.IniPath, folder(userFolder()) + "yamabk.ini");
+    EXPECT_EQ(c.paths.appDir, folder(userFolder()));
+    EXPECT_EQ(c.paths.iniPath, folder(userFolder()) + "yamabk.ini");
     // Libraries, readme and manual stay where the program is.
-    EXPECT_EQ(c.paths.LibraryDir, folder(prog));
-    EXPECT_EQ(c.paths.DocDir, folder(prog));
+    EXPECT_EQ(c.paths.libraryDir, folder(prog));
+    EXPECT_EQ(c.paths.docDir, folder(prog));
     EXPECT_EQ(c.defaultsDir, folder(prog));
     EXPECT_TRUE(c.problems.isEmpty());
     EXPECT_EQ(slurp(userFolder() / "ymbkkao.txt"), "(^^)\r\n");
@@ -96,9 +96,9 @@ TEST_F(PathsTest, InstalledProgramUsesTheUserFolderEvenWhereItCouldWriteItsOwn)
     spit(data / "yamabk_00.html", "<html></html>");
     const PathChoice c = yb::choosePaths(q(usr / "bin"), env());
     EXPECT_TRUE(c.perUser);
-    EXPECT_EQ(c.paths.AppDir, folder(userFolder()));
-    EXPECT_EQ(c.paths.LibraryDir, folder(usr / "lib/yamabuki"));
-    EXPECT_EQ(c.paths.DocDir, folder(data));
+    EXPECT_EQ(c.paths.appDir, folder(userFolder()));
+    EXPECT_EQ(c.paths.libraryDir, folder(usr / "lib/yamabuki"));
+    EXPECT_EQ(c.paths.docDir, folder(data));
     EXPECT_EQ(c.paths.docFile("yamabk_00.html"), folder(data) + "yamabk_00.html");
     EXPECT_EQ(c.defaultsDir, folder(data));
     EXPECT_EQ(slurp(userFolder() / "ymbkext.txt"), "*.txt\r\n*.*\r\n");
@@ -160,7 +160,7 @@ TEST_F(PathsTest, ConfigurationFolderFromTheEnvironment)
         EXPECT_EQ(yb::userConfigFolder(env(c.xdg)), c.expected) << c.name;
         // The folder is made where it is named, with the folders above it.
         const PathChoice choice = yb::choosePaths(q(usr / "bin"), env(c.xdg));
-        EXPECT_EQ(choice.paths.AppDir, c.expected) << c.name;
+        EXPECT_EQ(choice.paths.appDir, c.expected) << c.name;
         EXPECT_TRUE(QDir(c.expected).exists()) << c.name;
     }
 }
@@ -172,9 +172,9 @@ TEST_F(PathsTest, FolderThatCannotBeMadeIsReportedAndThePathsStay)
     const QString xdg = q(tmp.path() / "plain");
     const PathChoice c = yb::choosePaths(q(usr / "bin"), env(xdg));
     EXPECT_TRUE(c.perUser);
-    EXPECT_EQ(c.paths.AppDir, folder(tmp.path() / "plain/yamabuki"));
+    EXPECT_EQ(c.paths.appDir, folder(tmp.path() / "plain/yamabuki"));
     ASSERT_EQ(c.problems.size(), 1);
-    EXPECT_EQ(c.problems[0].path, c.paths.AppDir);
+    EXPECT_EQ(c.problems[0].path, c.paths.appDir);
     EXPECT_FALSE(c.problems[0].reason.isEmpty());
 }
 
@@ -193,9 +193,9 @@ TEST_F(PathsTest, WritableProbe)
 TEST(AppPaths, OneFolderAndTheRecoveryFolder)
 {
     const AppPaths p = AppPaths::in("/opt/yamabuki//");
-    EXPECT_EQ(p.AppDir, "/opt/yamabuki/");
-    EXPECT_EQ(p.IniPath, "/opt/yamabuki/yamabk.ini");
-    EXPECT_EQ(p.LibraryDir, "/opt/yamabuki/");
+    EXPECT_EQ(p.appDir, "/opt/yamabuki/");
+    EXPECT_EQ(p.iniPath, "/opt/yamabuki/yamabk.ini");
+    EXPECT_EQ(p.libraryDir, "/opt/yamabuki/");
     EXPECT_EQ(p.file("ymbkkao.txt"), "/opt/yamabuki/ymbkkao.txt");
     EXPECT_EQ(p.docFile("readme09.txt"), "/opt/yamabuki/readme09.txt");
     EXPECT_EQ(p.recoveryDir(), "/opt/yamabuki/recovery/");

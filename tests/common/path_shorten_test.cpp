@@ -9,8 +9,8 @@
 
 namespace {
 
-using yb::DropFirstFolder;
-using yb::ShortenPath;
+using yb::dropFirstFolder;
+using yb::shortenPath;
 
 struct ShortenCase {
     const char* label;
@@ -35,7 +35,7 @@ class ShortenBackslash : public ::testing::TestWithParam<ShortenCase> {};
 TEST_P(ShortenBackslash, FitsTheCaption)
 {
     const ShortenCase& c = GetParam();
-    EXPECT_EQ(ShortenPath(c.path, 40, '\\'), c.expected);
+    EXPECT_EQ(shortenPath(c.path, 40, '\\'), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +60,7 @@ class ShortenSlash : public ::testing::TestWithParam<ShortenCase> {};
 TEST_P(ShortenSlash, FitsTheCaption)
 {
     const ShortenCase& c = GetParam();
-    EXPECT_EQ(ShortenPath(c.path, 40, '/'), c.expected);
+    EXPECT_EQ(shortenPath(c.path, 40, '/'), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,22 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
         ShortenCase{"colon is no separator", "/x/note:" + fileName57().substr(5),
                     "note:" + fileName57().substr(5)}));
 
-TEST(ShortenPath, DoubleByteSecondByteIsNoSeparator)
+TEST(shortenPath, DoubleByteSecondByteIsNoSeparator)
 {
     // 表 is 0x95 0x5C: its second byte is a backslash value. Taken for a
     // separator, it would split the folder 表計算 and the name 年表.txt.
     const std::string path = sjis::fromUtf8(
         "C:\\表計算\\Documents and Settings\\user\\My Documents\\年表.txt");
     ASSERT_EQ(path.size(), 59u);
-    EXPECT_EQ(ShortenPath(path, 40, '\\'),
+    EXPECT_EQ(shortenPath(path, 40, '\\'),
               sjis::fromUtf8("C:\\...\\user\\My Documents\\年表.txt"));
 
     // With the name alone left, it is still the whole name.
     const std::string deep = sjis::fromUtf8("C:\\表\\") + sjis::fromUtf8("年表") + fileName57();
-    EXPECT_EQ(ShortenPath(deep, 40, '\\'), sjis::fromUtf8("年表") + fileName57());
+    EXPECT_EQ(shortenPath(deep, 40, '\\'), sjis::fromUtf8("年表") + fileName57());
 }
 
-TEST(ShortenPath, LimitDecidesHowFarItGoes)
+TEST(shortenPath, LimitDecidesHowFarItGoes)
 {
     // 25 bytes. The four-byte marker in place of "one" and its separator
     // saves nothing, so the first result that is shorter lacks two folders.
@@ -110,10 +110,10 @@ TEST(ShortenPath, LimitDecidesHowFarItGoes)
         {5, "file.txt"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShortenPath(path, c.limit, '\\'), c.expected) << "limit " << c.limit;
+        EXPECT_EQ(shortenPath(path, c.limit, '\\'), c.expected) << "limit " << c.limit;
 }
 
-TEST(DropFirstFolder, Steps)
+TEST(dropFirstFolder, Steps)
 {
     struct Case { std::string in, out; };
     const std::vector<Case> cases = {
@@ -128,12 +128,12 @@ TEST(DropFirstFolder, Steps)
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DropFirstFolder(c.in, '\\'), c.out) << "input: " << c.in;
+        EXPECT_EQ(dropFirstFolder(c.in, '\\'), c.out) << "input: " << c.in;
 
-    EXPECT_EQ(DropFirstFolder("/home/user/", '/'), "/.../user/");
-    EXPECT_EQ(DropFirstFolder("/", '/'), "");
+    EXPECT_EQ(dropFirstFolder("/home/user/", '/'), "/.../user/");
+    EXPECT_EQ(dropFirstFolder("/", '/'), "");
     // The backslash inside 表 is skipped; the separator after it counts.
-    EXPECT_EQ(DropFirstFolder(sjis::fromUtf8("\\表\\b\\"), '\\'), "\\...\\b\\");
+    EXPECT_EQ(dropFirstFolder(sjis::fromUtf8("\\表\\b\\"), '\\'), "\\...\\b\\");
 }
 
 } // namespace

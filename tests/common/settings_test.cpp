@@ -24,22 +24,22 @@ TEST(Settings, EmptyFileGivesEveryDefault)
 {
     const Settings s = readSettings(IniFile());
     const Settings d;
-    EXPECT_EQ(s.LEFT, 24);
-    EXPECT_EQ(s.TOP, 24);
-    EXPECT_EQ(s.WIDTH, 692);
-    EXPECT_EQ(s.HEIGHT, 470);
-    EXPECT_EQ(s.TabSel, 0);
-    EXPECT_EQ(s.TabCnt, 4);
-    EXPECT_EQ(s.WorkFolSw, 0);
-    EXPECT_TRUE(s.WorkFol.isEmpty());
-    EXPECT_TRUE(s.MN_AT_INDE);
-    EXPECT_FALSE(s.WORDWRAP);
-    EXPECT_FALSE(s.MN_BYTESP_INS);
-    EXPECT_EQ(s.ByteIns, 1);
-    EXPECT_EQ(s.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(s.FontSize, 11);
-    EXPECT_TRUE(s.ImageVis);
-    EXPECT_EQ(d.FontName, s.FontName);
+    EXPECT_EQ(s.windowLeft, 24);
+    EXPECT_EQ(s.windowTop, 24);
+    EXPECT_EQ(s.windowWidth, 692);
+    EXPECT_EQ(s.windowHeight, 470);
+    EXPECT_EQ(s.tabKeyChoice, 0);
+    EXPECT_EQ(s.tabWidth, 4);
+    EXPECT_EQ(s.backupChoice, 0);
+    EXPECT_TRUE(s.backupFolder.isEmpty());
+    EXPECT_TRUE(s.autoIndent);
+    EXPECT_FALSE(s.wordWrap);
+    EXPECT_FALSE(s.byteSpaces);
+    EXPECT_EQ(s.indentSpaces, 1);
+    EXPECT_EQ(s.fontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(s.fontSize, 11);
+    EXPECT_TRUE(s.gutterVisible);
+    EXPECT_EQ(d.fontName, s.fontName);
 }
 
 TEST(Settings, EveryKeyReadsFromItsSection)
@@ -49,21 +49,21 @@ TEST(Settings, EveryKeyReadsFromItsSection)
                                                           "WORK_FOL=C:\\バックアップ\\\r\nMN_AT_INDE=0\r\nWORDWRAP=1\r\n"
                                                           "MN_BYTESP_INS=1\r\nBYTEINS=6\r\nImageVis=0\r\n"
                                                           "[FONT]\r\nName=ＭＳ 明朝\r\nSize=20\r\n")));
-    EXPECT_EQ(s.LEFT, 1);
-    EXPECT_EQ(s.TOP, 2);
-    EXPECT_EQ(s.WIDTH, 3);
-    EXPECT_EQ(s.HEIGHT, 4);
-    EXPECT_EQ(s.TabSel, 1);
-    EXPECT_EQ(s.TabCnt, 8);
-    EXPECT_EQ(s.WorkFolSw, 1);
-    EXPECT_EQ(s.WorkFol, QStringLiteral("C:\\バックアップ\\"));
-    EXPECT_FALSE(s.MN_AT_INDE);
-    EXPECT_TRUE(s.WORDWRAP);
-    EXPECT_TRUE(s.MN_BYTESP_INS);
-    EXPECT_EQ(s.ByteIns, 6);
-    EXPECT_FALSE(s.ImageVis);
-    EXPECT_EQ(s.FontName, QStringLiteral("ＭＳ 明朝"));
-    EXPECT_EQ(s.FontSize, 20);
+    EXPECT_EQ(s.windowLeft, 1);
+    EXPECT_EQ(s.windowTop, 2);
+    EXPECT_EQ(s.windowWidth, 3);
+    EXPECT_EQ(s.windowHeight, 4);
+    EXPECT_EQ(s.tabKeyChoice, 1);
+    EXPECT_EQ(s.tabWidth, 8);
+    EXPECT_EQ(s.backupChoice, 1);
+    EXPECT_EQ(s.backupFolder, QStringLiteral("C:\\バックアップ\\"));
+    EXPECT_FALSE(s.autoIndent);
+    EXPECT_TRUE(s.wordWrap);
+    EXPECT_TRUE(s.byteSpaces);
+    EXPECT_EQ(s.indentSpaces, 6);
+    EXPECT_FALSE(s.gutterVisible);
+    EXPECT_EQ(s.fontName, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(s.fontSize, 20);
 }
 
 TEST(Settings, ValuesThatCannotBeUsedGiveTheDefault)
@@ -84,25 +84,25 @@ TEST(Settings, ValuesThatCannotBeUsedGiveTheDefault)
     };
     for (const Case& c : cases) {
         const Settings s = readSettings(parsed(c.ini));
-        EXPECT_EQ(s.LEFT, c.left) << c.ini;
-        EXPECT_EQ(s.FontSize, c.fontSize) << c.ini;
+        EXPECT_EQ(s.windowLeft, c.left) << c.ini;
+        EXPECT_EQ(s.fontSize, c.fontSize) << c.ini;
     }
 }
 
 TEST(Settings, WritesTheNamedKeysInTheOrderGiven)
 {
     Settings s;
-    s.LEFT = -3;
-    s.WORDWRAP = true;
-    s.FontName = QStringLiteral("ＭＳ ゴシック");
+    s.windowLeft = -3;
+    s.wordWrap = true;
+    s.fontName = QStringLiteral("ＭＳ ゴシック");
     IniFile ini;
     writeSettings(ini, s, {"WORDWRAP", "LEFT", "Name", "Size"});
     EXPECT_EQ(ini.serialize(), sjis::fromUtf8("[SETTEI]\r\nWORDWRAP=1\r\n\r\n[Form]\r\nLEFT=-3\r\n\r\n"
                                               "[FONT]\r\nName=ＭＳ ゴシック\r\nSize=11\r\n\r\n"));
     const Settings back = readSettings(ini);
-    EXPECT_EQ(back.LEFT, -3);
-    EXPECT_TRUE(back.WORDWRAP);
-    EXPECT_EQ(back.FontName, s.FontName);
+    EXPECT_EQ(back.windowLeft, -3);
+    EXPECT_TRUE(back.wordWrap);
+    EXPECT_EQ(back.fontName, s.fontName);
 }
 
 TEST(Settings, UnknownKeyIsRefusedBeforeAnythingIsWritten)

@@ -17,7 +17,8 @@ main=$(wait_window 'drag\.txt$') || { fail "the window did not come up"; cat "$d
 focus_window "$main"
 click_at "$main" 400 200
 # "beta " selected from the keyboard.
-xdotool key ctrl+Home ctrl+Right ctrl+shift+Right
+# "beta " selected with Shift+Right (Ctrl+arrows draw box lines here).
+xdotool key ctrl+Home Right Right Right Right Right Right shift+Right shift+Right shift+Right shift+Right shift+Right
 sleep 0.3
 
 # Where the selection is drawn: the box of the highlight colour (the
@@ -26,8 +27,12 @@ shot="$E2E_WORK/selection.png"
 box=""
 for _ in $(seq 1 50); do
     import -window "$main" "$shot" 2>/dev/null
-    box=$(convert "$shot" -fuzz 12% -fill black +opaque '#308cc6' -trim -format '%w %h %[fx:page.x] %[fx:page.y]' info: 2>/dev/null)
+    # Below the tool bar and the status panels, whose pictures have blue in
+    # them too.
+    box=$(convert "$shot" -crop +40+60 +repage -fuzz 12% -fill black +opaque '#308cc6' -trim \
+        -format '%w %h %[fx:page.x] %[fx:page.y]' info: 2>/dev/null)
     read -r bw bh bx by <<<"$box"
+    [ -n "${by:-}" ] && bx=$((bx + 40)) && by=$((by + 60))
     [ -n "${bh:-}" ] && [ "$bh" -gt 5 ] && [ "$bw" -gt 10 ] && break
     sleep 0.2
 done

@@ -1,7 +1,7 @@
 // Copy, cut and paste through the clipboard's snapshot data, and deleting
 // and undoing large selections, with every byte checked.
 #include "editor/snapshot_mime_data.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include "common/qt_sjis.h"
 #include "core/text_buffer.h"
@@ -68,7 +68,7 @@ protected:
     }
     void key(Qt::Key k) { QTest::keyClick(&ed, k); }
 
-    SjisEdit ed;
+    EditorView ed;
 };
 
 TEST_F(ClipboardSnapshotTest, PasteGivesTheSelectionAsCopiedAfterLaterEdits)

@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
 
-    QString libraryPath(const char* base) const { return sharedLibraryPath(paths.AppDir, QString::fromLatin1(base)); }
+    QString libraryPath(const char* base) const { return sharedLibraryPath(paths.appDir, QString::fromLatin1(base)); }
 
     // The warnings shown, in order.
     QStringList warnings() const
@@ -110,12 +110,12 @@ TEST_F(PluginCallsTest, ManualPageIsLoadedByFullPathAndPassedWithItsCaption)
 {
     QWidget dialog;  // a dialog's help button passes the dialog
     ui.answerLibrary({{"HTMLView", exportOf(&fakeHTMLView)}});
-    ShowManualPage(commands, paths, &dialog, QStringLiteral("yamabk_etc2.html"));
+    showManualPage(commands, paths, &dialog, QStringLiteral("yamabk_etc2.html"));
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.owner, reinterpret_cast<plugin::WindowHandle>(&dialog));
     EXPECT_EQ(last.token, plugin::ViewerToken);
     EXPECT_EQ(last.texts[0], sj("説明書：Yamabuki"));
-    EXPECT_EQ(last.texts[1], toSjis(paths.AppDir + QStringLiteral("yamabk_etc2.html")));
+    EXPECT_EQ(last.texts[1], toSjis(paths.appDir + QStringLiteral("yamabk_etc2.html")));
     ASSERT_EQ(ui.asked(QStringLiteral("loadLibrary")).size(), 1u);
     EXPECT_EQ(ui.asked(QStringLiteral("loadLibrary"))[0].text, libraryPath("ymweb10"));
     EXPECT_TRUE(QDir::isAbsolutePath(libraryPath("ymweb10")));
@@ -126,7 +126,7 @@ TEST_F(PluginCallsTest, ManualPageIsLoadedByFullPathAndPassedWithItsCaption)
 TEST_F(PluginCallsTest, VersionDialogGetsItsFourTexts)
 {
     ui.answerLibrary({{"FormView", exportOf(&fakeFormView)}});
-    ShowVersionDialog(commands, paths, &owner);
+    showVersionDialog(commands, paths, &owner);
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.owner, reinterpret_cast<plugin::WindowHandle>(&owner));
     EXPECT_EQ(last.token, plugin::AboutToken);
@@ -146,10 +146,10 @@ TEST_F(PluginCallsTest, ImportFolderPickerGetsTheProgramsFolderAndHandsBackTheCh
         std::memcpy(result, bytes.data(), bytes.size());
     };
     ui.answerLibrary({{"FolDlgDisp", exportOf(&fakeFolDlgDisp)}});
-    EXPECT_EQ(PickImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo2.txt")), chosen);
+    EXPECT_EQ(chooseImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo2.txt")), chosen);
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.token, plugin::PickerToken);
-    EXPECT_EQ(last.texts[0], toSjis(paths.AppDir));
+    EXPECT_EQ(last.texts[0], toSjis(paths.appDir));
     EXPECT_EQ(last.texts[1], "ymbktomo2.txt");
     EXPECT_EQ(last.texts[2], sj("データのあるフォルダを指定して下さい。OKで取込みます"));
     EXPECT_EQ(last.root, 0) << "the desktop";
@@ -171,7 +171,7 @@ TEST_F(PluginCallsTest, ImportFolderPickerResultsThatAreNoFolder)
     for (const auto& c : cases) {
         pickerAnswer = c.answer;
         ui.answerLibrary({{"FolDlgDisp", exportOf(&fakeFolDlgDisp)}});
-        EXPECT_EQ(PickImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString()) << c.what;
+        EXPECT_EQ(chooseImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString()) << c.what;
     }
     EXPECT_TRUE(ui.asked(QStringLiteral("message")).empty());
 }
@@ -179,9 +179,9 @@ TEST_F(PluginCallsTest, ImportFolderPickerResultsThatAreNoFolder)
 TEST_F(PluginCallsTest, AMissingLibraryNamesTheFileLookedFor)
 {
     const std::function<void()> calls[] = {
-        [&] { ShowManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html")); },
-        [&] { ShowVersionDialog(commands, paths, &owner); },
-        [&] { EXPECT_EQ(PickImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString()); },
+        [&] { showManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html")); },
+        [&] { showVersionDialog(commands, paths, &owner); },
+        [&] { EXPECT_EQ(chooseImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString()); },
     };
     for (const auto& call : calls) {
         ui.answerRealLibrary();  // the folder holds no library
@@ -199,13 +199,13 @@ TEST_F(PluginCallsTest, ALibraryWithoutTheExportIsReportedAndUnloaded)
     for (const char* base : {"ymweb10", "ymabt20", "ymfol1"})
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(YB_TEST_PLUGIN), libraryPath(base)));
     ui.answerRealLibrary();
-    ShowManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html"));
+    showManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html"));
     EXPECT_FALSE(isMapped(libraryPath("ymweb10")));
     ui.answerRealLibrary();
-    ShowVersionDialog(commands, paths, &owner);
+    showVersionDialog(commands, paths, &owner);
     EXPECT_FALSE(isMapped(libraryPath("ymabt20")));
     ui.answerRealLibrary();
-    EXPECT_EQ(PickImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString());
+    EXPECT_EQ(chooseImportFolder(commands, paths, &owner, QStringLiteral("ymbktomo1.txt")), QString());
     EXPECT_FALSE(isMapped(libraryPath("ymfol1")));
     EXPECT_EQ(warnings(), QStringList(3, QStringLiteral("DLL内の関数が見つかりません")));
 }
@@ -217,7 +217,7 @@ TEST_F(PluginCallsTest, AFileThatIsNoLibrarySaysWhy)
     junk.write("not a library");
     junk.close();
     ui.answerRealLibrary();
-    ShowManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html"));
+    showManualPage(commands, paths, &owner, QStringLiteral("yamabk_00.html"));
     const QStringList shown = warnings();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(libraryPath("ymweb10") + QStringLiteral(" が見つかりません\r\n\r\n")))
@@ -228,7 +228,7 @@ TEST_F(PluginCallsTest, APathThatCannotBePassedWholeIsReportedAndTheLibraryNotLo
 {
     const QString deep = dir.path() + QLatin1Char('/') + QString(240, QLatin1Char('d'));
     const QString tooLongByOne = [&] {
-        // AppDir + "yamabk_00.html" is exactly 256 bytes: one too many.
+        // appDir + "yamabk_00.html" is exactly 256 bytes: one too many.
         QString folder = dir.path() + QLatin1Char('/');
         const int room = 255 - int(toSjis(QDir::toNativeSeparators(folder)).size()) - 14 - 1;
         return folder + QString(room + 1, QLatin1Char('x'));
@@ -246,14 +246,14 @@ TEST_F(PluginCallsTest, APathThatCannotBePassedWholeIsReportedAndTheLibraryNotLo
     };
     for (const auto& c : cases) {
         ui.clearRecords();
-        ShowManualPage(commands, AppPaths::in(c.folder), &owner, QStringLiteral("yamabk_00.html"));
+        showManualPage(commands, AppPaths::in(c.folder), &owner, QStringLiteral("yamabk_00.html"));
         EXPECT_EQ(warnings(), QStringList{c.expected}) << c.folder.toStdString();
         EXPECT_TRUE(ui.asked(QStringLiteral("loadLibrary")).empty()) << "not loaded for nothing";
     }
     // The import passes the program's folder: the same refusal.
     ui.clearRecords();
-    EXPECT_EQ(PickImportFolder(commands, AppPaths::in(deep), &owner, QStringLiteral("ymbktomo1.txt")), QString());
-    EXPECT_EQ(warnings(), QStringList{plugin::pathTooLongText(AppPaths::in(deep).AppDir, 255)});
+    EXPECT_EQ(chooseImportFolder(commands, AppPaths::in(deep), &owner, QStringLiteral("ymbktomo1.txt")), QString());
+    EXPECT_EQ(warnings(), QStringList{plugin::pathTooLongText(AppPaths::in(deep).appDir, 255)});
     EXPECT_EQ(last.count, 0);
 }
 
@@ -265,7 +265,7 @@ TEST_F(PluginCallsTest, APathThatJustFitsIsPassedWhole)
     const AppPaths fits = AppPaths::in(folder);
     ASSERT_EQ(toSjis(fits.file(QStringLiteral("yamabk_00.html"))).size(), 255u);
     ui.answerLibrary({{"HTMLView", exportOf(&fakeHTMLView)}});
-    ShowManualPage(commands, fits, &owner, QStringLiteral("yamabk_00.html"));
+    showManualPage(commands, fits, &owner, QStringLiteral("yamabk_00.html"));
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.texts[1], toSjis(fits.file(QStringLiteral("yamabk_00.html"))));
     EXPECT_TRUE(warnings().isEmpty());
@@ -278,7 +278,7 @@ TEST_F(PluginCallsTest, ALongCaptionIsCutAtACharacterBoundary)
     for (const int letters : {1, 2}) {
         CommandUi longTitle(ui, &owner, QString(letters, QLatin1Char('Y')) + QString(200, QChar(u'山')));
         ui.answerLibrary({{"HTMLView", exportOf(&fakeHTMLView)}});
-        ShowManualPage(longTitle, paths, &owner, QStringLiteral("yamabk_00.html"));
+        showManualPage(longTitle, paths, &owner, QStringLiteral("yamabk_00.html"));
         const std::string& caption = last.texts[0];
         EXPECT_GE(caption.size(), 254u);
         EXPECT_LE(caption.size(), 255u);

@@ -17,19 +17,19 @@ TEST(PrintSettings, MissingSectionGivesTheDefaults)
     IniFile ini;
     ini.parse("[SETTEI]\r\nTAB_CNT=4\r\n");
     const PrintSettings s = yb::readPrintSettings(ini);
-    EXPECT_TRUE(s.FLNM);
-    EXPECT_FALSE(s.FLNM_ONLY);
-    EXPECT_TRUE(s.TTL);
-    EXPECT_EQ(s.TTLNM, "");
-    EXPECT_EQ(s.YOHAKU_TOP, 10);
-    EXPECT_EQ(s.YOHAKU_BOT, 10);
-    EXPECT_EQ(s.YOHAKU_LEFT, 10);
-    EXPECT_EQ(s.YOHAKU_RIGHT, 10);
-    EXPECT_TRUE(s.DATE);
-    EXPECT_EQ(s.DATE_SEL, 0);
-    EXPECT_TRUE(s.PAGE);
-    EXPECT_EQ(s.RDO_PAGE_AL, 1);
-    EXPECT_EQ(s.RDO_ORIEN, 0);
+    EXPECT_TRUE(s.showFileName);
+    EXPECT_FALSE(s.fileNameOnly);
+    EXPECT_TRUE(s.showTitle);
+    EXPECT_EQ(s.title, "");
+    EXPECT_EQ(s.topMargin, 10);
+    EXPECT_EQ(s.bottomMargin, 10);
+    EXPECT_EQ(s.leftMargin, 10);
+    EXPECT_EQ(s.rightMargin, 10);
+    EXPECT_TRUE(s.showDate);
+    EXPECT_EQ(s.dateSource, 0);
+    EXPECT_TRUE(s.showPageNumber);
+    EXPECT_EQ(s.pageNumberAlign, 1);
+    EXPECT_EQ(s.orientation, 0);
 }
 
 TEST(PrintSettings, ReadsEveryKeyAndKeepsValuesOutOfRange)
@@ -39,19 +39,19 @@ TEST(PrintSettings, ReadsEveryKeyAndKeepsValuesOutOfRange)
               "YOHAKU_BOT=5\r\nyohaku_left = 20\r\nYOHAKU_RIGHT=-3\r\nDATE=0\r\nDATE_SEL=1\r\nPAGE=0\r\n"
               "RDO_PAGE_AL=7\r\nRDO_ORIEN=$1\r\n");
     const PrintSettings s = yb::readPrintSettings(ini);
-    EXPECT_FALSE(s.FLNM);
-    EXPECT_TRUE(s.FLNM_ONLY);
-    EXPECT_FALSE(s.TTL);
-    EXPECT_EQ(s.TTLNM, "Report 1");
-    EXPECT_EQ(s.YOHAKU_TOP, 99);
-    EXPECT_EQ(s.YOHAKU_BOT, 5);
-    EXPECT_EQ(s.YOHAKU_LEFT, 20);
-    EXPECT_EQ(s.YOHAKU_RIGHT, -3);
-    EXPECT_FALSE(s.DATE);
-    EXPECT_EQ(s.DATE_SEL, 1);
-    EXPECT_FALSE(s.PAGE);
-    EXPECT_EQ(s.RDO_PAGE_AL, 7);
-    EXPECT_EQ(s.RDO_ORIEN, 1);
+    EXPECT_FALSE(s.showFileName);
+    EXPECT_TRUE(s.fileNameOnly);
+    EXPECT_FALSE(s.showTitle);
+    EXPECT_EQ(s.title, "Report 1");
+    EXPECT_EQ(s.topMargin, 99);
+    EXPECT_EQ(s.bottomMargin, 5);
+    EXPECT_EQ(s.leftMargin, 20);
+    EXPECT_EQ(s.rightMargin, -3);
+    EXPECT_FALSE(s.showDate);
+    EXPECT_EQ(s.dateSource, 1);
+    EXPECT_FALSE(s.showPageNumber);
+    EXPECT_EQ(s.pageNumberAlign, 7);
+    EXPECT_EQ(s.orientation, 1);
 }
 
 TEST(PrintSettings, UnreadableAndHugeNumbersGiveTheDefault)
@@ -59,9 +59,9 @@ TEST(PrintSettings, UnreadableAndHugeNumbersGiveTheDefault)
     IniFile ini;
     ini.parse("[PRN_SET]\r\nYOHAKU_TOP=abc\r\nYOHAKU_BOT=99999999999\r\nFLNM=yes\r\n");
     const PrintSettings s = yb::readPrintSettings(ini);
-    EXPECT_EQ(s.YOHAKU_TOP, 10);
-    EXPECT_EQ(s.YOHAKU_BOT, 10);
-    EXPECT_TRUE(s.FLNM);
+    EXPECT_EQ(s.topMargin, 10);
+    EXPECT_EQ(s.bottomMargin, 10);
+    EXPECT_TRUE(s.showFileName);
 }
 
 TEST(PrintSettings, WritesAllThirteenKeysInTheirOrder)
@@ -69,10 +69,10 @@ TEST(PrintSettings, WritesAllThirteenKeysInTheirOrder)
     IniFile ini;
     ini.parse("[Form]\r\nLEFT=1\r\n");
     PrintSettings s;
-    s.FLNM_ONLY = true;
-    s.TTLNM = "T";
-    s.YOHAKU_LEFT = 20;
-    s.RDO_ORIEN = 1;
+    s.fileNameOnly = true;
+    s.title = "T";
+    s.leftMargin = 20;
+    s.orientation = 1;
     yb::writePrintSettings(ini, s);
     EXPECT_EQ(ini.serialize(), "[Form]\r\nLEFT=1\r\n\r\n"
                                "[PRN_SET]\r\nFLNM=1\r\nFLNM_ONLY=1\r\nTTL=1\r\nTTLNM=T\r\nYOHAKU_TOP=10\r\n"
@@ -97,7 +97,7 @@ TEST(PrintSettings, ATitleTheFileCannotHoldChangesNothing)
     IniFile ini;
     ini.parse("[PRN_SET]\r\nFLNM=0\r\n");
     PrintSettings s;
-    s.TTLNM = "two\r\nlines";
+    s.title = "two\r\nlines";
     EXPECT_THROW(yb::writePrintSettings(ini, s), std::invalid_argument);
     EXPECT_FALSE(ini.isDirty());
     EXPECT_EQ(ini.serialize(), "[PRN_SET]\r\nFLNM=0\r\n\r\n");
@@ -117,21 +117,21 @@ TEST(PrintSettings, TheDialogShowsTheNearestValidValue)
     };
     for (const Case& c : cases) {
         PrintSettings s;
-        s.YOHAKU_TOP = c.top;
-        s.YOHAKU_BOT = c.bot;
-        s.YOHAKU_LEFT = c.left;
-        s.YOHAKU_RIGHT = c.right;
-        s.DATE_SEL = c.dateSel;
-        s.RDO_PAGE_AL = c.align;
-        s.RDO_ORIEN = c.orien;
+        s.topMargin = c.top;
+        s.bottomMargin = c.bot;
+        s.leftMargin = c.left;
+        s.rightMargin = c.right;
+        s.dateSource = c.dateSel;
+        s.pageNumberAlign = c.align;
+        s.orientation = c.orien;
         const PrintSettings d = yb::clampedForDialog(s);
-        EXPECT_EQ(d.YOHAKU_TOP, c.eTop);
-        EXPECT_EQ(d.YOHAKU_BOT, c.eBot);
-        EXPECT_EQ(d.YOHAKU_LEFT, c.eLeft);
-        EXPECT_EQ(d.YOHAKU_RIGHT, c.eRight);
-        EXPECT_EQ(d.DATE_SEL, c.eDateSel);
-        EXPECT_EQ(d.RDO_PAGE_AL, c.eAlign);
-        EXPECT_EQ(d.RDO_ORIEN, c.eOrien);
+        EXPECT_EQ(d.topMargin, c.eTop);
+        EXPECT_EQ(d.bottomMargin, c.eBot);
+        EXPECT_EQ(d.leftMargin, c.eLeft);
+        EXPECT_EQ(d.rightMargin, c.eRight);
+        EXPECT_EQ(d.dateSource, c.eDateSel);
+        EXPECT_EQ(d.pageNumberAlign, c.eAlign);
+        EXPECT_EQ(d.orientation, c.eOrien);
     }
 }
 

@@ -12,11 +12,11 @@ using yb::ReportOrientation;
 PrintSettings margins(int top, int bottom, int left, int right, int orientation = 0)
 {
     PrintSettings s;
-    s.YOHAKU_TOP = top;
-    s.YOHAKU_BOT = bottom;
-    s.YOHAKU_LEFT = left;
-    s.YOHAKU_RIGHT = right;
-    s.RDO_ORIEN = orientation;
+    s.topMargin = top;
+    s.bottomMargin = bottom;
+    s.leftMargin = left;
+    s.rightMargin = right;
+    s.orientation = orientation;
     return s;
 }
 

@@ -57,12 +57,12 @@ TEST(ReportHeader, FileNameWholeOrNameOnlyAndTheFileDate)
     PrintSettings s;
     EXPECT_EQ(yb::buildReportHeader(s, doc, now).fileName, QStringLiteral("/data/docs/a.txt"));
     EXPECT_EQ(yb::buildReportHeader(s, doc, now).date, QString::fromUtf8("'19/6/2(日) AM 8:03"));
-    s.FLNM_ONLY = true;
+    s.fileNameOnly = true;
     EXPECT_EQ(yb::buildReportHeader(s, doc, now).fileName, QStringLiteral("a.txt"));
-    s.DATE_SEL = yb::DateNow;
+    s.dateSource = yb::DateNow;
     EXPECT_EQ(yb::buildReportHeader(s, doc, now).date, QString::fromUtf8("'20/1/1(水) AM 12:00"));
     // The file has gone since it was opened: the time of printing.
-    s.DATE_SEL = yb::DateOfFile;
+    s.dateSource = yb::DateOfFile;
     doc.fileTime.reset();
     EXPECT_EQ(yb::buildReportHeader(s, doc, now).date, QString::fromUtf8("'20/1/1(水) AM 12:00"));
 }
@@ -70,10 +70,10 @@ TEST(ReportHeader, FileNameWholeOrNameOnlyAndTheFileDate)
 TEST(ReportHeader, ItemsSwitchedOffAndValuesOnlyAHandEditedFileHolds)
 {
     PrintSettings s;
-    s.FLNM = false;
-    s.TTL = false;
-    s.DATE = false;
-    s.PAGE = false;
+    s.showFileName = false;
+    s.showTitle = false;
+    s.showDate = false;
+    s.showPageNumber = false;
     const HeaderDocument doc{QStringLiteral("/a.txt"), at(2019, 6, 2, 8, 3)};
     const ReportHeader off = yb::buildReportHeader(s, doc, at(2020, 1, 1, 0, 0));
     EXPECT_FALSE(off.fileName);
@@ -82,16 +82,16 @@ TEST(ReportHeader, ItemsSwitchedOffAndValuesOnlyAHandEditedFileHolds)
     EXPECT_FALSE(off.pageNumber);
 
     PrintSettings odd;
-    odd.TTLNM = sjis::fromUtf8("月報");
-    odd.DATE_SEL = 2;
-    odd.RDO_PAGE_AL = 5;
+    odd.title = sjis::fromUtf8("月報");
+    odd.dateSource = 2;
+    odd.pageNumberAlign = 5;
     const ReportHeader h = yb::buildReportHeader(odd, doc, at(2020, 1, 1, 0, 0));
     EXPECT_EQ(h.title, QStringLiteral("月報"));
     EXPECT_EQ(h.date, QString());   // the date item stays, with no date
     EXPECT_EQ(h.pageNumber, yb::PageAlignCenter);
-    odd.RDO_PAGE_AL = 0;
+    odd.pageNumberAlign = 0;
     EXPECT_EQ(yb::buildReportHeader(odd, doc, {}).pageNumber, yb::PageAlignLeft);
-    odd.RDO_PAGE_AL = 2;
+    odd.pageNumberAlign = 2;
     EXPECT_EQ(yb::buildReportHeader(odd, doc, {}).pageNumber, yb::PageAlignRight);
 }
 

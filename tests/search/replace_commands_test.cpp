@@ -24,8 +24,8 @@ protected:
 
     void texts(const std::string& find, const std::string& by)
     {
-        rep.ReplaceDialog1->setFindBytes(find);
-        rep.ReplaceDialog1->TXT_REPLACE->setText(QString::fromStdU16String(sjis::toUnicode(by)));
+        rep.replaceDialog->setFindBytes(find);
+        rep.replaceDialog->replaceEdit->setText(QString::fromStdU16String(sjis::toUnicode(by)));
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(ReplaceTest, ReplaceAll)
         load(c.text, c.selFrom, c.selLength);
         status = RecordingStatus(ed);
         texts(c.find, c.by);
-        rep.ReplaceDialog1Replace(true);
+        rep.replaceFound(true);
         EXPECT_EQ(ed->text(), c.result) << c.name;
         EXPECT_EQ(status.panel4, QStringLiteral(" %1 件の置換が終了").arg(c.count)) << c.name;
         EXPECT_EQ(ed->selStart(), c.caret) << c.name;
@@ -73,7 +73,7 @@ TEST_F(ReplaceTest, ReplacedTextIsFuchsiaAndAReplaceAllIsOneUndoStep)
 {
     load("ab ab ab");
     texts("ab", "XYZ");
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     ASSERT_EQ(ed->text(), "XYZ XYZ XYZ");
     EXPECT_TRUE(coloured(0, 3, kFuchsia) && coloured(4, 7, kFuchsia) && coloured(8, 11, kFuchsia));
     EXPECT_TRUE(coloured(3, 4, Qt::black) && coloured(7, 8, Qt::black));
@@ -97,7 +97,7 @@ TEST_F(ReplaceTest, AHundredReplacementsUndoAtOnceAndKeepTheColoursBetween)
     ed->setTextColor(0, 4, kRed); // "head", before the first occurrence
     ed->setTextColor(11, 12, kRed); // the "0" of "line 0", between two of them
     texts("word", J("単語"));
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     ASSERT_EQ(ed->text(), replaced);
     EXPECT_EQ(rep.lastCount(), 100);
     EXPECT_EQ(ed->document().undoJournal().undoCount(), 1);
@@ -135,7 +135,7 @@ TEST_F(ReplaceTest, ReplaceActsOnOneOccurrence)
         load("ab ab ab", c.selFrom, c.selLength);
         status = RecordingStatus(ed);
         texts(c.find, "X");
-        rep.ReplaceDialog1Replace(false);
+        rep.replaceFound(false);
         EXPECT_EQ(ed->text(), c.result) << c.name;
         EXPECT_EQ(ed->selStart(), c.caret) << c.name;
         EXPECT_EQ(ed->selLength(), 0) << c.name;
@@ -147,13 +147,13 @@ TEST_F(ReplaceTest, FindNextShowsInRedAndReplaceTakesTheOneAfterIt)
 {
     load("ab ab ab");
     texts("ab", "X");
-    rep.ReplaceDialog1Find();
+    rep.findNext();
     EXPECT_EQ(ed->selStart(), 2);
     EXPECT_EQ(ed->selLength(), 0);
     EXPECT_TRUE(coloured(0, 2, kRed));
     EXPECT_FALSE(ed->isModified());
     EXPECT_EQ(status.panel0, QString());
-    rep.ReplaceDialog1Replace(false);
+    rep.replaceFound(false);
     EXPECT_EQ(ed->text(), "ab X ab");
     EXPECT_TRUE(coloured(0, 2, kRed));
     EXPECT_TRUE(coloured(3, 4, kFuchsia));
@@ -165,13 +165,13 @@ TEST_F(ReplaceTest, FindNextWithoutAHitKeepsTheFocusInTheDialog)
 {
     load("ab", 0, 0);
     texts("zz", "X");
-    rep.MN_REPClick();
-    QApplication::setActiveWindow(rep.ReplaceDialog1);
-    rep.ReplaceDialog1->TXT_FIND->setFocus();
-    rep.ReplaceDialog1Find();
+    rep.showReplaceDialog();
+    QApplication::setActiveWindow(rep.replaceDialog);
+    rep.replaceDialog->findEdit->setFocus();
+    rep.findNext();
     EXPECT_EQ(status.panel4, QStringLiteral("これより下に  zz  はありません"));
-    EXPECT_EQ(QApplication::focusWidget(), rep.ReplaceDialog1->TXT_FIND);
-    rep.ReplaceDialog1->hide();
+    EXPECT_EQ(QApplication::focusWidget(), rep.replaceDialog->findEdit);
+    rep.replaceDialog->hide();
 }
 
 TEST_F(ReplaceTest, EqualFindAndReplaceTextsChangeNothing)
@@ -179,7 +179,7 @@ TEST_F(ReplaceTest, EqualFindAndReplaceTextsChangeNothing)
     load("ab ab", 3, 2);
     texts("ab", "ab");
     for (bool all : {false, true}) {
-        rep.ReplaceDialog1Replace(all);
+        rep.replaceFound(all);
         EXPECT_EQ(ed->text(), "ab ab");
         EXPECT_EQ(ed->selStart(), 3);
         EXPECT_EQ(ed->selLength(), 2);
@@ -192,10 +192,10 @@ TEST_F(ReplaceTest, EqualFindAndReplaceTextsChangeNothing)
 TEST_F(ReplaceTest, AReplaceTextShiftJisCannotHoldIsRefusedWithAMessage)
 {
     load("ab ab");
-    rep.ReplaceDialog1->setFindBytes("ab");
-    rep.ReplaceDialog1->TXT_REPLACE->setText(QStringLiteral("😀"));
+    rep.replaceDialog->setFindBytes("ab");
+    rep.replaceDialog->replaceEdit->setText(QStringLiteral("😀"));
     services.answerMessage(MsgAnswer::Ok);
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     EXPECT_EQ(ed->text(), "ab ab");
     ASSERT_EQ(services.asked("message").size(), 1u);
     EXPECT_EQ(services.asked("message")[0].message.kind, MsgKind::Warning);
@@ -208,17 +208,17 @@ TEST_F(ReplaceTest, OpeningTakesTheSelectionAsFindTextAndOpensBelow256Positions)
         bool opens;
     };
     for (const Case c : {Case{0, true}, Case{255, true}, Case{256, false}, Case{300, false}}) {
-        rep.ReplaceDialog1->hide();
-        rep.ReplaceDialog1->setFindBytes("old");
+        rep.replaceDialog->hide();
+        rep.replaceDialog->setFindBytes("old");
         load(std::string(400, 'x') + "y", 0, c.length);
         services.clearRecords();
-        rep.MN_REPClick();
-        EXPECT_EQ(rep.ReplaceDialog1->isVisible(), c.opens) << c.length;
+        rep.showReplaceDialog();
+        EXPECT_EQ(rep.replaceDialog->isVisible(), c.opens) << c.length;
         EXPECT_EQ(services.asked("showModeless").size(), c.opens ? 1u : 0u) << c.length;
         const std::string wanted = c.length == 0 ? "old" : std::string(std::min<int64_t>(c.length, 255), 'x');
-        EXPECT_EQ(*rep.ReplaceDialog1->findText().bytes, wanted) << c.length;
+        EXPECT_EQ(*rep.replaceDialog->findText().bytes, wanted) << c.length;
     }
-    rep.ReplaceDialog1->hide();
+    rep.replaceDialog->hide();
 }
 
 // ---- a long run and the input that arrives meanwhile --------------------------
@@ -246,7 +246,7 @@ TEST_F(LongReplaceTest, EscTypedIntoTheEditorStopsTheRunAfterTheCurrentReplaceme
 {
     // Posted as soon as the run first lets events through.
     QTimer::singleShot(0, ed, [this] { postKey(Qt::Key_Escape, QStringLiteral("\x1b")); });
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     ASSERT_TRUE(rep.lastStopped());
     const int64_t n = rep.lastCount();
     ASSERT_GT(n, 0);
@@ -258,7 +258,7 @@ TEST_F(LongReplaceTest, EscTypedIntoTheEditorStopsTheRunAfterTheCurrentReplaceme
         expected += i < n ? "bb;\r\n" : "a;\r\n";
     EXPECT_EQ(ed->text(), expected);
     EXPECT_EQ(ed->selStart(), (n - 1) * 5 + 2);
-    EXPECT_TRUE(keys.EscPressed);
+    EXPECT_TRUE(keys.escPressed);
     // The replacements made are one undo step.
     ed->undo();
     EXPECT_EQ(ed->line(0), "a;");
@@ -274,7 +274,7 @@ TEST_F(LongReplaceTest, OtherInputDuringTheRunIsDroppedAndTheWindowStaysOpen)
         closed = window.close();
         postKey(Qt::Key_Escape, QStringLiteral("\x1b"));
     });
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     QApplication::processEvents();
     ASSERT_TRUE(rep.lastStopped());
     EXPECT_FALSE(closed);
@@ -287,9 +287,9 @@ TEST_F(LongReplaceTest, OtherInputDuringTheRunIsDroppedAndTheWindowStaysOpen)
 
 TEST_F(LongReplaceTest, EscBeforeTheRunDoesNotStopIt)
 {
-    keys.EscPressed = true;
+    keys.escPressed = true;
     load("aaaa");
-    rep.ReplaceDialog1Replace(true);
+    rep.replaceFound(true);
     EXPECT_FALSE(rep.lastStopped());
     EXPECT_EQ(ed->text(), "bbbbbbbb");
 }

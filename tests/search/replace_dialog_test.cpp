@@ -42,12 +42,12 @@ TEST(ReplaceDialogText, BytesPutInAreKeptUntilTheFieldIsEdited)
     // ED 40 is one of two codes of its character; the other is FA 5C.
     dialog.setFindBytes("x\xED\x40");
     EXPECT_EQ(*dialog.findText().bytes, "x\xED\x40");
-    dialog.TXT_FIND->setText(dialog.TXT_FIND->text() + QStringLiteral("y"));
+    dialog.findEdit->setText(dialog.findEdit->text() + QStringLiteral("y"));
     EXPECT_EQ(*dialog.findText().bytes, "x\xFA\x5Cy") << "edited text is taken as it reads";
 
     dialog.setFindBytes("x\x85\x40");   // no character
     EXPECT_EQ(*dialog.findText().bytes, "x\x85\x40");
-    dialog.TXT_FIND->setText(dialog.TXT_FIND->text() + QStringLiteral("y"));
+    dialog.findEdit->setText(dialog.findEdit->text() + QStringLiteral("y"));
     EXPECT_FALSE(dialog.findText().bytes) << "what the field shows has no Shift-JIS form";
 
     dialog.setFindBytes("a\r\nb");
@@ -57,21 +57,21 @@ TEST(ReplaceDialogText, BytesPutInAreKeptUntilTheFieldIsEdited)
 TEST(ReplaceDialogText, TypedTextIsHeldTo255Bytes)
 {
     ReplaceDialog dialog(nullptr);
-    dialog.TXT_FIND->setFocus();
+    dialog.findEdit->setFocus();
     for (int i = 0; i < 130; ++i)
-        QTest::sendKeyEvent(QTest::Click, dialog.TXT_FIND, Qt::Key_unknown, QStringLiteral("あ"), Qt::NoModifier);
-    EXPECT_EQ(dialog.TXT_FIND->text(), QString(127, QChar(u'あ')));
+        QTest::sendKeyEvent(QTest::Click, dialog.findEdit, Qt::Key_unknown, QStringLiteral("あ"), Qt::NoModifier);
+    EXPECT_EQ(dialog.findEdit->text(), QString(127, QChar(u'あ')));
     EXPECT_EQ(dialog.findText().bytes->size(), 254u);
 }
 
 TEST(ReplaceDialogText, SearchingButtonsNeedAFindText)
 {
     ReplaceDialog dialog(nullptr);
-    for (QPushButton* b : {dialog.BTN_FIND, dialog.BTN_REPLACE, dialog.BTN_REPLACE_ALL})
+    for (QPushButton* b : {dialog.findNextButton, dialog.replaceButton, dialog.replaceAllButton})
         EXPECT_FALSE(b->isEnabled());
-    EXPECT_TRUE(dialog.BTN_CLOSE->isEnabled());
-    dialog.TXT_FIND->setText(QStringLiteral("a"));
-    for (QPushButton* b : {dialog.BTN_FIND, dialog.BTN_REPLACE, dialog.BTN_REPLACE_ALL})
+    EXPECT_TRUE(dialog.closeButton->isEnabled());
+    dialog.findEdit->setText(QStringLiteral("a"));
+    for (QPushButton* b : {dialog.findNextButton, dialog.replaceButton, dialog.replaceAllButton})
         EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(dialog.isModal());
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/keyboard_state.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "platform/command_ui.h"
 #include "platform/scripted_ui.h"
 #include "platform/status_services.h"
@@ -23,15 +23,15 @@ inline std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
 
 class RecordingStatus : public StatusServices {
 public:
-    explicit RecordingStatus(SjisEdit* editor) : ed_(editor) {}
+    explicit RecordingStatus(EditorView* editor) : ed_(editor) {}
 
-    void RichEdit1SelectionChange() override { ++selectionUpdates; }
-    void ShowModifiedMark(bool modified) override
+    void followSelection() override { ++selectionUpdates; }
+    void showModifiedMark(bool modified) override
     {
         panel4.clear();
         panel0 = modified ? QStringLiteral("変更中") : QString();
     }
-    void ScrollToCaretLine() override
+    void scrollToCaretLine() override
     {
         ed_->beginUpdate();
         ed_->lineScroll(ed_->caretPos().y() - ed_->firstVisibleLine() - 1);
@@ -49,12 +49,12 @@ public:
     int caretRedraws = 0;
 
 private:
-    SjisEdit* ed_;
+    EditorView* ed_;
 };
 
 class SearchTest : public ::testing::Test {
 protected:
-    SearchTest() : ed(new SjisEdit(&window)), status(ed), ui(services, &window, QStringLiteral("Yamabuki"))
+    SearchTest() : ed(new EditorView(&window)), status(ed), ui(services, &window, QStringLiteral("Yamabuki"))
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(ed);
@@ -83,7 +83,7 @@ protected:
     }
 
     QWidget window;
-    SjisEdit* ed;
+    EditorView* ed;
     RecordingStatus status;
     ScriptedUi services;
     CommandUi ui;

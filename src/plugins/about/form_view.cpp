@@ -16,7 +16,7 @@ YB_LIBRARY_EXPORT void FormView(WindowHandle owner, Token token, const char* cap
     if (!tokenAccepted(token, AboutToken, QString()))
         return;
     runExport("YMABT.DLLのエラー: ", [&] {
-        TF_VER dialog(ownerWindow(owner), argumentText(version), argumentText(edition), argumentText(years));
+        VersionDialog dialog(ownerWindow(owner), argumentText(version), argumentText(edition), argumentText(years));
         dialog.setWindowTitle(argumentText(caption));
         dialog.exec();
     });

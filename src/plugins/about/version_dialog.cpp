@@ -13,7 +13,7 @@
 
 namespace yb::plugin {
 
-const char* const TF_VER::MakerAddress = "https://www.example.com/";
+const char* const VersionDialog::MakerAddress = "https://www.example.com/";
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -63,7 +63,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& content, QRect p
 
 } // namespace
 
-TF_VER::TF_VER(QWidget* owner, const QString& version, const QString& edition, const QString& years)
+VersionDialog::VersionDialog(QWidget* owner, const QString& version, const QString& edition, const QString& years)
     : QDialog(owner)
 {
     setObjectName(text("TF_VER"));
@@ -74,41 +74,41 @@ TF_VER::TF_VER(QWidget* owner, const QString& version, const QString& edition, c
     setFont(face);
     setFixedSize(282, 114);
 
-    LBL_VERSION = label(this, "LBL_VERSION", text("バージョン番号　") + version + text("　") + edition,
+    versionLabel = label(this, "LBL_VERSION", text("バージョン番号　") + version + text("　") + edition,
                         QRect(8, 10, 266, 16));
-    LBL_YEARS = label(this, "LBL_YEARS", years, QRect(8, 32, 266, 16));
+    yearsLabel = label(this, "LBL_YEARS", years, QRect(8, 32, 266, 16));
 
-    LBL_URL = new ClickLabel(text(MakerAddress), this);
-    LBL_URL->setObjectName(text("LBL_URL"));
-    LBL_URL->setTextFormat(Qt::PlainText);
-    LBL_URL->setGeometry(8, 56, 221, 16);
+    addressLabel = new ClickLabel(text(MakerAddress), this);
+    addressLabel->setObjectName(text("LBL_URL"));
+    addressLabel->setTextFormat(Qt::PlainText);
+    addressLabel->setGeometry(8, 56, 221, 16);
     QFont link = face;
     link.setPixelSize(13);
     link.setUnderline(true);
-    LBL_URL->setFont(link);
-    QPalette blue = LBL_URL->palette();
+    addressLabel->setFont(link);
+    QPalette blue = addressLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    LBL_URL->setPalette(blue);
-    LBL_URL->setCursor(Qt::PointingHandCursor);
-    LBL_URL->clicked = [this] { LBL_URLClick(); };
+    addressLabel->setPalette(blue);
+    addressLabel->setCursor(Qt::PointingHandCursor);
+    addressLabel->clicked = [this] { openMakerAddress(); };
 
-    OKBtn = new QPushButton(text("OK"), this);
-    OKBtn->setObjectName(text("OKBtn"));
-    OKBtn->setGeometry(191, 84, 75, 25);
-    OKBtn->setDefault(true);
+    okButton = new QPushButton(text("OK"), this);
+    okButton->setObjectName(text("OKBtn"));
+    okButton->setGeometry(191, 84, 75, 25);
+    okButton->setDefault(true);
     // Enter still answers OK at once; Tab goes on to the address.
-    OKBtn->setFocus();
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    okButton->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TF_VER::LBL_URLClick()
+void VersionDialog::openMakerAddress()
 {
-    TF_WEB browser(this);
-    browser.showPage(LBL_URL->text());
+    WebWindow browser(this);
+    browser.showPage(addressLabel->text());
     browser.exec();
 }
 
-void TF_VER::showEvent(QShowEvent* event)
+void VersionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this, parentWidget());

@@ -1,8 +1,8 @@
-// TF_VER, the version dialog: 282 x 114 inside, fixed border, centred on
+// VersionDialog, the version dialog: 282 x 114 inside, fixed border, centred on
 // the screen. It shows the version line ("バージョン番号　" + version + "　" +
-// edition), the years line, the maker's web address LBL_URL as a link (blue,
-// underlined, hand cursor) and the default button OKBtn. Clicking the
-// address opens the viewer window TF_WEB over the dialog at that address,
+// edition), the years line, the maker's web address addressLabel as a link (blue,
+// underlined, hand cursor) and the default button okButton. Clicking the
+// address opens the viewer window WebWindow over the dialog at that address,
 // modally; closing it returns to the dialog.
 #pragma once
 
@@ -29,16 +29,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TF_VER : public QDialog {
+class VersionDialog : public QDialog {
 public:
-    TF_VER(QWidget* owner, const QString& version, const QString& edition, const QString& years);
+    VersionDialog(QWidget* owner, const QString& version, const QString& edition, const QString& years);
 
-    void LBL_URLClick();
+    void openMakerAddress();
 
-    QLabel* LBL_VERSION = nullptr;
-    QLabel* LBL_YEARS = nullptr;
-    ClickLabel* LBL_URL = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* yearsLabel = nullptr;
+    ClickLabel* addressLabel = nullptr;
+    QPushButton* okButton = nullptr;
 
     // The maker's web page.
     static const char* const MakerAddress;

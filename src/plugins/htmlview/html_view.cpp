@@ -15,7 +15,7 @@ YB_LIBRARY_EXPORT void HTMLView(WindowHandle owner, Token token, const char* cap
     if (!tokenAccepted(token, ViewerToken, QString()))
         return;
     runExport("YMWEB.DLLのエラー: ", [&] {
-        TF_WEB window(ownerWindow(owner));
+        WebWindow window(ownerWindow(owner));
         window.setWindowTitle(argumentText(caption));
         window.showPage(argumentText(page));
         window.exec();

@@ -1,4 +1,4 @@
-// WebBrowser1, the browser control of the viewer window: shows local pages
+// browser, the browser control of the viewer window: shows local pages
 // (the manual) with links between them, and web pages (http, https) fetched
 // with Qt Network and shown as far as a QTextBrowser can (their images are
 // fetched after the page). A local page that is missing, an address that

@@ -9,25 +9,25 @@
 
 namespace yb::plugin {
 
-TF_WEB::TF_WEB(QWidget* owner) : QDialog(owner)
+WebWindow::WebWindow(QWidget* owner) : QDialog(owner)
 {
     setObjectName(text("TF_WEB"));
     setWindowTitle(text("Hotaruソフト"));
     setWindowFlags((windowFlags() | Qt::WindowMinMaxButtonsHint) & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(true);
-    WebBrowser1 = new WebBrowser(this);
+    browser = new WebBrowser(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(WebBrowser1);
+    layout->addWidget(browser);
     resize(OuterSize);
 }
 
-void TF_WEB::showPage(const QString& page)
+void WebWindow::showPage(const QString& page)
 {
-    WebBrowser1->navigate(pageUrl(page));
+    browser->navigate(pageUrl(page));
 }
 
-void TF_WEB::showEvent(QShowEvent* event)
+void WebWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (placed_)
@@ -35,7 +35,7 @@ void TF_WEB::showEvent(QShowEvent* event)
     placed_ = true;
     fitOuterSize(this, OuterSize);
     centreOnScreen(this, parentWidget());
-    WebBrowser1->setFocus();
+    browser->setFocus();
 }
 
 } // namespace yb::plugin

@@ -1,6 +1,6 @@
-// TF_WEB, the viewer window: resizable, 770 x 570 outside, centred on the
+// WebWindow, the viewer window: resizable, 770 x 570 outside, centred on the
 // screen, captioned "Hotaruソフト" until the caller gives its own caption,
-// holding the browser control WebBrowser1 over its whole client area. It is
+// holding the browser control browser over its whole client area. It is
 // run modally and destroyed by whoever made it.
 #pragma once
 
@@ -10,14 +10,14 @@ namespace yb::plugin {
 
 class WebBrowser;
 
-class TF_WEB : public QDialog {
+class WebWindow : public QDialog {
 public:
-    explicit TF_WEB(QWidget* owner);
+    explicit WebWindow(QWidget* owner);
 
     // Shows the page: a file path or a web address.
     void showPage(const QString& page);
 
-    WebBrowser* WebBrowser1 = nullptr;
+    WebBrowser* browser = nullptr;
 
     static constexpr QSize OuterSize{770, 570};
 

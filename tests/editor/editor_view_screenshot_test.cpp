@@ -2,7 +2,7 @@
 // placeholder for an undecodable byte and an inline composition. With
 // YB_SHOT_DIR set the picture is written there as sjis_edit.png for a person
 // to look at; either way the picture must hold every one of those colours.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,7 +31,7 @@ int countNear(const QImage& img, QColor c, int tolerance = 40)
 
 TEST(SjisEditScreenshot, JapaneseTextSelectionColoursAndComposition)
 {
-    SjisEdit edit;
+    EditorView edit;
     edit.resize(560, 250);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     edit.setLinePitch(20);
@@ -98,7 +98,7 @@ TEST(SjisEditScreenshot, JapaneseTextSelectionColoursAndComposition)
 // wrapped row stays at that row's end.
 TEST(SjisEditScreenshot, WordWrap)
 {
-    SjisEdit edit;
+    EditorView edit;
     edit.resize(300, 200);
     edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 12));
     edit.setLinePitch(20);

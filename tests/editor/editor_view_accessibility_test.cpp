@@ -5,7 +5,7 @@
 // events: replaying every text event on a copy of the text a reader kept
 // must give the text the view has now, whatever edits, undos and grouped
 // commands came in between.
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include "editor/edit_session.h"
 #include "sjis/sjis.h"
@@ -123,7 +123,7 @@ protected:
 
     std::vector<Heard> heard;
     QAccessible::UpdateHandler previousHandler = nullptr;
-    SjisEdit ed;
+    EditorView ed;
     QAccessibleInterface* iface = nullptr;
     QAccessibleTextInterface* text = nullptr;
 };

@@ -1,6 +1,6 @@
 // The editing component driven as a user drives it: keys, the host's key
 // handlers, the clipboard, the mouse and input-method compositions.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 
 #include "editor/line_layout.h"
 
@@ -25,7 +25,7 @@ class SjisEditKeys : public yb::test::EditTest {};
 TEST_F(SjisEditKeys, TypingAsciiAndJapaneseInsertsShiftJisBytes)
 {
     int changes = 0;
-    QObject::connect(&edit, &SjisEdit::changed, [&] { ++changes; });
+    QObject::connect(&edit, &EditorView::changed, [&] { ++changes; });
     type(QStringLiteral("ab日本語"));
     EXPECT_EQ(hex(edit.text()), hex("ab" + J("日本語")));
     EXPECT_EQ(edit.selStart(), 8);
@@ -368,7 +368,7 @@ TEST_F(SjisEditKeys, CopyCutAndPasteConvertAtTheBoundary)
     EXPECT_EQ(edit.selStart(), edit.textLength());
 
     int changes = 0;
-    QObject::connect(&edit, &SjisEdit::changed, [&] { ++changes; });
+    QObject::connect(&edit, &EditorView::changed, [&] { ++changes; });
     auto* md = new QMimeData;
     md->setData(QStringLiteral("application/octet-stream"), "bin");
     cb->setMimeData(md);
@@ -407,7 +407,7 @@ TEST_F(SjisEditKeys, ClipboardKeys)
 
 // The view's edits as its document's observers hear them: kind, position,
 // the bytes taken out and the bytes put in.
-class Recorder : public SjisEdit, DocumentObserver {
+class Recorder : public EditorView, DocumentObserver {
 public:
     Recorder() { document().addObserver(this); }
     ~Recorder() override { document().removeObserver(this); }
@@ -541,7 +541,7 @@ TEST_F(SjisEditOrigins, CompositionOverASelectionCommitsAtItsStart)
     edit.setText("abc def");
     edit.setSelection(4, 7);
     int changes = 0;
-    QObject::connect(&edit, &SjisEdit::changed, [&] { ++changes; });
+    QObject::connect(&edit, &EditorView::changed, [&] { ++changes; });
 
     auto pre = preeditEvent(QStringLiteral("にほん"), 3);
     send(edit, pre);
@@ -720,13 +720,13 @@ TEST_F(SjisEditKeys, UserEditsOnAProgramSelectionInsideACharacterTakeWholeCharac
         std::string text;
         int64_t anchor;
         int64_t caret;
-        std::function<void(SjisEdit&)> act;
+        std::function<void(EditorView&)> act;
         std::string expected;
         QString clipboardAfter; // empty: not checked
     };
-    auto pasteX = [](SjisEdit& e) { e.paste(); };
+    auto pasteX = [](EditorView& e) { e.paste(); };
     auto keyPress = [](int k, Qt::KeyboardModifiers m, QString t = {}) {
-        return [=](SjisEdit& e) { sendKey(&e, k, m, t); };
+        return [=](EditorView& e) { sendKey(&e, k, m, t); };
     };
     const std::vector<Case> cases = {
         {"paste() at a trail byte", hyou + ji, 1, 1, pasteX, "x" + hyou + ji, {}},
@@ -735,15 +735,15 @@ TEST_F(SjisEditKeys, UserEditsOnAProgramSelectionInsideACharacterTakeWholeCharac
          hyou + "x" + ji, {}},
         {"Shift+Insert between CR and LF", "a\r\nb", 2, 2, keyPress(Qt::Key_Insert, Qt::ShiftModifier),
          "ax\r\nb", {}},
-        {"cut() from a trail byte", hyou + ji + "a", 1, 3, [](SjisEdit& e) { e.cut(); }, ji + "a",
+        {"cut() from a trail byte", hyou + ji + "a", 1, 3, [](EditorView& e) { e.cut(); }, ji + "a",
          QStringLiteral("表")},
-        {"cut() ending on a trail byte", "a" + hyou + ji, 0, 4, [](SjisEdit& e) { e.cut(); }, ji,
+        {"cut() ending on a trail byte", "a" + hyou + ji, 0, 4, [](EditorView& e) { e.cut(); }, ji,
          QStringLiteral("a表")},
         {"Ctrl+X backwards from a trail byte", hyou + ji, 3, 0,
          keyPress(Qt::Key_X, Qt::ControlModifier, "\x18"), ji, QStringLiteral("表")},
-        {"clearSelection() from between CR and LF", "a\r\nb", 2, 4, [](SjisEdit& e) { e.clearSelection(); },
+        {"clearSelection() from between CR and LF", "a\r\nb", 2, 4, [](EditorView& e) { e.clearSelection(); },
          "a", {}},
-        {"clearSelection() from a trail byte", hyou + ji, 1, 2, [](SjisEdit& e) { e.clearSelection(); }, ji,
+        {"clearSelection() from a trail byte", hyou + ji, 1, 2, [](EditorView& e) { e.clearSelection(); }, ji,
          {}},
         {"Shift+Delete from a trail byte", hyou + ji, 1, 2, keyPress(Qt::Key_Delete, Qt::ShiftModifier), ji,
          QStringLiteral("表")},
@@ -800,11 +800,11 @@ TEST_F(SjisEditKeys, CaretNeverStaysInsideACharacterAnEditJoined)
         const char* name;
         std::string text;
         int64_t caret;
-        std::function<void(SjisEdit&)> act;
+        std::function<void(EditorView&)> act;
         std::string expected;
         int64_t caretAfter;
     };
-    auto press = [](int k, QString t = {}) { return [=](SjisEdit& e) { sendKey(&e, k, {}, t); }; };
+    auto press = [](int k, QString t = {}) { return [=](EditorView& e) { sendKey(&e, k, {}, t); }; };
     const std::vector<Case> cases = {
         {"Delete joins CR and LF", "a\rX\nb", 2, press(Qt::Key_Delete), "a\r\nb", 1},
         {"Backspace joins CR and LF", "a\rX\nb", 3, press(Qt::Key_Backspace, "\b"), "a\r\nb", 1},
@@ -812,10 +812,10 @@ TEST_F(SjisEditKeys, CaretNeverStaysInsideACharacterAnEditJoined)
         {"Backspace joins a lead and a trail byte", "\x95\r\n\x5C" "B", 3, press(Qt::Key_Backspace, "\b"),
          "\x95\x5C" "B", 0},
         {"cut() joins", "\x95\r\n\x5C", 1,
-         [](SjisEdit& e) { e.setSelection(1, 3); e.cut(); }, "\x95\x5C", 0},
+         [](EditorView& e) { e.setSelection(1, 3); e.cut(); }, "\x95\x5C", 0},
         {"nothing joined", "ab\r\ncd", 2, press(Qt::Key_Delete), "abcd", 2},
         {"typing a byte the host made a lone lead byte", "xA", 1,
-         [](SjisEdit& e) {
+         [](EditorView& e) {
              e.onKeyPress = [](std::string& ch) { ch = "\x95"; };
              sendKey(&e, Qt::Key_Q, {}, QStringLiteral("q"));
              e.onKeyPress = nullptr;

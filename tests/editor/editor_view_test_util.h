@@ -2,7 +2,7 @@
 // typed text and mouse clicks sent as Qt events to a shown (offscreen) widget.
 #pragma once
 
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "sjis/sjis.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ protected:
     void key(int k, Qt::KeyboardModifiers mods = {}, const QString& text = {}) { sendKey(&edit, k, mods, text); }
     void type(const QString& s) { typeText(&edit, s); }
 
-    SjisEdit edit;
+    EditorView edit;
 };
 
 } // namespace yb::test

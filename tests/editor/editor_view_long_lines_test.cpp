@@ -1,6 +1,6 @@
 // Lines far longer than the view: without word wrap one row however long,
 // with word wrap rows counted only where they are looked at.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 
 #include "editor/gutter.h"
 #include "editor/line_layout.h"
@@ -206,7 +206,7 @@ TEST_F(LongLineTest, CompositionInTheLongLinePushesTheRestRight)
 }
 
 // The text at a viewport point: where a click there puts the caret.
-int64_t clickAt(SjisEdit& edit, QPoint pt)
+int64_t clickAt(EditorView& edit, QPoint pt)
 {
     yb::test::click(edit.viewport(), pt);
     return edit.selStart();

@@ -1,7 +1,7 @@
 // The component's text laid out for printing: pages drawn into images and
 // PDF files (read back with pdftotext), the stops between pages, colours,
 // and the view left as it was.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 #include "support/temp_files.h"
 
 #include "core/text_buffer.h"
@@ -91,7 +91,7 @@ bool isBluish(QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 11
 
 // Prints [0, end) page after page into a PDF of pages `inches` big with no
 // margins, the text filling each page; returns the stops.
-std::vector<int64_t> printToPdf(const SjisEdit& edit, const std::filesystem::path& path, QSizeF inches)
+std::vector<int64_t> printToPdf(const EditorView& edit, const std::filesystem::path& path, QSizeF inches)
 {
     QPdfWriter pdf(QString::fromStdString(path.string()));
     pdf.setResolution(1200);
@@ -113,7 +113,7 @@ std::vector<int64_t> printToPdf(const SjisEdit& edit, const std::filesystem::pat
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override { edit.setDefaultFont(QFont(QStringLiteral("IPAPGothic"), 11)); }
-    SjisEdit edit;
+    EditorView edit;
     yb::testing::TempDir dir{"yb_print"};
 };
 
@@ -305,7 +305,7 @@ TEST_F(PrintTest, TheViewIsLeftAsItWas)
 // component that got the new text and font from the start.
 TEST_F(PrintTest, PagesFollowEditsAndTheFont)
 {
-    auto pages = [](const SjisEdit& e) {
+    auto pages = [](const EditorView& e) {
         std::vector<int64_t> stops;
         for (int64_t pos = 0; pos < e.textLength() && stops.size() < 1000;)
             stops.push_back(pos = e.measureText(QSizeF(96, 96), QSizeF(300, 200), pos));
@@ -319,7 +319,7 @@ TEST_F(PrintTest, PagesFollowEditsAndTheFont)
     edit.setSelText(std::string(500, 'x') + " ");
     edit.setSelection(0, 0);
     edit.setSelText("NEW\r\n");
-    SjisEdit fresh;
+    EditorView fresh;
     fresh.setDefaultFont(edit.defaultFont());
     fresh.setText(edit.text());
     EXPECT_EQ(pages(edit), pages(fresh));

@@ -2,7 +2,7 @@
 // it: keys, input-method events, the clipboard and the editing commands,
 // with bytes, caret and selection checked after each undo and redo, and the
 // steps its document's journal records.
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include "core/file_io.h"
 #include "core/text_buffer.h"
@@ -97,16 +97,16 @@ protected:
         EXPECT_EQ(ed.selLength(), s.selLength) << where;
     }
     // A journal step in the terms of what it undoes: an insertion, a
-    // deletion that comes back selected (SelLen), with the caret in front
-    // (ukDelete, SelLen 0) or behind (ukBackDelete), or a replacement of the
-    // bytes Removed by the bytes Inserted. Text: what was inserted, else
+    // deletion that comes back selected (selLength), with the caret in front
+    // (DeleteStep, selLength 0) or behind (BackDeleteStep), or a replacement of the
+    // bytes Removed by the bytes Inserted. text: what was inserted, else
     // what was removed.
-    enum StepKind { ukInsert, ukDelete, ukBackDelete, ukReplace };
+    enum StepKind { InsertStep, DeleteStep, BackDeleteStep, ukReplace };
     struct Entry {
-        StepKind Kind;
-        int64_t SelLen;
-        int64_t StartPos;
-        std::string Text;
+        StepKind kind;
+        int64_t selLength;
+        int64_t startPos;
+        std::string text;
         std::string Removed;
         std::string Inserted;
     };
@@ -115,10 +115,10 @@ protected:
         const UndoStep& s = ed.document().undoJournal().stepBeforeCursor(back);
         const int64_t behind = s.position + s.removed.size();
         const bool caretBehind = s.selectionBefore == TextSelection{behind, behind} && !s.removed.empty();
-        const StepKind kind = s.removed.empty() ? ukInsert
+        const StepKind kind = s.removed.empty() ? InsertStep
                               : !s.inserted.empty() ? ukReplace
-                              : caretBehind ? ukBackDelete
-                                            : ukDelete;
+                              : caretBehind ? BackDeleteStep
+                                            : DeleteStep;
         return {kind, s.selectionBefore.caret - s.selectionBefore.anchor, s.position,
                 (s.inserted.empty() ? s.removed : s.inserted).toString(), s.removed.toString(),
                 s.inserted.toString()};
@@ -126,7 +126,7 @@ protected:
     int count() const { return ed.document().undoJournal().undoCount(); }
     int redoCount() const { return ed.document().undoJournal().redoCount(); }
 
-    SjisEdit ed;
+    EditorView ed;
 };
 
 TEST_F(SjisEditUndoTest, ThreeTypedLettersAreThreeSteps)
@@ -135,9 +135,9 @@ TEST_F(SjisEditUndoTest, ThreeTypedLettersAreThreeSteps)
     EXPECT_EQ(ed.text(), "abc");
     ASSERT_EQ(count(), 3);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(entry(i).Kind, ukInsert);
-        EXPECT_EQ(entry(i).StartPos, 3 - i);
-        EXPECT_EQ(entry(i).Text, std::string(1, static_cast<char>('a' + 3 - i)));
+        EXPECT_EQ(entry(i).kind, InsertStep);
+        EXPECT_EQ(entry(i).startPos, 3 - i);
+        EXPECT_EQ(entry(i).text, std::string(1, static_cast<char>('a' + 3 - i)));
     }
     ed.undo();
     expectState({"ab", 2, 0}, "undo c");
@@ -162,8 +162,8 @@ TEST_F(SjisEditUndoTest, DoubleByteCharacterIsOneEntryOfItsBytes)
     typeChar(QStringLiteral("x"));
     EXPECT_EQ(ed.text(), kA + "x");
     ASSERT_EQ(count(), 2);
-    EXPECT_EQ(entry(2).Text, kA);
-    EXPECT_EQ(entry(1).StartPos, 2);
+    EXPECT_EQ(entry(2).text, kA);
+    EXPECT_EQ(entry(1).startPos, 2);
     ed.undo();
     expectState({kA, 2, 0}, "undo x");
     ed.undo();
@@ -176,10 +176,10 @@ TEST_F(SjisEditUndoTest, TypingOverASelectedWordIsOneUndo)
     typeChar("Z");
     EXPECT_EQ(ed.text(), "one Z three");
     ASSERT_EQ(count(), 1);
-    EXPECT_EQ(entry(1).Kind, ukReplace);
+    EXPECT_EQ(entry(1).kind, ukReplace);
     EXPECT_EQ(entry(1).Removed, "two");
     EXPECT_EQ(entry(1).Inserted, "Z");
-    EXPECT_EQ(entry(1).SelLen, 3);
+    EXPECT_EQ(entry(1).selLength, 3);
     ed.undo();
     expectState({"one two three", 4, 3}, "one undo restores the word selected");
     EXPECT_FALSE(ed.canUndo());
@@ -240,18 +240,18 @@ TEST_F(SjisEditUndoTest, BackspaceAndDeleteRecordTheBytesTheyRemove)
 {
     load("x" + kA + "\r\ny", 5, 5);
     key(Qt::Key_Backspace);
-    EXPECT_EQ(entry(1).Kind, ukBackDelete);
-    EXPECT_EQ(entry(1).StartPos, 3);
-    EXPECT_EQ(entry(1).SelLen, 0);
-    EXPECT_EQ(entry(1).Text, "\r\n");
+    EXPECT_EQ(entry(1).kind, BackDeleteStep);
+    EXPECT_EQ(entry(1).startPos, 3);
+    EXPECT_EQ(entry(1).selLength, 0);
+    EXPECT_EQ(entry(1).text, "\r\n");
     key(Qt::Key_Backspace);
-    EXPECT_EQ(entry(1).StartPos, 1);
-    EXPECT_EQ(entry(1).Text, kA);
+    EXPECT_EQ(entry(1).startPos, 1);
+    EXPECT_EQ(entry(1).text, kA);
     ed.setSelStart(0);
     key(Qt::Key_Delete);
-    EXPECT_EQ(entry(1).Kind, ukDelete);
-    EXPECT_EQ(entry(1).StartPos, 0);
-    EXPECT_EQ(entry(1).Text, "x");
+    EXPECT_EQ(entry(1).kind, DeleteStep);
+    EXPECT_EQ(entry(1).startPos, 0);
+    EXPECT_EQ(entry(1).text, "x");
     EXPECT_EQ(ed.text(), "y");
 }
 
@@ -315,9 +315,9 @@ TEST_F(SjisEditUndoTest, SetSelTextAndPasteGiveTheSameStep)
     ed.setSelText("XYZ");
     ASSERT_EQ(count(), 1);
     const Entry step = entry(1);
-    EXPECT_EQ(step.Kind, ukReplace);
-    EXPECT_EQ(step.StartPos, 1);
-    EXPECT_EQ(step.SelLen, 2);
+    EXPECT_EQ(step.kind, ukReplace);
+    EXPECT_EQ(step.startPos, 1);
+    EXPECT_EQ(step.selLength, 2);
     EXPECT_EQ(step.Removed, "bc");
     EXPECT_EQ(step.Inserted, "XYZ");
     expectState({"aXYZd", 4, 0}, "after setSelText");
@@ -328,9 +328,9 @@ TEST_F(SjisEditUndoTest, SetSelTextAndPasteGiveTheSameStep)
     ed.paste();
     ASSERT_EQ(count(), 1);
     EXPECT_EQ(entry(1).Removed, step.Removed);
-    EXPECT_EQ(entry(1).SelLen, step.SelLen);
+    EXPECT_EQ(entry(1).selLength, step.selLength);
     EXPECT_EQ(entry(1).Inserted, step.Inserted);
-    EXPECT_EQ(entry(1).StartPos, step.StartPos);
+    EXPECT_EQ(entry(1).startPos, step.startPos);
     ed.undo();
     expectState({"abcd", 1, 2}, "one undo: the selection back, selected");
 }
@@ -422,8 +422,8 @@ TEST_F(SjisEditUndoTest, LoadingEmptiesTheJournalBeforeTheHostHearsOfIt)
         f.write("line1\r\nline2");
     }
     std::vector<bool> canUndoSeen;
-    QObject::connect(&ed, &SjisEdit::changed, [&] { canUndoSeen.push_back(ed.canUndo()); });
-    QObject::connect(&ed, &SjisEdit::selectionChanged, [&] { canUndoSeen.push_back(ed.canUndo()); });
+    QObject::connect(&ed, &EditorView::changed, [&] { canUndoSeen.push_back(ed.canUndo()); });
+    QObject::connect(&ed, &EditorView::selectionChanged, [&] { canUndoSeen.push_back(ed.canUndo()); });
 
     type("abc");
     canUndoSeen.clear();
@@ -452,11 +452,11 @@ TEST_F(SjisEditUndoTest, CompositionCommittedOverASelection)
     const std::string sekai = toSjis("世界");
     EXPECT_EQ(ed.text(), "hello " + sekai);
     ASSERT_EQ(count(), 2);
-    EXPECT_EQ(entry(2).Kind, ukDelete);
-    EXPECT_EQ(entry(2).Text, "world");
-    EXPECT_EQ(entry(1).Kind, ukInsert);
-    EXPECT_EQ(entry(1).StartPos, 6);
-    EXPECT_EQ(entry(1).Text, sekai);
+    EXPECT_EQ(entry(2).kind, DeleteStep);
+    EXPECT_EQ(entry(2).text, "world");
+    EXPECT_EQ(entry(1).kind, InsertStep);
+    EXPECT_EQ(entry(1).startPos, 6);
+    EXPECT_EQ(entry(1).text, sekai);
     ed.undo();
     expectState({"hello ", 6, 0}, "undo the commit");
     ed.undo();
@@ -476,9 +476,9 @@ TEST_F(SjisEditUndoTest, CompositionCommittedInPiecesGivesOneEntryEach)
     const std::string go = toSjis("語");
     EXPECT_EQ(ed.text(), "[" + kNichi + kHon + go + "]");
     ASSERT_EQ(count(), 2);
-    EXPECT_EQ(entry(2).StartPos, 1);
-    EXPECT_EQ(entry(1).StartPos, 5);
-    EXPECT_EQ(entry(1).Text, go);
+    EXPECT_EQ(entry(2).startPos, 1);
+    EXPECT_EQ(entry(1).startPos, 5);
+    EXPECT_EQ(entry(1).text, go);
     ed.undo();
     expectState({"[" + kNichi + kHon + "]", 5, 0}, "undo the second piece");
     ed.undo();
@@ -598,7 +598,7 @@ TEST_F(SjisEditUndoTest, ReplaysAreOrdinaryEditsButNotJournalled)
 {
     type("abc");
     ed.setModified(false);
-    QSignalSpy changes(&ed, &SjisEdit::changed);
+    QSignalSpy changes(&ed, &EditorView::changed);
     ed.undo();
     EXPECT_TRUE(ed.isModified());
     EXPECT_GE(changes.count(), 1);

@@ -1,6 +1,6 @@
 // The component's shared operations: geometry, scrolling, selection, edits
 // and caret movement.
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 
 #include "core/file_blocks.h"
 
@@ -38,13 +38,13 @@ QString withCrLf(const QString& in)
     return out;
 }
 
-int SjisEdit::Impl::rowPitch()
+int EditorView::Impl::rowPitch()
 {
     ensureStyle();
     return static_cast<int>(style.pitch);
 }
 
-void SjisEdit::Impl::ensureStyle()
+void EditorView::Impl::ensureStyle()
 {
     const int wrapWidth = wrap ? std::max(16, viewportWidth() - kLeftMargin - kCaretWidth - 1) : 0;
     if (styleValid && style.wrapWidth == wrapWidth)
@@ -69,7 +69,7 @@ void SjisEdit::Impl::ensureStyle()
     maxWidth = 0;
 }
 
-AdvanceTable& SjisEdit::Impl::advanceTable()
+AdvanceTable& EditorView::Impl::advanceTable()
 {
     ensureStyle();
     if (!advances)
@@ -77,12 +77,12 @@ AdvanceTable& SjisEdit::Impl::advanceTable()
     return *advances;
 }
 
-void SjisEdit::Impl::invalidateStyle()
+void EditorView::Impl::invalidateStyle()
 {
     styleValid = false;
 }
 
-void SjisEdit::Impl::snapSelection()
+void EditorView::Impl::snapSelection()
 {
     const int64_t a = snap(anchor);
     const int64_t c = snap(caret);
@@ -95,7 +95,7 @@ void SjisEdit::Impl::snapSelection()
     accessibleSelectionMoved();
 }
 
-SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), start_(d->buf.lineStart(line))
+EditorView::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), start_(d->buf.lineStart(line))
 {
     d->ensureStyle();
     const int64_t len = d->buf.lineEnd(line) - start_;
@@ -109,7 +109,7 @@ SjisEdit::Impl::LineRows::LineRows(Impl* d, int64_t line) : d_(d), line_(line), 
         preeditPart_ = partAtByte(d->imePos - start_, d->caret == d->imePos && d->caretAtRowEnd);
 }
 
-std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
+std::shared_ptr<const LineLayout> EditorView::Impl::LineRows::layout(size_t k)
 {
     if (k == memoPart_)
         return memo_;
@@ -118,7 +118,7 @@ std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::layout(size_t k)
     return memo_;
 }
 
-std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::build(size_t k)
+std::shared_ptr<const LineLayout> EditorView::Impl::LineRows::build(size_t k)
 {
     const std::string bytes = d_->buf.substr(start_ + from(k), to(k) - from(k));
     const qreal origin = tabOriginOf(k, bytes);
@@ -143,7 +143,7 @@ std::shared_ptr<const LineLayout> SjisEdit::Impl::LineRows::build(size_t k)
     return lay;
 }
 
-qreal SjisEdit::Impl::LineRows::tabOriginOf(size_t k, const std::string& bytes)
+qreal EditorView::Impl::LineRows::tabOriginOf(size_t k, const std::string& bytes)
 {
     // Only a piece with a Tab cares where on the tab grid it starts.
     if (d_->wrap || k == 0 || bytes.find('\t') == std::string::npos)
@@ -151,7 +151,7 @@ qreal SjisEdit::Impl::LineRows::tabOriginOf(size_t k, const std::string& bytes)
     return static_cast<qreal>(startOf(k) % d_->advanceTable().tabStop()) / 64;
 }
 
-void SjisEdit::Impl::LineRows::noteLineWidth(size_t k, const LineLayout& lay)
+void EditorView::Impl::LineRows::noteLineWidth(size_t k, const LineLayout& lay)
 {
     if (d_->wrap)
         return;
@@ -178,7 +178,7 @@ void SjisEdit::Impl::LineRows::noteLineWidth(size_t k, const LineLayout& lay)
     }
 }
 
-PieceWidth SjisEdit::Impl::LineRows::widthOf(size_t k)
+PieceWidth EditorView::Impl::LineRows::widthOf(size_t k)
 {
     LinePartIndex::Line& line = *long_;
     if (!line.measured[k]) {
@@ -188,7 +188,7 @@ PieceWidth SjisEdit::Impl::LineRows::widthOf(size_t k)
     return line.widths[k];
 }
 
-int64_t SjisEdit::Impl::LineRows::startOf(size_t k)
+int64_t EditorView::Impl::LineRows::startOf(size_t k)
 {
     if (!long_ || d_->wrap || k == 0)
         return 0;
@@ -213,7 +213,7 @@ int64_t SjisEdit::Impl::LineRows::startOf(size_t k)
     return afterPreedit_[k - preeditPart_ - 1];
 }
 
-size_t SjisEdit::Impl::LineRows::partAtX(qreal x)
+size_t EditorView::Impl::LineRows::partAtX(qreal x)
 {
     if (!long_ || d_->wrap)
         return 0;
@@ -233,7 +233,7 @@ size_t SjisEdit::Impl::LineRows::partAtX(qreal x)
     return k;
 }
 
-int SjisEdit::Impl::LineRows::rowsOf(size_t k)
+int EditorView::Impl::LineRows::rowsOf(size_t k)
 {
     if (!d_->wrap) // a part is one row then
         return 1;
@@ -242,7 +242,7 @@ int SjisEdit::Impl::LineRows::rowsOf(size_t k)
     return layout(k)->rows();
 }
 
-int SjisEdit::Impl::LineRows::rows(int limit)
+int EditorView::Impl::LineRows::rows(int limit)
 {
     if (!d_->wrap)
         return 1;
@@ -252,7 +252,7 @@ int SjisEdit::Impl::LineRows::rows(int limit)
     return row;
 }
 
-size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
+size_t EditorView::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
 {
     atRowEnd = atRowEnd && d_->wrap; // one row: no two sides of a part's end
     // The last part starting at or before b.
@@ -264,7 +264,7 @@ size_t SjisEdit::Impl::LineRows::partAtByte(int64_t b, bool atRowEnd) const
     return k;
 }
 
-int SjisEdit::Impl::LineRows::rowsKnown(size_t k)
+int EditorView::Impl::LineRows::rowsKnown(size_t k)
 {
     if (!d_->wrap)
         return 1;
@@ -276,7 +276,7 @@ int SjisEdit::Impl::LineRows::rowsKnown(size_t k)
     return std::max(1, static_cast<int>(std::ceil(width / std::max(1, d_->style.wrapWidth))));
 }
 
-int SjisEdit::Impl::LineRows::rowsBetween(RowPos a, RowPos b, int limit)
+int EditorView::Impl::LineRows::rowsBetween(RowPos a, RowPos b, int limit)
 {
     if (b <= a)
         return 0;
@@ -288,7 +288,7 @@ int SjisEdit::Impl::LineRows::rowsBetween(RowPos a, RowPos b, int limit)
     return n + b.row;
 }
 
-SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::step(RowPos from, int n)
+EditorView::Impl::RowPos EditorView::Impl::LineRows::step(RowPos from, int n)
 {
     RowPos r = from;
     while (n > 0) {
@@ -312,7 +312,7 @@ SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::step(RowPos from, int n)
     return r;
 }
 
-SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::rowAtByte(int64_t b)
+EditorView::Impl::RowPos EditorView::Impl::LineRows::rowAtByte(int64_t b)
 {
     if (!d_->wrap)
         return {};
@@ -322,7 +322,7 @@ SjisEdit::Impl::RowPos SjisEdit::Impl::LineRows::rowAtByte(int64_t b)
     return {k, lay->rowOf(lay->u16Of(static_cast<int>(b - from(k))))};
 }
 
-int64_t SjisEdit::Impl::LineRows::byteAtRow(RowPos r)
+int64_t EditorView::Impl::LineRows::byteAtRow(RowPos r)
 {
     if (!d_->wrap || r.group >= count())
         return 0;
@@ -330,14 +330,14 @@ int64_t SjisEdit::Impl::LineRows::byteAtRow(RowPos r)
     return from(r.group) + lay->byteOf(lay->layout().lineAt(std::min(r.row, lay->rows() - 1)).textStart());
 }
 
-int SjisEdit::Impl::rowsOf(int64_t line, int limit)
+int EditorView::Impl::rowsOf(int64_t line, int limit)
 {
     if (!wrap) // one row, however long
         return 1;
     return layoutOf(line).rows(limit);
 }
 
-void SjisEdit::Impl::noteWidth(qreal w)
+void EditorView::Impl::noteWidth(qreal w)
 {
     if (wrap || w <= maxWidth)
         return;
@@ -345,7 +345,7 @@ void SjisEdit::Impl::noteWidth(qreal w)
     queueScrollBars();
 }
 
-void SjisEdit::Impl::queueScrollBars()
+void EditorView::Impl::queueScrollBars()
 {
     // The range may change while painting; apply it afterwards.
     if (!scrollBarsQueued) {
@@ -357,7 +357,7 @@ void SjisEdit::Impl::queueScrollBars()
     }
 }
 
-void SjisEdit::Impl::updateScrollBars()
+void EditorView::Impl::updateScrollBars()
 {
     cache.reserve(static_cast<size_t>(visibleRows()));
     QScrollBar* vs = q->verticalScrollBar();
@@ -382,7 +382,7 @@ void SjisEdit::Impl::updateScrollBars()
     }
 }
 
-bool SjisEdit::Impl::wholeTextFits()
+bool EditorView::Impl::wholeTextFits()
 {
     // A file still being counted is one of the large ones: it never fits.
     if (!buf.linesCounted())
@@ -399,7 +399,7 @@ bool SjisEdit::Impl::wholeTextFits()
     return total <= rows;
 }
 
-SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
+EditorView::Impl::Loc EditorView::Impl::locate(int64_t p, bool atRowEnd)
 {
     p = snap(p);
     const int64_t line = lineOf(p);
@@ -418,12 +418,12 @@ SjisEdit::Impl::Loc SjisEdit::Impl::locate(int64_t p, bool atRowEnd)
     return {line, row, rows.isLastRow(k, localRow), k, localRow, u16, rows.from(k), std::move(lay), x};
 }
 
-SjisEdit::Impl::RowPos SjisEdit::Impl::topRowPos(LineRows& topRows)
+EditorView::Impl::RowPos EditorView::Impl::topRowPos(LineRows& topRows)
 {
     return topByte > 0 ? topRows.rowAtByte(topByte) : RowPos{};
 }
 
-int64_t SjisEdit::Impl::rowsFromTop(int64_t line, RowPos r, int limit)
+int64_t EditorView::Impl::rowsFromTop(int64_t line, RowPos r, int limit)
 {
     const int64_t top = first();
     // Lines this far away are out of view whatever their rows.
@@ -456,7 +456,7 @@ int64_t SjisEdit::Impl::rowsFromTop(int64_t line, RowPos r, int limit)
     return -(n + rows.rowsBetween(r, rows.end(), static_cast<int>(limit - n)));
 }
 
-QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
+QPoint EditorView::Impl::pointOf(int64_t pos, bool atRowEnd)
 {
     const Loc loc = locate(pos, atRowEnd);
     const int x = xOrigin() + static_cast<int>(std::floor(loc.x));
@@ -465,7 +465,7 @@ QPoint SjisEdit::Impl::pointOf(int64_t pos, bool atRowEnd)
     return {x, static_cast<int>(y)};
 }
 
-void SjisEdit::Impl::setTop(int64_t line, RowPos row)
+void EditorView::Impl::setTop(int64_t line, RowPos row)
 {
     line = std::clamp<int64_t>(line, 0, buf.knownLineCount() - 1);
     const int64_t byte = row == RowPos{} ? 0 : layoutOf(line).byteAtRow(row);
@@ -480,7 +480,7 @@ void SjisEdit::Impl::setTop(int64_t line, RowPos row)
     }
 }
 
-void SjisEdit::Impl::ensureCaretVisible()
+void EditorView::Impl::ensureCaretVisible()
 {
     const Loc loc = locate(caret, caretAtRowEnd);
     updateScrollBars(); // after laying out the caret's line, which may widen the text
@@ -524,7 +524,7 @@ void SjisEdit::Impl::ensureCaretVisible()
     }
 }
 
-void SjisEdit::Impl::scrollToCaret()
+void EditorView::Impl::scrollToCaret()
 {
     if (updateDepth > 0)
         caretScrollPending = true;
@@ -532,7 +532,7 @@ void SjisEdit::Impl::scrollToCaret()
         ensureCaretVisible();
 }
 
-void SjisEdit::Impl::flushCaretScroll()
+void EditorView::Impl::flushCaretScroll()
 {
     if (!caretScrollPending)
         return;
@@ -540,13 +540,13 @@ void SjisEdit::Impl::flushCaretScroll()
     ensureCaretVisible();
 }
 
-void SjisEdit::Impl::repaint()
+void EditorView::Impl::repaint()
 {
     if (updateDepth == 0)
         q->viewport()->update();
 }
 
-void SjisEdit::Impl::restartBlink()
+void EditorView::Impl::restartBlink()
 {
     caretOn = true;
     // Nothing is drawn while updates are off: a batch of edits keeps the
@@ -560,19 +560,19 @@ void SjisEdit::Impl::restartBlink()
     }
 }
 
-void SjisEdit::Impl::emitChanged()
+void EditorView::Impl::emitChanged()
 {
     if (mask & EventChange)
         emit q->changed();
 }
 
-void SjisEdit::Impl::emitSelectionChanged()
+void EditorView::Impl::emitSelectionChanged()
 {
     if (mask & EventSelectionChange)
         emit q->selectionChanged();
 }
 
-void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
+void EditorView::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
 {
     a = clampPos(a);
     c = clampPos(c);
@@ -590,14 +590,14 @@ void SjisEdit::Impl::select(int64_t a, int64_t c, bool scroll, bool rowEnd)
     }
 }
 
-void SjisEdit::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
+void EditorView::Impl::moveTo(int64_t p, bool extend, bool rowEnd, bool keepGoal)
 {
     if (!keepGoal)
         goalX = -1;
     select(extend ? anchor : p, p, true, rowEnd);
 }
 
-SjisEdit::Impl::Impl(SjisEdit* owner, Document* external)
+EditorView::Impl::Impl(EditorView* owner, Document* external)
     : q(owner), ownDocument(external ? nullptr : std::make_unique<Document>()),
       doc(external ? *external : *ownDocument), buf(doc.buffer())
 {
@@ -606,9 +606,9 @@ SjisEdit::Impl::Impl(SjisEdit* owner, Document* external)
     QObject::connect(&countWatch, &QTimer::timeout, q, [this] { watchCounting(); });
 }
 
-SjisEdit::Impl::~Impl() { doc.removeObserver(this); }
+EditorView::Impl::~Impl() { doc.removeObserver(this); }
 
-void SjisEdit::Impl::watchCounting()
+void EditorView::Impl::watchCounting()
 {
     try {
         buf.takeCountedLines();
@@ -630,7 +630,7 @@ void SjisEdit::Impl::watchCounting()
         countWatch.stop();
 }
 
-void SjisEdit::Impl::sourceLost()
+void EditorView::Impl::sourceLost()
 {
     if (sourceLostTold)
         return;
@@ -638,7 +638,7 @@ void SjisEdit::Impl::sourceLost()
     QMetaObject::invokeMethod(q, [this] { emit q->fileChangedUnderneath(); }, Qt::QueuedConnection);
 }
 
-void SjisEdit::Impl::documentEdited(const DocumentChange& c)
+void EditorView::Impl::documentEdited(const DocumentChange& c)
 {
     accessibleEdited(c);
     pageFlow.reset(); // its parts of long lines are of the old text
@@ -668,15 +668,15 @@ void SjisEdit::Impl::documentEdited(const DocumentChange& c)
     accessibleSelectionMoved();
 }
 
-void SjisEdit::Impl::documentReset()
+void EditorView::Impl::documentReset()
 {
     accessibleReset();
     contentReplaced();
 }
 
-void SjisEdit::Impl::documentColorsChanged(int64_t, int64_t) { repaint(); }
+void EditorView::Impl::documentColorsChanged(int64_t, int64_t) { repaint(); }
 
-void SjisEdit::Impl::deleteByKey(bool forward)
+void EditorView::Impl::deleteByKey(bool forward)
 {
     const int64_t a = snap(anchor);
     const int64_t c = snap(caret);
@@ -690,14 +690,14 @@ void SjisEdit::Impl::deleteByKey(bool forward)
     }
 }
 
-int64_t SjisEdit::Impl::overwriteLength() const
+int64_t EditorView::Impl::overwriteLength() const
 {
     if (insertMode || anchor != caret)
         return 0;
     return charLengthInLine(buf, snap(caret));
 }
 
-void SjisEdit::Impl::pasteFromClipboard()
+void EditorView::Impl::pasteFromClipboard()
 {
     snapSelection();
     if (readOnly)
@@ -707,7 +707,7 @@ void SjisEdit::Impl::pasteFromClipboard()
         replaceSelection(*bytes, EditKind::Paste);
 }
 
-void SjisEdit::Impl::typeBytes(const std::string& bytes)
+void EditorView::Impl::typeBytes(const std::string& bytes)
 {
     if (readOnly)
         return;
@@ -719,13 +719,13 @@ void SjisEdit::Impl::typeBytes(const std::string& bytes)
         replaceSelection(TextSnapshot(bytes), EditKind::Typing);
 }
 
-void SjisEdit::Impl::restoreSelection(const TextSelection& s)
+void EditorView::Impl::restoreSelection(const TextSelection& s)
 {
     goalX = -1;
     select(s.anchor, s.caret, true);
 }
 
-void SjisEdit::Impl::contentReplaced()
+void EditorView::Impl::contentReplaced()
 {
     cancelComposition();
     anchor = caret = 0;
@@ -750,7 +750,7 @@ void SjisEdit::Impl::contentReplaced()
     accessibleSelectionMoved();
 }
 
-void SjisEdit::Impl::cancelComposition()
+void EditorView::Impl::cancelComposition()
 {
     if (!composing)
         return;
@@ -764,7 +764,7 @@ void SjisEdit::Impl::cancelComposition()
     repaint();
 }
 
-void SjisEdit::Impl::finishComposition()
+void EditorView::Impl::finishComposition()
 {
     if (!composing)
         return;
@@ -788,7 +788,7 @@ int cursorAtX(const QTextLine& tl, qreal x, QTextLine::CursorPosition mode, bool
 
 } // namespace
 
-SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPosition mode)
+EditorView::Impl::Hit EditorView::Impl::hitTest(QPointF pt, QTextLine::CursorPosition mode)
 {
     const int p = rowPitch();
     const int64_t lines = buf.knownLineCount();
@@ -819,7 +819,7 @@ SjisEdit::Impl::Hit SjisEdit::Impl::hitTest(QPointF pt, QTextLine::CursorPositio
             buf.lineStart(line) + rows.to(k)};
 }
 
-bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
+bool EditorView::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
 {
     const Loc loc = locate(pos, rowEnd);
     if (goalX < 0)
@@ -863,7 +863,7 @@ bool SjisEdit::Impl::rowStep(int dir, int64_t& pos, bool& rowEnd)
     return true;
 }
 
-void SjisEdit::Impl::moveRows(int dir, int count, bool extend)
+void EditorView::Impl::moveRows(int dir, int count, bool extend)
 {
     int64_t pos = snap(caret);
     bool rowEnd = caretAtRowEnd;
@@ -876,7 +876,7 @@ void SjisEdit::Impl::moveRows(int dir, int count, bool extend)
     moveTo(pos, extend, rowEnd, true);
 }
 
-void SjisEdit::Impl::homeEnd(bool end, bool extend)
+void EditorView::Impl::homeEnd(bool end, bool extend)
 {
     const Loc loc = locate(caret, caretAtRowEnd);
     if (!wrap) { // the row is the whole line

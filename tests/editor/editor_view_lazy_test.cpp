@@ -6,9 +6,9 @@
 #include "core/document.h"
 #include "core/file_blocks.h"
 #include "core/text_buffer.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 #include "support/temp_files.h"
 
 #include <QScrollBar>
@@ -56,10 +56,10 @@ TEST_F(LazyViewTest, FirstScreenWithoutTheCountThenTheRangeGrowsAndCtrlEndReache
     const std::string text = numberedLines(40000);
     testing::spit(file, text);
     Document doc(4096, tinyLazy(false));
-    SjisEdit ed(doc);
+    EditorView ed(doc);
     ed.resize(600, 400);
     ed.show();
-    QSignalSpy progress(&ed, &SjisEdit::countingLines);
+    QSignalSpy progress(&ed, &EditorView::countingLines);
     ed.loadFromFile(QString::fromStdString(file.string()));
     ed.viewport()->repaint();
     // Painted from what was counted at opening; the rest is still uncounted.
@@ -95,10 +95,10 @@ TEST_F(LazyViewTest, TheBackgroundCountReportsProgressToTheEnd)
     const std::string text = numberedLines(60000);
     testing::spit(file, text);
     Document doc(4096, tinyLazy(true));
-    SjisEdit ed(doc);
+    EditorView ed(doc);
     ed.resize(600, 400);
     ed.show();
-    QSignalSpy progress(&ed, &SjisEdit::countingLines);
+    QSignalSpy progress(&ed, &EditorView::countingLines);
     ed.loadFromFile(QString::fromStdString(file.string()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last()[0] == progress.last()[1]; }, 20000));
     EXPECT_EQ(progress.last()[1].toLongLong(), static_cast<qlonglong>(text.size()));
@@ -113,13 +113,13 @@ TEST_F(LazyViewTest, AFileChangedUnderneathIsToldOnceAndNotSaved)
     const timeval times[2] = {{1000000, 0}, {1000000, 0}};
     ASSERT_EQ(::utimes(file.c_str(), times), 0);
     Document doc(4096, tinyLazy(false));
-    SjisEdit ed(doc);
+    EditorView ed(doc);
     ed.resize(600, 400);
     ed.show();
     ed.loadFromFile(QString::fromStdString(file.string()));
     if (doc.buffer().readsPrivateCopy())
         GTEST_SKIP() << "the file system cloned the file: no change can reach the document";
-    QSignalSpy told(&ed, &SjisEdit::fileChangedUnderneath);
+    QSignalSpy told(&ed, &EditorView::fileChangedUnderneath);
     // Another program rewrites the file in place.
     testing::spit(file, std::string(text.size(), 'Z'));
     test::sendKey(&ed, Qt::Key_End, Qt::ControlModifier);

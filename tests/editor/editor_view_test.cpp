@@ -1,6 +1,6 @@
 // The editing component's programmatic surface: content, selection, line
 // look-ups, events, find, load and save.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 
 #include "core/file_io.h"
 #include "editor/line_layout.h"
@@ -205,10 +205,10 @@ struct EventCount {
     int selection = 0;
 };
 
-void watch(SjisEdit& e, EventCount& c)
+void watch(EditorView& e, EventCount& c)
 {
-    QObject::connect(&e, &SjisEdit::changed, [&c] { ++c.changed; });
-    QObject::connect(&e, &SjisEdit::selectionChanged, [&c] { ++c.selection; });
+    QObject::connect(&e, &EditorView::changed, [&c] { ++c.changed; });
+    QObject::connect(&e, &EditorView::selectionChanged, [&c] { ++c.selection; });
 }
 
 TEST_F(SjisEditApi, EditsFireChangeThenSelectionAndSetModified)
@@ -216,11 +216,11 @@ TEST_F(SjisEditApi, EditsFireChangeThenSelectionAndSetModified)
     edit.setText("abc");
     EventCount n;
     std::vector<std::string> order;
-    QObject::connect(&edit, &SjisEdit::changed, [&] {
+    QObject::connect(&edit, &EditorView::changed, [&] {
         order.push_back("change");
         EXPECT_TRUE(edit.isModified()) << "the flag is set before handlers run";
     });
-    QObject::connect(&edit, &SjisEdit::selectionChanged, [&] { order.push_back("selection"); });
+    QObject::connect(&edit, &EditorView::selectionChanged, [&] { order.push_back("selection"); });
     watch(edit, n);
 
     edit.setSelStart(1);

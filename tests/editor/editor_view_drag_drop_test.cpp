@@ -4,7 +4,7 @@
 // the document (or is copied); files, read-only views and a drop onto the
 // dragged text itself change nothing. A press on the selection that ends
 // without a drag just places the caret.
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include "editor/snapshot_mime_data.h"
 #include "sjis/sjis.h"
@@ -78,7 +78,7 @@ protected:
             ed.undo();
     }
 
-    SjisEdit ed;
+    EditorView ed;
     EditCounter counter;
 };
 

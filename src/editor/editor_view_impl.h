@@ -5,7 +5,7 @@
 #include "editor/line_layout.h"
 #include "editor/line_width.h"
 #include "editor/page_flow.h"
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 #include "core/text_buffer.h"
 #include "core/color_runs.h"
 #include "editor/view_layout_cache.h"
@@ -41,13 +41,13 @@ inline constexpr int kCaretWidth = 1;
 // its line ends (LF, CR LF, a lone CR) all become CR LF.
 QString withCrLf(const QString& in);
 
-struct SjisEdit::Impl : DocumentObserver {
-    Impl(SjisEdit* owner, Document* external);
+struct EditorView::Impl : DocumentObserver {
+    Impl(EditorView* owner, Document* external);
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    SjisEdit* q;
+    EditorView* q;
     std::unique_ptr<Document> ownDocument; // when the view was given none
     Document& doc;
     const TextBuffer& buf;                 // doc's

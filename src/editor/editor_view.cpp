@@ -1,9 +1,9 @@
-#include "editor/sjis_edit.h"
+#include "editor/editor_view.h"
 
 #include "core/file_io.h"
 #include "common/qt_sjis.h"
 #include "editor/snapshot_mime_data.h"
-#include "editor/view_edit_impl.h"
+#include "editor/editor_view_impl.h"
 #include "editor/view_positions.h"
 
 #include <QClipboard>
@@ -29,11 +29,11 @@ ColorRuns::Color toRuns(const QColor& c)
 
 // ===========================================================================
 
-SjisEdit::SjisEdit(QWidget* parent) : SjisEdit(nullptr, parent) {}
+EditorView::EditorView(QWidget* parent) : EditorView(nullptr, parent) {}
 
-SjisEdit::SjisEdit(Document& doc, QWidget* parent) : SjisEdit(&doc, parent) {}
+EditorView::EditorView(Document& doc, QWidget* parent) : EditorView(&doc, parent) {}
 
-SjisEdit::SjisEdit(Document* doc, QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<Impl>(this, doc))
+EditorView::EditorView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<Impl>(this, doc))
 {
     d->font = font();
     d->ime.input = {Qt::black, Qt::white, true};
@@ -73,18 +73,18 @@ SjisEdit::SjisEdit(Document* doc, QWidget* parent) : QAbstractScrollArea(parent)
     d->updateScrollBars();
 }
 
-SjisEdit::~SjisEdit() = default;
+EditorView::~EditorView() = default;
 
-Document& SjisEdit::document() { return d->doc; }
-const Document& SjisEdit::document() const { return d->doc; }
+Document& EditorView::document() { return d->doc; }
+const Document& EditorView::document() const { return d->doc; }
 
 // ---- content ---------------------------------------------------------------
 
-std::string SjisEdit::text() const { return d->buf.text(); }
-int64_t SjisEdit::textLength() const { return d->buf.length(); }
-int64_t SjisEdit::lineCount() const { return d->buf.lineCount(); }
+std::string EditorView::text() const { return d->buf.text(); }
+int64_t EditorView::textLength() const { return d->buf.length(); }
+int64_t EditorView::lineCount() const { return d->buf.lineCount(); }
 
-std::string SjisEdit::line(int64_t i) const
+std::string EditorView::line(int64_t i) const
 {
     // The lines known so far first: a file still being counted is waited
     // for only past them.
@@ -93,29 +93,29 @@ std::string SjisEdit::line(int64_t i) const
     return d->buf.line(i);
 }
 
-const TextBuffer& SjisEdit::buffer() const { return d->buf; }
+const TextBuffer& EditorView::buffer() const { return d->buf; }
 
-void SjisEdit::clear() { d->doc.clear(); }
+void EditorView::clear() { d->doc.clear(); }
 
-void SjisEdit::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
+void EditorView::loadFromFile(const QString& path, const std::function<void(int64_t)>& progress)
 {
     d->doc.load(toFsPath(path), progress); // a failed load leaves the text as it was
 }
 
-SaveMethod SjisEdit::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
+SaveMethod EditorView::saveToFile(const QString& path, const std::function<void(int64_t)>& progress) const
 {
     return d->doc.save(toFsPath(path), progress);
 }
 
-void SjisEdit::setText(std::string_view bytes) { d->doc.setText(bytes); }
+void EditorView::setText(std::string_view bytes) { d->doc.setText(bytes); }
 
-void SjisEdit::beginUpdate()
+void EditorView::beginUpdate()
 {
     if (d->updateDepth++ == 0)
         viewport()->setUpdatesEnabled(false);
 }
 
-void SjisEdit::endUpdate()
+void EditorView::endUpdate()
 {
     if (d->updateDepth == 0)
         return;
@@ -129,9 +129,9 @@ void SjisEdit::endUpdate()
 
 // ---- selection -------------------------------------------------------------
 
-int64_t SjisEdit::selStart() const { return d->selStart(); }
+int64_t EditorView::selStart() const { return d->selStart(); }
 
-void SjisEdit::setSelStart(int64_t p)
+void EditorView::setSelStart(int64_t p)
 {
     if (p == -1 || p > d->buf.length())
         p = d->buf.length();
@@ -139,28 +139,28 @@ void SjisEdit::setSelStart(int64_t p)
     d->select(p, p, false);
 }
 
-int64_t SjisEdit::selLength() const { return d->selEnd() - d->selStart(); }
+int64_t EditorView::selLength() const { return d->selEnd() - d->selStart(); }
 
-void SjisEdit::setSelLength(int64_t n)
+void EditorView::setSelLength(int64_t n)
 {
     const int64_t s = d->selStart();
     d->goalX = -1;
     d->select(s, d->clampPos(s + n), true);
 }
 
-std::string SjisEdit::selText() const { return d->buf.substr(d->selStart(), selLength()); }
+std::string EditorView::selText() const { return d->buf.substr(d->selStart(), selLength()); }
 
-void SjisEdit::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditKind::Program); }
+void EditorView::setSelText(std::string_view bytes) { d->replaceSelection(TextSnapshot(bytes), EditKind::Program); }
 
-void SjisEdit::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditKind::Program); }
+void EditorView::setSelSnapshot(const TextSnapshot& bytes) { d->replaceSelection(bytes, EditKind::Program); }
 
-void SjisEdit::selectAll()
+void EditorView::selectAll()
 {
     d->goalX = -1;
     d->select(0, d->buf.length(), false);
 }
 
-void SjisEdit::setSelection(int64_t from, int64_t to)
+void EditorView::setSelection(int64_t from, int64_t to)
 {
     d->goalX = -1;
     if (from < 0) { // no selection: the caret stays at the selection's end
@@ -173,17 +173,17 @@ void SjisEdit::setSelection(int64_t from, int64_t to)
     d->select(from, to, false);
 }
 
-int64_t SjisEdit::anchorPosition() const { return d->anchor; }
-int64_t SjisEdit::caretPosition() const { return d->caret; }
+int64_t EditorView::anchorPosition() const { return d->anchor; }
+int64_t EditorView::caretPosition() const { return d->caret; }
 
-QPoint SjisEdit::caretPos() const
+QPoint EditorView::caretPos() const
 {
     const int64_t e = d->selEnd();
     const int64_t y = d->lineOf(e);
     return QPoint(static_cast<int>(e - d->buf.lineStart(y)), static_cast<int>(y));
 }
 
-int64_t SjisEdit::lineIndex(int64_t line) const
+int64_t EditorView::lineIndex(int64_t line) const
 {
     if (line == -1)
         line = d->lineOf(d->caret);
@@ -192,41 +192,41 @@ int64_t SjisEdit::lineIndex(int64_t line) const
     return d->buf.lineStart(line);
 }
 
-int64_t SjisEdit::lineFromChar(int64_t p) const
+int64_t EditorView::lineFromChar(int64_t p) const
 {
     if (p == -1)
         p = d->caret;
     return d->lineOf(p);
 }
 
-int64_t SjisEdit::firstVisibleLine() const
+int64_t EditorView::firstVisibleLine() const
 {
     d->flushCaretScroll();
     return d->first();
 }
 
 // Scrolls by logical lines, also with word wrap.
-void SjisEdit::lineScroll(int64_t n)
+void EditorView::lineScroll(int64_t n)
 {
     d->flushCaretScroll();
     d->setTop(d->first() + n);
 }
 
-void SjisEdit::ensureCaretVisible() { d->scrollToCaret(); }
+void EditorView::ensureCaretVisible() { d->scrollToCaret(); }
 
 // ---- events ----------------------------------------------------------------
 
-unsigned SjisEdit::eventMask() const { return d->mask; }
-void SjisEdit::setEventMask(unsigned mask) { d->mask = mask; }
-bool SjisEdit::isModified() const { return d->doc.isModified(); }
-void SjisEdit::setModified(bool on) { d->doc.setModified(on); }
-uint64_t SjisEdit::textRevision() const { return d->doc.revision(); }
+unsigned EditorView::eventMask() const { return d->mask; }
+void EditorView::setEventMask(unsigned mask) { d->mask = mask; }
+bool EditorView::isModified() const { return d->doc.isModified(); }
+void EditorView::setModified(bool on) { d->doc.setModified(on); }
+uint64_t EditorView::textRevision() const { return d->doc.revision(); }
 
 // ---- appearance ------------------------------------------------------------
 
-QFont SjisEdit::defaultFont() const { return d->font; }
+QFont EditorView::defaultFont() const { return d->font; }
 
-void SjisEdit::setDefaultFont(const QFont& font)
+void EditorView::setDefaultFont(const QFont& font)
 {
     d->font = font;
     d->invalidateStyle();
@@ -236,17 +236,17 @@ void SjisEdit::setDefaultFont(const QFont& font)
         QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
 }
 
-void SjisEdit::setTextColor(int64_t from, int64_t to, const QColor& color) { d->doc.setColor(from, to, toRuns(color)); }
+void EditorView::setTextColor(int64_t from, int64_t to, const QColor& color) { d->doc.setColor(from, to, toRuns(color)); }
 
-QColor SjisEdit::textColorAt(int64_t pos) const { return QColor::fromRgba(d->colors().colorAt(pos)); }
+QColor EditorView::textColorAt(int64_t pos) const { return QColor::fromRgba(d->colors().colorAt(pos)); }
 
-void SjisEdit::clearTextColors() { d->doc.clearColors(); }
+void EditorView::clearTextColors() { d->doc.clearColors(); }
 
-void SjisEdit::setTextColors(const std::vector<TextColorRange>& ranges) { d->doc.assignColors(ranges); }
+void EditorView::setTextColors(const std::vector<TextColorRange>& ranges) { d->doc.assignColors(ranges); }
 
-bool SjisEdit::isReadOnly() const { return d->readOnly; }
+bool EditorView::isReadOnly() const { return d->readOnly; }
 
-void SjisEdit::setReadOnly(bool on)
+void EditorView::setReadOnly(bool on)
 {
     d->readOnly = on;
     if (on)
@@ -255,9 +255,9 @@ void SjisEdit::setReadOnly(bool on)
         QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
-bool SjisEdit::wordWrap() const { return d->wrap; }
+bool EditorView::wordWrap() const { return d->wrap; }
 
-void SjisEdit::setWordWrap(bool on)
+void EditorView::setWordWrap(bool on)
 {
     if (d->wrap == on)
         return;
@@ -268,15 +268,15 @@ void SjisEdit::setWordWrap(bool on)
     d->repaint();
 }
 
-void SjisEdit::setImeColors(const ImeColors& colors)
+void EditorView::setImeColors(const ImeColors& colors)
 {
     d->ime = colors;
     d->repaint();
 }
 
-ImeColors SjisEdit::imeColors() const { return d->ime; }
+ImeColors EditorView::imeColors() const { return d->ime; }
 
-void SjisEdit::setLinePitch(int pixels)
+void EditorView::setLinePitch(int pixels)
 {
     d->pitch = std::max(0, pixels);
     d->invalidateStyle();
@@ -284,23 +284,23 @@ void SjisEdit::setLinePitch(int pixels)
     d->repaint();
 }
 
-int SjisEdit::linePitch() const { return d->pitch; }
+int EditorView::linePitch() const { return d->pitch; }
 
-void SjisEdit::setTextTopOffset(int pixels)
+void EditorView::setTextTopOffset(int pixels)
 {
     d->textTop = pixels < 0 ? -1 : pixels;
     d->invalidateStyle();
     d->repaint();
 }
 
-int SjisEdit::textTopOffset() const { return d->textTop; }
+int EditorView::textTopOffset() const { return d->textTop; }
 
-bool SjisEdit::insertMode() const { return d->insertMode; }
-void SjisEdit::setInsertMode(bool on) { d->insertMode = on; }
+bool EditorView::insertMode() const { return d->insertMode; }
+void EditorView::setInsertMode(bool on) { d->insertMode = on; }
 
 // ---- find ------------------------------------------------------------------
 
-int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t length) const
+int64_t EditorView::findText(std::string_view needle, int64_t start, int64_t length) const
 {
     const int64_t len = d->buf.length();
     start = std::clamp<int64_t>(start, 0, len);
@@ -310,13 +310,13 @@ int64_t SjisEdit::findText(std::string_view needle, int64_t start, int64_t lengt
     return d->buf.find(needle, start, end);
 }
 
-QPoint SjisEdit::caretPixelPos() const
+QPoint EditorView::caretPixelPos() const
 {
     d->flushCaretScroll();
     return d->caretPoint();
 }
 
-QPoint SjisEdit::pixelPosOf(int64_t pos) const
+QPoint EditorView::pixelPosOf(int64_t pos) const
 {
     d->flushCaretScroll();
     // At the caret, the caret's own side of a wrap point.
@@ -325,7 +325,7 @@ QPoint SjisEdit::pixelPosOf(int64_t pos) const
 
 // ---- editing commands ------------------------------------------------------
 
-void SjisEdit::cut()
+void EditorView::cut()
 {
     d->snapSelection();
     if (d->readOnly || selLength() == 0)
@@ -334,50 +334,50 @@ void SjisEdit::cut()
     d->deleteSelection(EditKind::Cut);
 }
 
-void SjisEdit::copy() const
+void EditorView::copy() const
 {
     if (selLength() > 0)
         copyRange(selStart(), selLength());
 }
 
-void SjisEdit::copyRange(int64_t from, int64_t length) const
+void EditorView::copyRange(int64_t from, int64_t length) const
 {
     SnapshotMimeData::putOnClipboard(d->buf.snapshot(from, length));
 }
 
-void SjisEdit::paste() { d->pasteFromClipboard(); }
+void EditorView::paste() { d->pasteFromClipboard(); }
 
-void SjisEdit::clearSelection()
+void EditorView::clearSelection()
 {
     d->snapSelection();
     if (!d->readOnly)
         d->deleteSelection(EditKind::DeleteSelection);
 }
 
-bool SjisEdit::canUndo() const { return !d->readOnly && d->doc.canUndo(); }
-bool SjisEdit::canRedo() const { return !d->readOnly && d->doc.canRedo(); }
+bool EditorView::canUndo() const { return !d->readOnly && d->doc.canUndo(); }
+bool EditorView::canRedo() const { return !d->readOnly && d->doc.canRedo(); }
 
-void SjisEdit::undo()
+void EditorView::undo()
 {
     TextSelection restore;
     if (!d->readOnly && d->doc.undo(restore))
         d->restoreSelection(restore);
 }
 
-void SjisEdit::redo()
+void EditorView::redo()
 {
     TextSelection restore;
     if (!d->readOnly && d->doc.redo(restore))
         d->restoreSelection(restore);
 }
 
-void SjisEdit::emptyUndoBuffer() { d->doc.clearUndo(); }
+void EditorView::emptyUndoBuffer() { d->doc.clearUndo(); }
 
-bool SjisEdit::isComposing() const { return d->composing; }
-QString SjisEdit::preeditText() const { return d->preedit; }
-int64_t SjisEdit::compositionPosition() const { return d->composing ? d->imePos : -1; }
+bool EditorView::isComposing() const { return d->composing; }
+QString EditorView::preeditText() const { return d->preedit; }
+int64_t EditorView::compositionPosition() const { return d->composing ? d->imePos : -1; }
 
-std::optional<TextSnapshot> SjisEdit::Impl::clipboardBytes() const
+std::optional<TextSnapshot> EditorView::Impl::clipboardBytes() const
 {
     if (const TextSnapshot* own = SnapshotMimeData::ownClipboardBytes())
         return *own;
@@ -388,7 +388,7 @@ std::optional<TextSnapshot> SjisEdit::Impl::clipboardBytes() const
     return textFromOutside(cb->text());
 }
 
-std::optional<TextSnapshot> SjisEdit::Impl::textFromOutside(const QString& text) const
+std::optional<TextSnapshot> EditorView::Impl::textFromOutside(const QString& text) const
 {
     // Plain text from another program ends at its first NUL.
     const qsizetype nul = text.indexOf(QChar(0));
@@ -398,7 +398,7 @@ std::optional<TextSnapshot> SjisEdit::Impl::textFromOutside(const QString& text)
     return TextSnapshot(std::move(*bytes));
 }
 
-std::optional<std::string> SjisEdit::Impl::incomingText(const QString& text) const
+std::optional<std::string> EditorView::Impl::incomingText(const QString& text) const
 {
     SjisConversion c = toSjisMarkingUnmappable(withCrLf(text));
     if (c.unmappable > 0 && q->onUnmappableText && !q->onUnmappableText(unmappableQuestion(c)))
@@ -406,7 +406,7 @@ std::optional<std::string> SjisEdit::Impl::incomingText(const QString& text) con
     return std::move(c.bytes);
 }
 
-void SjisEdit::resizeEvent(QResizeEvent* ev)
+void EditorView::resizeEvent(QResizeEvent* ev)
 {
     QAbstractScrollArea::resizeEvent(ev);
     d->updateScrollBars();

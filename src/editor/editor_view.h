@@ -66,14 +66,14 @@ struct KeyDownEvent {
     Qt::KeyboardModifiers modifiers;
 };
 
-class SjisEdit : public QAbstractScrollArea {
+class EditorView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // A view over a document of its own.
-    explicit SjisEdit(QWidget* parent = nullptr);
+    explicit EditorView(QWidget* parent = nullptr);
     // A view over `doc`, which must outlive it.
-    explicit SjisEdit(Document& doc, QWidget* parent = nullptr);
-    ~SjisEdit() override;
+    explicit EditorView(Document& doc, QWidget* parent = nullptr);
+    ~EditorView() override;
 
     Document& document();
     const Document& document() const;
@@ -340,7 +340,7 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
-    SjisEdit(Document* doc, QWidget* parent);
+    EditorView(Document* doc, QWidget* parent);
     friend class EditorAccessible; // reads the view's state for screen readers
     // The handlers' work; the handlers above catch what reading a file
     // changed underneath throws.

@@ -1,6 +1,6 @@
 // Line preparation for drawing (decoding, byte <-> UTF-16 maps, placeholders,
 // rows) and what the component actually paints.
-#include "sjis_edit_test_util.h"
+#include "editor_view_test_util.h"
 
 #include "editor/line_layout.h"
 #include "core/text_buffer.h"
@@ -505,7 +505,7 @@ namespace {
 // The rows of the long lines, read through pixelPosOf with each place
 // brought into view. With word wrap each part of a line starts a row at the
 // left edge; without it the line is one row.
-void expectRowsFollowTheParts(SjisEdit& edit, const char* what)
+void expectRowsFollowTheParts(EditorView& edit, const char* what)
 {
     const int pitch = edit.linePitch();
     for (int64_t line = 0; line < edit.lineCount(); ++line) {
