@@ -212,8 +212,8 @@ void BM_ReplacePlainLoop(benchmark::State& state)
 void BM_EscStopsReplaceAll(benchmark::State& state)
 {
     std::string doc;
-    doc.reserve(10'000'000);
-    for (int i = 0; i < 1'000'000; ++i)
+    doc.reserve(36'000'000);
+    for (int i = 0; i < 4'000'000; ++i)
         doc += "xy a 12\r\n";
     yb::ReplaceCommands& rep = gWin->win->replace();
     rep.replaceDialog->setFindBytes("a");
@@ -226,7 +226,8 @@ void BM_EscStopsReplaceAll(benchmark::State& state)
         // The key arrives as a user's would: from outside, whenever the
         // command happens to be.
         std::thread keyboard([ed, &pressedAt] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Early enough that the run, which is one pass now, is still going.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
             pressedAt = Clock::now().time_since_epoch().count();
             QCoreApplication::postEvent(ed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
                                                           QStringLiteral("\x1b")));
@@ -255,7 +256,7 @@ void report()
     std::printf("  replace-all of %d in %.0f MB: %.1f ms; plain loop %.1f ms; ratio %.1f (goal < 1 s)\n",
                 kReplaceCount, gReplaceDoc.size() / 1e6, gSeconds["replace-all"] * 1e3, gSeconds["plain"] * 1e3,
                 gSeconds["replace-all"] / gSeconds["plain"]);
-    std::printf("  Esc during replace-all of 1 000 000: stopped %.1f ms after the key (goal <= 100 ms)\n",
+    std::printf("  Esc during replace-all of 4 000 000: stopped %.1f ms after the key (goal <= 100 ms)\n",
                 gSeconds["esc"] * 1e3);
 }
 

@@ -33,6 +33,9 @@ ReplaceAllResult replaceAll(Document& doc, int64_t from, int64_t first, std::str
     const int64_t start = hits.front();
     const int64_t end = hits.back() + findLength;
     const auto byLength = static_cast<int64_t>(by.size());
+    // The old stretch read once: a read per gap between occurrences would
+    // cost a look-up and an allocation each.
+    const std::string old = text.substr(start, end - start);
     std::string replaced;
     replaced.reserve(static_cast<size_t>(end - start + static_cast<int64_t>(hits.size()) * (byLength - findLength)));
     std::vector<TextColorRange> colors;
@@ -50,7 +53,7 @@ ReplaceAllResult replaceAll(Document& doc, int64_t from, int64_t first, std::str
         doc.colors().forEach(keptFrom, keptTo, [&](int64_t a, int64_t b, ColorRuns::Color c) {
             colors.push_back({a + shift, b + shift, c});
         });
-        replaced.append(text.substr(keptFrom, keptTo - keptFrom));
+        replaced.append(old, static_cast<size_t>(keptFrom - start), static_cast<size_t>(keptTo - keptFrom));
     }
     result.count = static_cast<int64_t>(hits.size());
     result.after = start + static_cast<int64_t>(replaced.size());
