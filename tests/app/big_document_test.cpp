@@ -29,7 +29,7 @@ int64_t documentBytes()
 // that no copy of the whole is held.
 void writeDocument(const QString& path, int64_t bytes)
 {
-    const std::string words[] = {u8sj("日本語の"), u8sj("テキスト"), u8sj("表示"), u8sj("ｶﾀｶﾅ"), u8sj("。"),
+    const std::string words[] = {J("日本語の"), J("テキスト"), J("表示"), J("ｶﾀｶﾅ"), J("。"),
                                  "ASCII ",    "words ",         "42 ",       std::string("\x85\x40", 2),
                                  std::string("\xFD", 1)};
     std::mt19937 rng(7);

@@ -118,7 +118,7 @@ TEST_F(BulkSearchTest, TheDialogProposesTheSelection)
 TEST_F(BulkSearchTest, ASelectionLongerThanTheFieldIsProposedAsFarAsTheFieldHolds)
 {
     const int most = kInputQueryMaxLength;
-    const std::string kana = u8sj("あ");
+    const std::string kana = J("あ");
     std::string halfAndDouble = "a";
     for (int i = 0; i < 40000; ++i)
         halfAndDouble += kana;
@@ -178,7 +178,7 @@ TEST_F(BulkSearchTest, EveryOccurrenceIsRedAndListed)
 
 TEST_F(BulkSearchTest, ItemsCarryLineNumberKindLengthPositionAndText)
 {
-    ed()->setText(u8sj("例ですか\r\nこれは例です\r\n"));
+    ed()->setText(J("例ですか\r\nこれは例です\r\n"));
     search(QStringLiteral("例で"));
     EXPECT_EQ(items(), (QStringList{QStringLiteral("1行Z%4!0000000000#例ですか"),
                                     QStringLiteral("2行Z%4!0000000016#これは例です")}));

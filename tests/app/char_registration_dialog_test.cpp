@@ -4,6 +4,7 @@
 // question, the backup and its refusal of the program's folder, and the
 // closing question. The list files' bytes are checked after each step.
 #include "settings_dialogs_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "dialogs/char_catalogue.h"
 #include "platform/library_loader.h"
@@ -15,9 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 using namespace yb;
 using namespace yb::testing;
@@ -256,7 +255,7 @@ TEST_F(CharRegistrationTest, FiftyEntriesStopBothWaysOfAdding)
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("登録は５０個までです"), QStringLiteral("登録は５０個までです")}));
     std::string expected = fiftyLines();
     expected.resize(expected.size() - 4);
-    EXPECT_EQ(readBytes(kList1), expected + u8sj("漢") + "\r\n");
+    EXPECT_EQ(readBytes(kList1), expected + J("漢") + "\r\n");
 }
 
 TEST_F(CharRegistrationTest, TypedKanjiChecksRunInOrder)
@@ -473,7 +472,7 @@ TEST_F(CharRegistrationTest, FailedBackupLeavesTheOldBackupWhole)
 {
     std::string big;
     for (int i = 0; i < 3000; ++i)
-        big += u8sj("★") + "\r\n";
+        big += J("★") + "\r\n";
     writeBytes(kList1, big);
     start();
     const QString target = path(QStringLiteral("backup"));
@@ -486,15 +485,11 @@ TEST_F(CharRegistrationTest, FailedBackupLeavesTheOldBackupWhole)
     ui.answerMessage(MsgAnswer::Ok);
     ui.answerFolder(path(QStringLiteral("gone")));
     runMojiregi([&](CharRegistrationDialog& m) {
-        struct rlimit saved {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(m.backupButton);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            click(m.backupButton);
+        }
 
         click(m.backupButton);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -559,7 +554,7 @@ TEST_F(CharRegistrationTest, ImportReplacesOnlyTheListShown)
         EXPECT_EQ(pickerCalls[0].token, plugin::PickerToken);
         EXPECT_EQ(pickerCalls[0].ownFolder, toSjis(win->paths().appDir));
         EXPECT_EQ(pickerCalls[0].fileName, "ymbktomo2.txt");
-        EXPECT_EQ(pickerCalls[0].title, u8sj("データのあるフォルダを指定して下さい。OKで取込みます"));
+        EXPECT_EQ(pickerCalls[0].title, J("データのあるフォルダを指定して下さい。OKで取込みます"));
         EXPECT_EQ(pickerCalls[0].root, 0);
         EXPECT_EQ(pickerCalls[0].initial, "");
     });
@@ -610,20 +605,16 @@ TEST_F(CharRegistrationTest, FailedImportLeavesTheListWhole)
     QDir().mkpath(old);
     std::string big;
     for (int i = 0; i < 3000; ++i)
-        big += u8sj("♪") + "\r\n";
+        big += J("♪") + "\r\n";
     writeBytes(QStringLiteral("old/ymbktomo1.txt"), big);
     ui.answerMessage(MsgAnswer::Yes);
     answerPicker(old + QDir::separator());
     runMojiregi([&](CharRegistrationDialog& m) {
-        struct rlimit saved {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(m.importButton);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            click(m.importButton);
+        }
         EXPECT_EQ(m.entryList->count(), 3);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });

@@ -58,13 +58,13 @@ protected:
 
 TEST_F(DocumentsTest, OpenLoadsTheFileAndEntersItIntoTheHistory)
 {
-    writeBytes("memo.txt", u8sj("こんにちは\r\nworld\r\n"));
+    writeBytes("memo.txt", J("こんにちは\r\nworld\r\n"));
     start();
     openFile(path("memo.txt"));
     ASSERT_EQ(ui.asked("openFile").size(), 1u);
     EXPECT_EQ(ui.asked("openFile")[0].file.fileName, QStringLiteral(".txt"));
     EXPECT_EQ(ui.asked("openFile")[0].file.filters.first(), QStringLiteral("*.txt"));
-    EXPECT_EQ(ed()->text(), u8sj("こんにちは\r\nworld\r\n"));
+    EXPECT_EQ(ed()->text(), J("こんにちは\r\nworld\r\n"));
     EXPECT_EQ(win->windowTitle(), path("memo.txt"));
     EXPECT_EQ(win->taskBarCaption(), QStringLiteral("memo.txt"));
     EXPECT_EQ(win->document().saveDialog.fileName, path("memo.txt"));
@@ -99,7 +99,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     ASSERT_EQ(ui.asked("saveFile").size(), 1u);
     EXPECT_EQ(ui.asked("saveFile")[0].file.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(ui.asked("saveFile")[0].file.defaultSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(readBytes("new.txt"), u8sj("新しい文書"));
+    EXPECT_EQ(readBytes("new.txt"), J("新しい文書"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
@@ -248,7 +248,7 @@ TEST_F(DocumentsTest, TheFirstKeyAfterOpeningFromTheHistoryReplacesNothing)
 {
     // The caret was saved at a line's end: a selected line break would be
     // joined away by the first key.
-    writeBytes("lines.txt", u8sj("一行目\r\n二行目\r\n"));
+    writeBytes("lines.txt", J("一行目\r\n二行目\r\n"));
     start();
     openFile(path("lines.txt"));
     const int64_t lineEnd = ed()->lineIndex(1) - 2;
@@ -260,14 +260,14 @@ TEST_F(DocumentsTest, TheFirstKeyAfterOpeningFromTheHistoryReplacesNothing)
     entries[0]->trigger();
     ASSERT_EQ(ed()->selStart(), lineEnd);
     type(QStringLiteral("x"));
-    EXPECT_EQ(ed()->text(), u8sj("一行目x\r\n二行目\r\n"));
+    EXPECT_EQ(ed()->text(), J("一行目x\r\n二行目\r\n"));
 }
 
 TEST_F(DocumentsTest, CaretAndFontSizeComeBackFromTheHistory)
 {
     std::string text;
     for (int i = 0; i < 60; ++i)
-        text += u8sj("日本語の行です ") + std::to_string(i) + "\r\n";
+        text += J("日本語の行です ") + std::to_string(i) + "\r\n";
     writeBytes("long.txt", text);
     start();
     openFile(path("long.txt"));
@@ -472,7 +472,7 @@ TEST_F(DocumentsTest, OpenFromAFolderRemembersTheFolder)
 
 TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
 {
-    writeBytes("日記.txt", u8sj("今日は晴れ。\r\n明日は雨。\r\n"));
+    writeBytes("日記.txt", J("今日は晴れ。\r\n明日は雨。\r\n"));
     start();
     win->settings().backupChoice = 1;
     openFile(path("日記.txt"));
@@ -480,7 +480,7 @@ TEST_F(DocumentsTest, ANewUserOpensEditsSavesAndReopensFromTheHistory)
     type(QStringLiteral("たぶん"));
     const int64_t caret = ed()->selStart();
     win->w.saveAction->trigger();
-    EXPECT_EQ(readBytes("日記.txt"), u8sj("今日は晴れ。\r\nたぶん明日は雨。\r\n"));
+    EXPECT_EQ(readBytes("日記.txt"), J("今日は晴れ。\r\nたぶん明日は雨。\r\n"));
     win->w.newAction->trigger();
     historyEntries()[0]->trigger();
     EXPECT_EQ(ed()->selStart(), caret);
@@ -568,7 +568,7 @@ TEST_F(DocumentsTest, ARelativeCommandLinePathEntersTheHistoryAsAnAbsolutePath)
 TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
 {
     QDir(dir.path()).mkdir(QStringLiteral("shared"));
-    writeBytes("shared/memo.txt", u8sj("古い内容\r\n"));
+    writeBytes("shared/memo.txt", J("古い内容\r\n"));
     start();
     win->settings().backupChoice = 1;
     openFileCaretAtStart(path("shared/memo.txt"));
@@ -579,7 +579,7 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
         win->w.saveAction->trigger();
     }
     EXPECT_TRUE(ui.asked("error").empty());
-    EXPECT_EQ(readBytes("shared/memo.txt"), "x" + u8sj("古い内容\r\n"));
+    EXPECT_EQ(readBytes("shared/memo.txt"), "x" + J("古い内容\r\n"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)"));
     EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

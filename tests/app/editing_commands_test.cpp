@@ -23,7 +23,7 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(ed(), k, mods); }
     void setText(const char* utf8)
     {
-        ed()->setText(u8sj(utf8));
+        ed()->setText(J(utf8));
         ed()->setSelStart(0);
     }
 };
@@ -122,7 +122,7 @@ TEST_F(EditingTest, AutoIndentCopiesThePreviousLinesIndent)
         setText(c.line);
         ed()->setSelStart(c.enterCol < 0 ? ed()->textLength() : c.enterCol);
         key(Qt::Key_Return);
-        EXPECT_EQ(ed()->text(), u8sj(c.expected));
+        EXPECT_EQ(ed()->text(), J(c.expected));
     }
     win->w.autoIndent->setChecked(false);
     win->w.byteSpaces->setChecked(false);
@@ -170,17 +170,17 @@ TEST_F(EditingTest, CtrlArrowsDrawBoxLinesWithoutMovingTheCaret)
 {
     setText("");
     key(Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(ed()->text(), u8sj("│"));
+    EXPECT_EQ(ed()->text(), J("│"));
     EXPECT_EQ(ed()->selStart(), 2);
 
     setText("　│\r\n─\r\n　│");
     ed()->setSelStart(ed()->lineIndex(1) + 2);
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(ed()->text(), u8sj("　│\r\n─┼\r\n　│"));
+    EXPECT_EQ(ed()->text(), J("　│\r\n─┼\r\n　│"));
     EXPECT_EQ(ed()->selStart(), ed()->lineIndex(1) + 4);
 
     key(Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(ed()->line(1), u8sj("─┼┤"));
+    EXPECT_EQ(ed()->line(1), J("─┼┤"));
 }
 
 TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
@@ -215,7 +215,7 @@ TEST_F(EditingTest, AnEnterReleaseWithoutItsPressDoesNotIndent)
     win->settings().indentSpaces = 2;
     setText("  abc\r\n");
     key(Qt::Key_Return);
-    ed()->setText(u8sj("x\r\n"));
+    ed()->setText(J("x\r\n"));
     ed()->setSelStart(3);
     ed()->setModified(false);
     QTest::keyRelease(ed(), Qt::Key_Return);
@@ -227,7 +227,7 @@ TEST_F(EditingTest, PanelsFollowTheCaretWhenAKeyFirstMovesItToACharactersStart)
 {
     // A program left the caret on a trail byte; the key moves it to the
     // character's start before acting, and panel 3 shows where it is.
-    ed()->setText(u8sj("表示"));
+    ed()->setText(J("表示"));
     ed()->setSelStart(1);
     key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(ed()->selStart(), 0);
@@ -249,16 +249,16 @@ TEST_F(EditingTest, PasteUndoAndRedoCommands)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("貼り付け"));
     win->w.pasteItem->trigger();
-    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    EXPECT_EQ(ed()->text(), J("貼り付け"));
     win->w.undoAction->trigger();
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_FALSE(win->w.undoButton->isEnabled()) << "nothing left to undo";
     win->w.redoAction->trigger();
-    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    EXPECT_EQ(ed()->text(), J("貼り付け"));
     EXPECT_TRUE(win->w.undoButton->isEnabled()) << "the redone step can be undone";
     QGuiApplication::clipboard()->clear();
     win->w.pasteItem->trigger();
-    EXPECT_EQ(ed()->text(), u8sj("貼り付け"));
+    EXPECT_EQ(ed()->text(), J("貼り付け"));
 }
 
 TEST_F(EditingTest, CtrlZUndoesATypedOverSelectionInOneStepAndCtrlYRedoesIt)
@@ -324,5 +324,5 @@ TEST_F(EditingTest, TextShiftJisCannotHoldIsAskedAboutAndNeverBecomesAQuestionMa
     QApplication::clipboard()->setText(QString::fromUtf8("日本ｱ?"));
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ui.asked("message").size(), boxes);
-    EXPECT_EQ(ed()->text(), u8sj("日本ｱ?"));
+    EXPECT_EQ(ed()->text(), J("日本ｱ?"));
 }

@@ -51,7 +51,7 @@ TEST_F(EncodingNoticeTest, EachKindIsNamedAndItsBytesKept)
         QString named;  // what the notice calls it; empty: no notice
         QString title;
     } cases[] = {
-        {"Shift-JIS", u8sj("日本語のテキスト\r\n"), {}, {}},
+        {"Shift-JIS", J("日本語のテキスト\r\n"), {}, {}},
         {"ASCII", "plain\r\n", {}, {}},
         {"UTF-8", "日本語のテキスト\r\n", QStringLiteral("UTF-8 で"), QStringLiteral("確認")},
         {"UTF-8 with a mark", "\xEF\xBB\xBFtext", QStringLiteral("UTF-8（BOM付き）"), QStringLiteral("確認")},
@@ -102,7 +102,7 @@ TEST_F(EncodingNoticeTest, ConversionMakesAModifiedShiftJisDocumentThatUndoes)
     const std::string bytes = "\xEF\xBB\xBF日本語〜\r\nテキスト\r\n";
     ui.answerMessage(MsgAnswer::Yes);
     open(bytes);
-    EXPECT_EQ(ed()->text(), u8sj("日本語～\r\nテキスト\r\n")) << "the wave dash takes code page 932's code";
+    EXPECT_EQ(ed()->text(), J("日本語～\r\nテキスト\r\n")) << "the wave dash takes code page 932's code";
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     EXPECT_EQ(readBytes("file.txt"), bytes) << "the file waits for Save";
@@ -114,16 +114,16 @@ TEST_F(EncodingNoticeTest, ConversionMakesAModifiedShiftJisDocumentThatUndoes)
     ed()->redo();
     ed()->redo();
     win->w.saveAction->trigger();
-    EXPECT_EQ(readBytes("file.txt"), u8sj("日本語～\r\nテキスト\r\n"));
+    EXPECT_EQ(readBytes("file.txt"), J("日本語～\r\nテキスト\r\n"));
 
     // EUC-JP and UTF-16 the same way.
     ui.answerMessage(MsgAnswer::Yes);
     open("\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\r\n");
-    EXPECT_EQ(ed()->text(), u8sj("日本語のテキスト\r\n"));
+    EXPECT_EQ(ed()->text(), J("日本語のテキスト\r\n"));
     ui.answerMessage(MsgAnswer::No); // not saving the converted EUC-JP file
     ui.answerMessage(MsgAnswer::Yes);
     open(utf16le(u"\uFEFF日本\r\nx"));
-    EXPECT_EQ(ed()->text(), u8sj("日本\r\nx"));
+    EXPECT_EQ(ed()->text(), J("日本\r\nx"));
     EXPECT_TRUE(ui.unexpected().empty());
 }
 

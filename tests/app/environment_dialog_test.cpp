@@ -188,7 +188,7 @@ TEST_F(EnvironmentDialogTest, AddWritesTheFileAtOnceAndRefusesInOrder)
         ui.answerMessage(MsgAnswer::Ok);
     runKankyo([&](EnvironmentDialog& k) {
         enter(k, QStringLiteral("お疲れさまです"), k.addButton);
-        EXPECT_EQ(readBytes(kWords), words + u8sj("お疲れさまです") + "\r\n");
+        EXPECT_EQ(readBytes(kWords), words + J("お疲れさまです") + "\r\n");
         EXPECT_EQ(k.entryEdit->text(), QString());
         EXPECT_EQ(focused(k), k.entryEdit);
         EXPECT_EQ(k.entryList->count(), 4);
@@ -203,7 +203,7 @@ TEST_F(EnvironmentDialogTest, AddWritesTheFileAtOnceAndRefusesInOrder)
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("未入力です"), QStringLiteral("お願いします は既に登録済みです"),
                                        QStringLiteral("シフトJISで表せない文字が含まれているため登録できません")}));
     EXPECT_EQ(ui.asked(QStringLiteral("message"))[0].message.kind, MsgKind::Warning);
-    EXPECT_EQ(readBytes(kWords), words + u8sj("お疲れさまです") + "\r\n");
+    EXPECT_EQ(readBytes(kWords), words + J("お疲れさまです") + "\r\n");
     EXPECT_TRUE(ui.unexpected().empty());
 }
 
@@ -595,7 +595,7 @@ TEST_F(EnvironmentDialogTest, HelpShowsItsManualPageOverTheDialog)
         ASSERT_EQ(viewCalls.size(), 1u);
         EXPECT_EQ(viewCalls[0].owner, reinterpret_cast<plugin::WindowHandle>(&k));
         EXPECT_EQ(viewCalls[0].token, plugin::ViewerToken);
-        EXPECT_EQ(viewCalls[0].caption, u8sj("説明書：Yamabuki"));
+        EXPECT_EQ(viewCalls[0].caption, J("説明書：Yamabuki"));
         EXPECT_EQ(viewCalls[0].page, toSjis(win->paths().file(QStringLiteral("yamabk_etc2.html"))));
         click(k.helpButton);
         const auto asked = ui.asked(QStringLiteral("message"));

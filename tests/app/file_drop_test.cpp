@@ -46,10 +46,10 @@ protected:
 
 TEST_F(FileDropTest, AFileDroppedOnTheTextOpensAsOpenWould)
 {
-    writeBytes("dropped.txt", u8sj("落とした文書") + "\r\n2");
+    writeBytes("dropped.txt", J("落とした文書") + "\r\n2");
     MainWindow& w = start();
     ASSERT_TRUE(dropFiles(ed()->viewport(), {QStringLiteral("dropped.txt")}));
-    EXPECT_EQ(ed()->text(), u8sj("落とした文書") + "\r\n2");
+    EXPECT_EQ(ed()->text(), J("落とした文書") + "\r\n2");
     EXPECT_EQ(w.document().path, QDir::toNativeSeparators(path(QStringLiteral("dropped.txt"))));
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("dropped.txt")));
     EXPECT_FALSE(ed()->isModified());

@@ -1,6 +1,7 @@
 #include "app/file_filters.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+using yb::testing::J;
 using yb::StringList;
 
 TEST(reloadFileFilters, EachEntryIsDescriptionAndPattern)
@@ -19,7 +21,7 @@ TEST(reloadFileFilters, EachEntryIsDescriptionAndPattern)
         {{"*.html;*.htm", "*.txt", "*.*"},
          QStringLiteral("*.html;*.htm|*.html;*.htm|*.txt|*.txt|*.*|*.*")},
         // Entries are Shift-JIS bytes.
-        {{sjis::fromUtf8("メモ*.txt")}, QStringLiteral("メモ*.txt|メモ*.txt")},
+        {{J("メモ*.txt")}, QStringLiteral("メモ*.txt|メモ*.txt")},
         {{}, QStringLiteral("テキストファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*")},
     };
     for (const Case& c : cases)

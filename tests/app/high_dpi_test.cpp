@@ -135,7 +135,7 @@ TEST_F(HighDpiTest, LineNumbersSitOnTheirTextRowsAndTheBarBesideTheCaretsRow)
 
 TEST_F(HighDpiTest, TheCaretStandsWhereASelectionOfItsCharacterBegins)
 {
-    writeBytes("mixed.txt", u8sj("あいabc日本語ｶﾅ、。x\tyz") + "\r\n");
+    writeBytes("mixed.txt", J("あいabc日本語ｶﾅ、。x\tyz") + "\r\n");
     MainWindow& w = start({path("mixed.txt")});
     ed()->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

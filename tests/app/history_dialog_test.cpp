@@ -5,6 +5,7 @@
 #include "core/file_io.h"
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using yb::testing::J;
 
 namespace fs = std::filesystem;
 using yb::MsgAnswer;
@@ -87,7 +90,7 @@ TEST_F(HistoryDialogTest, ShowsTheHistoryAsShortenedUncheckedLines)
 {
     // A long Japanese path: slot 1 of the file, shown shortened.
     const std::string longPath =
-        sjis::fromUtf8("/home/user/ドキュメント/プロジェクト/二〇〇四年/議事録/notes.txt");
+        J("/home/user/ドキュメント/プロジェクト/二〇〇四年/議事録/notes.txt");
     {
         yb::IniFile ini(iniPath_);
         yb::addToHistory(ini, longPath, 5, 12);

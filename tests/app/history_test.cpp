@@ -1,6 +1,7 @@
 #include "app/history.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+using yb::testing::J;
 using yb::HistorySlot;
 using yb::IniFile;
 
@@ -125,8 +127,8 @@ TEST(recordInHistory, PathsCompareByteForByte)
     EXPECT_EQ(yb::findSlot(ini, "C:\\A.TXT"), 1);
 
     // Double-byte paths: full-width Ａ and ａ differ in their second byte only.
-    const std::string upper = sjis::fromUtf8("C:\\メモ\\Ａ.txt");
-    const std::string lower = sjis::fromUtf8("C:\\メモ\\ａ.txt");
+    const std::string upper = J("C:\\メモ\\Ａ.txt");
+    const std::string lower = J("C:\\メモ\\ａ.txt");
     yb::addToHistory(ini, upper, 3, 13);
     yb::addToHistory(ini, lower, 4, 14);
     yb::addToHistory(ini, upper, 5, 15);
@@ -284,7 +286,7 @@ TEST(HistoryCaption, ShortenedAndNeverLongerThanAMenuCanShow)
     const std::string longName = std::string(150, 'n') + ".txt";
     // Double-byte characters at odd offsets, so both cuts fall inside one.
     const std::string japaneseName =
-        "a" + sjis::fromUtf8("とても長い名前のファイルとても長い名前のファイルとても長い名前のファイルとても長い名前のファイル.text");
+        "a" + J("とても長い名前のファイルとても長い名前のファイルとても長い名前のファイルとても長い名前のファイル.text");
     const struct {
         std::string path;
         std::string caption;
@@ -301,8 +303,8 @@ TEST(HistoryCaption, ShortenedAndNeverLongerThanAMenuCanShow)
     // Whole characters on both sides of the cut.
     const std::string caption = yb::historyCaption("/x/" + japaneseName);
     EXPECT_LE(caption.size(), yb::kHistoryCaptionMaxBytes);
-    EXPECT_TRUE(caption.starts_with("a" + sjis::fromUtf8("とても長い"))) << sjis::toUtf8(caption);
-    EXPECT_TRUE(caption.ends_with(sjis::fromUtf8("ファイル.text"))) << sjis::toUtf8(caption);
+    EXPECT_TRUE(caption.starts_with("a" + J("とても長い"))) << sjis::toUtf8(caption);
+    EXPECT_TRUE(caption.ends_with(J("ファイル.text"))) << sjis::toUtf8(caption);
     EXPECT_NE(caption.find("..."), std::string::npos);
     EXPECT_EQ(sjis::toUtf8(caption).find("\xEF\xBF\xBD"), std::string::npos) << "no broken character";
     EXPECT_LE(yb::historyCaption(std::string(3000, 'z')).size(), yb::kHistoryCaptionMaxBytes);

@@ -130,7 +130,7 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryControlOfTheOtherDialogsInReadingOrder)
 
 TEST_F(KeyboardOnlyTest, TheEnvironmentListIsWorkedWithTheKeysAlone)
 {
-    writeBytes("ymbktang.txt", u8sj("一つ目") + "\r\n" + u8sj("二つ目") + "\r\n" + u8sj("三つ目") + "\r\n");
+    writeBytes("ymbktang.txt", J("一つ目") + "\r\n" + J("二つ目") + "\r\n" + J("三つ目") + "\r\n");
     start();
     runKankyo([&](EnvironmentDialog& k) {
         // From the input box, Tab to the list, then Down chooses an entry.

@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 
 namespace yb::testing {
 
-inline std::string u8sj(const char* utf8) { return sjis::fromUtf8(utf8); }
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_EQ(ini.readInteger("Form", "TOP", -1), 24);
     EXPECT_EQ(ini.readInteger("Form", "WIDTH", -1), 692);
     EXPECT_EQ(ini.readInteger("Form", "HEIGHT", -1), 470);
-    EXPECT_EQ(ini.readString("FONT", "Name", ""), u8sj("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(ini.readString("FONT", "Name", ""), J("ＭＳ Ｐゴシック"));
     EXPECT_EQ(ini.readInteger("FONT", "Size", -1), 11);
     EXPECT_TRUE(ini.readBool("SETTEI", "MN_AT_INDE", false));
     EXPECT_FALSE(ini.readBool("SETTEI", "MN_BYTESP_INS", true));
@@ -76,22 +76,22 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
 
 TEST_F(MainWindowTest, HandWrittenSettingsWithOddSpacingCaseHexAndJunk)
 {
-    writeBytes("yamabk.ini", u8sj("; written by hand\r\n"
-                                  "[form]\r\n"
-                                  "  left =  10  \r\n"
-                                  "Top=$20\r\n"
-                                  "width = 0x200\r\n"
-                                  "HEIGHT=tall\r\n"
-                                  "\r\n"
-                                  "[Settei]\r\n"
-                                  "imagevis=junk\r\n"
-                                  "WordWrap = 1\r\n"
-                                  "mn_at_inde=0\r\n"
-                                  "TAB_CNT=\r\n"
-                                  "BYTEINS=3\r\n"
-                                  "[font]\r\n"
-                                  "NAME=ＭＳ ゴシック\r\n"
-                                  "size=14\r\n"));
+    writeBytes("yamabk.ini", J("; written by hand\r\n"
+                               "[form]\r\n"
+                               "  left =  10  \r\n"
+                               "Top=$20\r\n"
+                               "width = 0x200\r\n"
+                               "HEIGHT=tall\r\n"
+                               "\r\n"
+                               "[Settei]\r\n"
+                               "imagevis=junk\r\n"
+                               "WordWrap = 1\r\n"
+                               "mn_at_inde=0\r\n"
+                               "TAB_CNT=\r\n"
+                               "BYTEINS=3\r\n"
+                               "[font]\r\n"
+                               "NAME=ＭＳ ゴシック\r\n"
+                               "size=14\r\n"));
     MainWindow& w = start();
     EXPECT_EQ(w.frameGeometry(), QRect(10, 32, 512, 470));
     EXPECT_FALSE(w.w.gutter->isHidden()) << "a word reads as the default, shown";
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ClosingMaximizedKeepsTheLastNormalSize)
 
 TEST_F(MainWindowTest, SearchHistoryIsWrittenOnlyWhenASearchRan)
 {
-    writeBytes("ymbkseek.txt", u8sj("検索\r\nabc\r\n"));
+    writeBytes("ymbkseek.txt", J("検索\r\nabc\r\n"));
     MainWindow& w = start();
     ASSERT_EQ(w.w.searchField->count(), 2);
     EXPECT_EQ(w.w.searchField->itemText(0), QStringLiteral("検索"));
@@ -143,13 +143,13 @@ TEST_F(MainWindowTest, SearchHistoryIsWrittenOnlyWhenASearchRan)
     again.w.searchField->insertItem(0, QStringLiteral("新しい"));
     again.searchBox().searchHistoryDirty = true;
     ASSERT_TRUE(closeWindow());
-    EXPECT_EQ(readBytes("ymbkseek.txt"), u8sj("新しい\r\nmarker\r\n"));
+    EXPECT_EQ(readBytes("ymbkseek.txt"), J("新しい\r\nmarker\r\n"));
 }
 
 TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
 {
     QFile::remove(path("ymbkext.txt"));
-    writeBytes("doc.txt", u8sj("本文\r\n"));
+    writeBytes("doc.txt", J("本文\r\n"));
     MainWindow& w = start({path("doc.txt")});
     ASSERT_EQ(ui.asked("error").size(), 1u);
     EXPECT_TRUE(ui.asked("error")[0].text.contains(QStringLiteral("ymbkext.txt")));
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(ui.asked("message").size(), 1u);
     EXPECT_EQ(ui.asked("message")[0].text, QStringLiteral("(無題) の変更を保存しますか？"));
-    EXPECT_EQ(ed()->text(), u8sj("日本語"));
+    EXPECT_EQ(ed()->text(), J("日本語"));
     EXPECT_EQ(ed()->selStart(), 2);
     EXPECT_EQ(ed()->selLength(), 2);
     EXPECT_TRUE(ed()->isModified());
@@ -271,12 +271,12 @@ TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsEverything)
 
 TEST_F(MainWindowTest, CommandLineArgumentsAreJoinedWithSingleSpaces)
 {
-    writeBytes("a b.txt", u8sj("一行目\r\n二行目"));
+    writeBytes("a b.txt", J("一行目\r\n二行目"));
     const QStringList parts = path("a b.txt").split(QLatin1Char(' '));
     MainWindow& w = start(parts);
     EXPECT_EQ(w.windowTitle(), path("a b.txt"));
     EXPECT_EQ(w.taskBarCaption(), QStringLiteral("a b.txt"));
-    EXPECT_EQ(ed()->text(), u8sj("一行目\r\n二行目"));
+    EXPECT_EQ(ed()->text(), J("一行目\r\n二行目"));
     EXPECT_FALSE(ed()->isModified());
     EXPECT_EQ(ed()->selLength(), 0) << "unlike Open, nothing is selected";
     EXPECT_TRUE(ui.asked("message").empty());

@@ -9,6 +9,7 @@
 #include "editor/editor_view.h"
 #include "platform/fonts.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +39,7 @@ QT_END_NAMESPACE
 
 namespace {
 
+using yb::testing::J;
 using yb::MainWindowUi;
 
 QKeySequence key(const char* text) { return QKeySequence(QString::fromLatin1(text)); }
@@ -1014,10 +1016,10 @@ TEST(MainWindowUiShot, SavesScreenshotsWhenAsked)
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSize(11);
     win.w.editor->setDefaultFont(font);
-    win.w.editor->setText(sjis::fromUtf8("山吹の花が咲きました。\r\n"
-                                                 "  二行目は半角空白で始まります。\r\n"
-                                                 "\u3000三行目は全角空白。ABC abc 123\r\n"
-                                                 "┌─┬─┐\r\n│あ│い│\r\n└─┴─┘\r\n"));
+    win.w.editor->setText(J("山吹の花が咲きました。\r\n"
+                            "  二行目は半角空白で始まります。\r\n"
+                            "\u3000三行目は全角空白。ABC abc 123\r\n"
+                            "┌─┬─┐\r\n│あ│い│\r\n└─┴─┘\r\n"));
     win.w.gutter->setFontSize(11);
     win.w.gutter->setBitmapHeight(win.w.editor->height());
     win.w.gutter->updateGutter(0, 0, win.w.editor->caretPixelPos().y());

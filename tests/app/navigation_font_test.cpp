@@ -65,11 +65,11 @@ TEST_F(NavigationTest, BookmarksAreSetJumpedToAndReset)
 
 TEST_F(NavigationTest, BookmarkCaptionIsCutAtTwentyBytesWithoutAHalfCharacter)
 {
-    ed()->setText(u8sj("abcdefghijklmnopqrs日本語"));  // 19 ASCII bytes, then 日 spans bytes 19 and 20
+    ed()->setText(J("abcdefghijklmnopqrs日本語"));  // 19 ASCII bytes, then 日 spans bytes 19 and 20
     ed()->setSelStart(0);
     win->w.setBookmark3Item->trigger();
     EXPECT_EQ(win->w.jumpToBookmark3Item->text(), QStringLiteral("1行　abcdefghijklmnopqrs"));
-    ed()->setText(u8sj("a&b"));
+    ed()->setText(J("a&b"));
     win->w.setBookmark3Item->trigger();
     EXPECT_EQ(win->w.jumpToBookmark3Item->text(), QStringLiteral("1行　a&&b")) << "no access key from the text";
 }
@@ -88,10 +88,10 @@ TEST_F(NavigationTest, FirstAndLastLine)
 
 TEST_F(NavigationTest, LineCommandsAndCopyEverything)
 {
-    ed()->setText(u8sj("一\r\n二行目\r\n\r\n四"));
+    ed()->setText(J("一\r\n二行目\r\n\r\n四"));
     ed()->setSelection(1, ed()->lineIndex(1) + 2);  // from line 0 into line 1
     win->w.selectLineItem->trigger();
-    EXPECT_EQ(ed()->selText(), u8sj("二行目"));
+    EXPECT_EQ(ed()->selText(), J("二行目"));
 
     ed()->setSelStart(ed()->lineIndex(2));
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));

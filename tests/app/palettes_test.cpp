@@ -218,7 +218,7 @@ TEST_F(PalettesTest, TheCodePalettesFitTheStripsHeight)
 
 TEST_F(PalettesTest, WordButtonsShowEightBytesAndInsertTheWholeWord)
 {
-    writeBytes(QStringLiteral("ymbktang.txt"), u8sj("abcdefghijkl\r\nabcdefg日本\r\n"));
+    writeBytes(QStringLiteral("ymbktang.txt"), J("abcdefghijkl\r\nabcdefg日本\r\n"));
     win->w.wordsButton->click();
     ASSERT_EQ(bar()->buttons().size(), 2u);
     EXPECT_EQ(button(0)->text(), QStringLiteral("abcdefgh"));
@@ -229,7 +229,7 @@ TEST_F(PalettesTest, WordButtonsShowEightBytesAndInsertTheWholeWord)
     ed()->setSelStart(1);
     QTest::mousePress(button(1), Qt::LeftButton);
     QTest::mouseRelease(button(1), Qt::LeftButton);
-    EXPECT_EQ(ed()->text(), u8sj("[abcdefg日本]"));
+    EXPECT_EQ(ed()->text(), J("[abcdefg日本]"));
     EXPECT_EQ(ed()->selStart(), 1 + 11);
 }
 
@@ -250,14 +250,14 @@ TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
     win->w.circledNumbersButton->click();
     ASSERT_EQ(QApplication::focusWidget(), ed());
     QTest::mousePress(button(0), Qt::LeftButton);
-    EXPECT_EQ(ed()->text(), u8sj("one ① three"));
+    EXPECT_EQ(ed()->text(), J("one ① three"));
     EXPECT_EQ(ed()->selStart(), 6) << "the caret stands after the inserted text";
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(QApplication::focusWidget(), ed()) << "the editor keeps the keyboard";
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
     QTest::mouseRelease(button(0), Qt::LeftButton);
-    EXPECT_EQ(ed()->text(), u8sj("one ① three")) << "the release adds nothing";
+    EXPECT_EQ(ed()->text(), J("one ① three")) << "the release adds nothing";
 
     win->w.undoItem->trigger();
     EXPECT_EQ(ed()->text(), "one two three") << "one undo gives the word back";
@@ -281,33 +281,33 @@ TEST_F(PalettesTest, RightButtonCopiesAndModifiersOrOtherButtonsInsert)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::mousePress(button(0), Qt::RightButton, Qt::ControlModifier);
     QTest::mouseRelease(button(0), Qt::RightButton, Qt::ControlModifier);
-    EXPECT_EQ(ed()->text(), u8sj("a─b"));
+    EXPECT_EQ(ed()->text(), J("a─b"));
     QTest::mousePress(button(2), Qt::MiddleButton);
     QTest::mouseRelease(button(2), Qt::MiddleButton);
-    EXPECT_EQ(ed()->text(), u8sj("a─┌b"));
+    EXPECT_EQ(ed()->text(), J("a─┌b"));
     QTest::mousePress(button(3), Qt::RightButton, Qt::ShiftModifier);
     QTest::mouseRelease(button(3), Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(ed()->text(), u8sj("a─┌┐b"));
+    EXPECT_EQ(ed()->text(), J("a─┌┐b"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(QApplication::focusWidget(), ed());
 }
 
 TEST_F(PalettesTest, ARegisteredCharacterLineInsertsItsFirstTwoBytes)
 {
-    writeBytes(QStringLiteral("ymbktomo1.txt"), u8sj("★と説明\r\n"));
+    writeBytes(QStringLiteral("ymbktomo1.txt"), J("★と説明\r\n"));
     win->w.registered1Button->click();
     ASSERT_EQ(bar()->buttons().size(), 1u);
     EXPECT_EQ(button(0)->text(), QStringLiteral("★"));
     ed()->setText("");
     QTest::mousePress(button(0), Qt::LeftButton);
-    EXPECT_EQ(ed()->text(), u8sj("★"));
+    EXPECT_EQ(ed()->text(), J("★"));
 }
 
 TEST_F(PalettesTest, LinesThatAreNoWholeCharactersInsertNothing)
 {
     // As an import of any file leaves it: a lone lead byte, a code with no
     // character, then a good line.
-    writeBytes(QStringLiteral("ymbktomo1.txt"), std::string("\x81\r\n\x85\x40\r\n") + u8sj("★\r\n"));
+    writeBytes(QStringLiteral("ymbktomo1.txt"), std::string("\x81\r\n\x85\x40\r\n") + J("★\r\n"));
     win->w.registered1Button->click();
     ASSERT_EQ(bar()->buttons().size(), 3u);
     ed()->setText("a");
@@ -329,5 +329,5 @@ TEST_F(PalettesTest, LinesThatAreNoWholeCharactersInsertNothing)
 
     EXPECT_TRUE(button(2)->isEnabled());
     QTest::mousePress(button(2), Qt::LeftButton);
-    EXPECT_EQ(ed()->text(), u8sj("★a"));
+    EXPECT_EQ(ed()->text(), J("★a"));
 }

@@ -70,7 +70,7 @@ protected:
         for (int i = 1; i <= n; ++i) {
             char num[16];
             std::snprintf(num, sizeof num, "%04d", i);
-            text += u8sj("行 ") + num + " abc\r\n";
+            text += J("行 ") + num + " abc\r\n";
         }
         return text;
     }

@@ -128,7 +128,7 @@ TEST_F(PrintReportTest, FileNameAndTitleAsSet)
         {false, {}, "%1 '06/11/20(月) AM 9:05"},
         {false, {{"FLNM_ONLY", "1"}}, "memo.txt '06/11/20(月) AM 9:05"},
         {false, {{"FLNM", "0"}, {"FLNM_ONLY", "1"}}, "'06/11/20(月) AM 9:05"},
-        {false, {{"TTLNM", u8sj("月報 その1")}, {"FLNM_ONLY", "1"}}, "memo.txt 月報 その1 '06/11/20(月) AM 9:05"},
+        {false, {{"TTLNM", J("月報 その1")}, {"FLNM_ONLY", "1"}}, "memo.txt 月報 その1 '06/11/20(月) AM 9:05"},
         {false, {{"TTL", "0"}, {"TTLNM", "Hidden"}, {"DATE", "0"}}, "%1"},
         {false, {{"DATE_SEL", "1"}, {"FLNM", "0"}}, "'07/3/5(月) PM 3:07"},
         {false, {{"DATE_SEL", "5"}, {"FLNM", "0"}}, ""},
@@ -317,7 +317,7 @@ TEST_F(PrintReportTest, LongLinesWrapInsideThePaperAndLoseNothing)
         text += w + " ";
         words << QString::fromStdString(w);
     }
-    text += "\r\n" + u8sj(std::string(600, 'x').c_str()) + "\r\nend\r\n";
+    text += "\r\n" + J(std::string(600, 'x').c_str()) + "\r\nend\r\n";
     setPrn({{"YOHAKU_LEFT", "20"}, {"YOHAKU_RIGHT", "5"}});
     openDocument(text);
     const std::vector<PdfPage> pages = pdfWords(printReport());

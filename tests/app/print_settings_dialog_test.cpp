@@ -93,7 +93,7 @@ TEST_F(PrintSettingsDialogTest, WithoutASectionItShowsTheDefaultsAndWritesAllKey
 
 TEST_F(PrintSettingsDialogTest, ShowsTheFileAndBringsHandEditedValuesIntoRange)
 {
-    setPrn({{"FLNM", "0"}, {"FLNM_ONLY", "1"}, {"TTLNM", u8sj("週報")}, {"YOHAKU_TOP", "3"},
+    setPrn({{"FLNM", "0"}, {"FLNM_ONLY", "1"}, {"TTLNM", J("週報")}, {"YOHAKU_TOP", "3"},
             {"YOHAKU_BOT", "15"}, {"YOHAKU_LEFT", "25"}, {"YOHAKU_RIGHT", "5"}, {"DATE_SEL", "1"},
             {"RDO_PAGE_AL", "9"}, {"RDO_ORIEN", "-2"}});
     start();
@@ -116,7 +116,7 @@ TEST_F(PrintSettingsDialogTest, ShowsTheFileAndBringsHandEditedValuesIntoRange)
     EXPECT_EQ(s.leftMargin, 20);
     EXPECT_EQ(s.pageNumberAlign, 2);
     EXPECT_EQ(s.orientation, 0);
-    EXPECT_EQ(s.title, u8sj("週報"));
+    EXPECT_EQ(s.title, J("週報"));
 }
 
 TEST_F(PrintSettingsDialogTest, TwentyPlusTenCloses)
@@ -173,7 +173,7 @@ TEST_F(PrintSettingsDialogTest, TwentyPlusElevenIsRefusedWithTheFileAlreadyWritt
 // until the title can be held as typed (a "?" typed as such is fine).
 TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
 {
-    setPrn({{"TTLNM", u8sj("前の題")}});
+    setPrn({{"TTLNM", J("前の題")}});
     start();
     runDialog([&](PrintSettingsDialog& d) {
         d.activateWindow();
@@ -189,7 +189,7 @@ TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
         EXPECT_EQ(warning.text, QStringLiteral("タイトルにシフトJISで表せない文字があります"));
         EXPECT_EQ(warning.owner, &d);
         EXPECT_EQ(d.focusWidget(), d.titleEdit);
-        EXPECT_EQ(stored().title, u8sj("前の題")) << "nothing written";
+        EXPECT_EQ(stored().title, J("前の題")) << "nothing written";
         EXPECT_EQ(stored().leftMargin, 10);
 
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -202,7 +202,7 @@ TEST_F(PrintSettingsDialogTest, ATitleShiftJisCannotHoldIsRefused)
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(ui.asked("message").size(), 2u);
-    EXPECT_EQ(stored().title, u8sj("月報?その1"));
+    EXPECT_EQ(stored().title, J("月報?その1"));
     EXPECT_EQ(stored().leftMargin, 12);
 }
 
@@ -261,7 +261,7 @@ TEST_F(PrintSettingsDialogTest, DisabledControlsKeepAndSaveTheirValues)
         EXPECT_EQ(d.pageNumberAlignChoice->itemIndex(), 2);
         d.closeButton->click();
     });
-    EXPECT_EQ(prnSection(), "[PRN_SET]\r\nFLNM=0\r\nFLNM_ONLY=0\r\nTTL=0\r\nTTLNM=" + u8sj("題名") +
+    EXPECT_EQ(prnSection(), "[PRN_SET]\r\nFLNM=0\r\nFLNM_ONLY=0\r\nTTL=0\r\nTTLNM=" + J("題名") +
                                 "\r\nYOHAKU_TOP=10\r\nYOHAKU_BOT=10\r\nYOHAKU_LEFT=10\r\nYOHAKU_RIGHT=10\r\n"
                                 "DATE=0\r\nDATE_SEL=1\r\nPAGE=0\r\nRDO_PAGE_AL=2\r\nRDO_ORIEN=0\r\n\r\n");
 

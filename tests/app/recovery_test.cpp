@@ -95,7 +95,7 @@ void commitInputMethod(EditorView* ed, const QString& text)
 
 TEST_F(RecoveryTest, EveryKindOfEditIsRecordedAndReplaysToTheDocument)
 {
-    const std::string original = u8sj("一行目 abc abc\r\n二行目 abc\r\n");
+    const std::string original = J("一行目 abc abc\r\n二行目 abc\r\n");
     writeBytes("memo.txt", original);
     begin();
     QApplication::setActiveWindow(win.get());

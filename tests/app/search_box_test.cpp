@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SearchBoxTest, EnterInTheBoxSearchesDownAndNeverReachesTheBox)
 {
-    MainWindow& w = startWith(u8sj("山吹の検索と検索"));
+    MainWindow& w = startWith(J("山吹の検索と検索"));
     typeInBox(QStringLiteral("検索"));
     QSignalSpy boxGotEnter(box()->lineEdit(), &QLineEdit::returnPressed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

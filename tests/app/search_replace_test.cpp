@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ReplaceWindowTest, CtrlRWithASelectionOpensTheDialogWithItsText)
 {
-    openWithSelection(u8sj("山吹の検索と検索"), 6, 4);
+    openWithSelection(J("山吹の検索と検索"), 6, 4);
     ASSERT_TRUE(dialog()->isVisible());
     ASSERT_EQ(ui.asked("showModeless").size(), 1u);
     EXPECT_EQ(ui.asked("showModeless")[0].widget, dialog());

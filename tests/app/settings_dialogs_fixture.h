@@ -83,7 +83,7 @@ protected:
     {
         std::string out;
         for (const char* l : utf8)
-            out += u8sj(l) + "\r\n";
+            out += J(l) + "\r\n";
         return out;
     }
 
@@ -91,7 +91,7 @@ protected:
     {
         std::string out;
         for (int i = 1; i <= n; ++i)
-            out += u8sj(stem) + std::to_string(i) + "\r\n";
+            out += J(stem) + std::to_string(i) + "\r\n";
         return out;
     }
 

@@ -34,7 +34,7 @@ protected:
     {
         std::string t;
         for (int i = 0; i < n; ++i)
-            t += (i == at ? u8sj(utf8) : "line" + std::to_string(i)) + "\r\n";
+            t += (i == at ? J(utf8) : "line" + std::to_string(i)) + "\r\n";
         ed()->setText(t);
     }
 };
@@ -49,8 +49,8 @@ TEST_F(TextToolsTest, CtrlDReplacesTheSelectedWordAndOneUndoBringsItBack)
     ed()->setText("say hello now");
     ed()->setSelection(4, 9);
     key(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(text(), u8sj("say 2006/3/5(日) now"));
-    EXPECT_EQ(ed()->selStart(), int64_t(4 + u8sj("2006/3/5(日)").size())) << "caret after the date";
+    EXPECT_EQ(text(), J("say 2006/3/5(日) now"));
+    EXPECT_EQ(ed()->selStart(), int64_t(4 + J("2006/3/5(日)").size())) << "caret after the date";
     EXPECT_EQ(panel(0), QStringLiteral("変更中"));
 
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -61,7 +61,7 @@ TEST_F(TextToolsTest, EraDateAndTimeItemsInsertTheirPatterns)
 {
     ui.setNow(QDateTime(QDate(2019, 5, 1), QTime(0, 30)));
     key(Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(text(), u8sj("令和1年5月1日(水)"));
+    EXPECT_EQ(text(), J("令和1年5月1日(水)"));
     ed()->setText("");
     win->w.timeItem->trigger();
     EXPECT_EQ(text(), "AM 12:30");
@@ -70,27 +70,27 @@ TEST_F(TextToolsTest, EraDateAndTimeItemsInsertTheirPatterns)
     win->w.westernDateItem->trigger();
     win->w.japaneseDateItem->trigger();
     win->w.timeItem->trigger();
-    EXPECT_EQ(text(), u8sj("2019/4/30(火)平成31年4月30日(火)PM 12:00"));
+    EXPECT_EQ(text(), J("2019/4/30(火)平成31年4月30日(火)PM 12:00"));
     EXPECT_TRUE(ui.unexpected().empty());
 }
 
 TEST_F(TextToolsTest, F5InsertsTheWholeFirstLineOfTheWordList)
 {
-    writeBytes(QStringLiteral("ymbktang.txt"), u8sj("よろしくお願いいたします。\r\n二行目\r\n"));
+    writeBytes(QStringLiteral("ymbktang.txt"), J("よろしくお願いいたします。\r\n二行目\r\n"));
     ed()->setText("ab");
     ed()->setSelection(0, 1);
     key(Qt::Key_F5);
-    EXPECT_EQ(text(), u8sj("よろしくお願いいたします。b"));
+    EXPECT_EQ(text(), J("よろしくお願いいたします。b"));
 
     // A first line without a line end is read whole; an empty one deletes
     // the selection.
     writeBytes(QStringLiteral("ymbktang.txt"), "only");
     key(Qt::Key_F5);
-    EXPECT_EQ(text(), u8sj("よろしくお願いいたします。onlyb"));
+    EXPECT_EQ(text(), J("よろしくお願いいたします。onlyb"));
     writeBytes(QStringLiteral("ymbktang.txt"), "\r\nsecond\r\n");
     ed()->setSelection(0, 4);
     key(Qt::Key_F5);
-    EXPECT_EQ(text(), u8sj("しくお願いいたします。onlyb"));
+    EXPECT_EQ(text(), J("しくお願いいたします。onlyb"));
     EXPECT_TRUE(ui.asked(QStringLiteral("error")).empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(TextToolsTest, CtrlLClearsEveryColourAndKeepsCaretAndView)
 
 TEST_F(TextToolsTest, CompareReportsTheFirstDifferenceWithItsSpaces)
 {
-    ed()->setText(u8sj("ＡＢＣ\r\nＡＢＤ\r\n"));
+    ed()->setText(J("ＡＢＣ\r\nＡＢＤ\r\n"));
     ui.answerMessage(MsgAnswer::Yes);
     win->w.compareItem->trigger();
     ASSERT_EQ(ui.asked(QStringLiteral("message")).size(), 1u);
@@ -226,7 +226,7 @@ TEST_F(TextToolsTest, CompareAnsweredNoOrWithAnEmptyLineReportsNothing)
 TEST_F(TextToolsTest, AddressCopyFromThePopupMenuLandsOnTheClipboard)
 {
     QGuiApplication::clipboard()->clear();
-    ed()->setText(u8sj("一行目\r\n詳しくは http://example.com/a.html をご覧下さい\r\n三行目"));
+    ed()->setText(J("一行目\r\n詳しくは http://example.com/a.html をご覧下さい\r\n三行目"));
     ed()->setSelStart(ed()->lineIndex(1) + 3);
 
     // Right click in the editor (the window system follows the press with
@@ -248,7 +248,7 @@ TEST_F(TextToolsTest, AddressCopyFromThePopupMenuLandsOnTheClipboard)
     QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, sub->actionGeometry(win->w.copyAddressItem).center());
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://example.com/a.html"));
-    const int64_t start = ed()->lineIndex(1) + int64_t(u8sj("詳しくは ").size());
+    const int64_t start = ed()->lineIndex(1) + int64_t(J("詳しくは ").size());
     EXPECT_EQ(ed()->selStart(), start);
     EXPECT_EQ(ed()->selLength(), int64_t(std::string("http://example.com/a.html").size()));
     EXPECT_EQ(panel(1), QStringLiteral("25")) << "the status follows the selection";
@@ -259,7 +259,7 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
 {
     // A mail address, its last line without a line end: opened as mailto:,
     // with what could start a query escaped.
-    ed()->setText(u8sj("一行目\r\n宛先：taro@example.jp?cc=x"));
+    ed()->setText(J("一行目\r\n宛先：taro@example.jp?cc=x"));
     ed()->setSelStart(ed()->textLength());
     ui.answerOpenExternally(true);
     win->w.openAddressItem->trigger();
@@ -304,7 +304,7 @@ TEST_F(TextToolsTest, AnAddressEndsWhereJapaneseTextBegins)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ui.answerOpenExternally(true);
-        ed()->setText(u8sj(c.line));
+        ed()->setText(J(c.line));
         ed()->setSelStart(1);
         win->w.openAddressItem->trigger();
         EXPECT_EQ(ed()->selText(), std::string(c.address));
@@ -320,7 +320,7 @@ TEST_F(TextToolsTest, AnAddressEndsWhereJapaneseTextBegins)
 
 TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
 {
-    ed()->setText(u8sj("アドレスのない行　全角空白\r\nx@y"));
+    ed()->setText(J("アドレスのない行　全角空白\r\nx@y"));
     ed()->setSelection(2, 6);
     win->w.copyAddressItem->trigger();
     EXPECT_EQ(panel(4), QStringLiteral("この行にアドレス文字はありません"));

@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, GutterBarAndNumbersLineUpWithTheEditorRows)
 {
     std::string text;
     for (int i = 0; i < 80; ++i)
-        text += u8sj("行番号と行がそろうこと ") + std::to_string(i + 1) + "\r\n";
+        text += J("行番号と行がそろうこと ") + std::to_string(i + 1) + "\r\n";
     writeBytes("rows.txt", text);
     MainWindow& w = start({path("rows.txt")});
     w.resize(760, 520);
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, GutterFollowsWordWrapSwitchedOff)
 {
     std::string text;
     for (int i = 0; i < 40; ++i)
-        text += std::to_string(i + 1) + " " + std::string(90, 'w') + " " + u8sj("折り返す行") + "\r\n";
+        text += std::to_string(i + 1) + " " + std::string(90, 'w') + " " + J("折り返す行") + "\r\n";
     writeBytes("wrap.txt", text);
     MainWindow& w = start({path("wrap.txt")});
     GutterWidget* g = w.w.gutter;

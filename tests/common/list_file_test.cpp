@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_files.h"
+#include "support/sjis_literal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +26,7 @@ struct TempDir : yb::testing::TempDir {
     TempDir() : yb::testing::TempDir("yb_list") {}
 };
 
-std::string toSjis(std::string_view utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 } // namespace
 
@@ -54,8 +55,8 @@ TEST(ListFileParse, DoubleByteEntriesAreTakenWhole)
 {
     // "ソ" (83 5C) and "十" (8F 5C) end in the byte of a backslash; nothing
     // in an entry is interpreted.
-    const std::string text = toSjis("ソ十\r\n(^^ゞ\r\n");
-    EXPECT_EQ(yb::parseList(text), (StringList{toSjis("ソ十"), toSjis("(^^ゞ")}));
+    const std::string text = J("ソ十\r\n(^^ゞ\r\n");
+    EXPECT_EQ(yb::parseList(text), (StringList{J("ソ十"), J("(^^ゞ")}));
 }
 
 TEST(ListFileSerialize, EveryEntryEndsWithCrLf)
@@ -63,7 +64,7 @@ TEST(ListFileSerialize, EveryEntryEndsWithCrLf)
     EXPECT_EQ(yb::serializeList({}), "");
     EXPECT_EQ(yb::serializeList({""}), "\r\n");
     EXPECT_EQ(yb::serializeList({"a", "", "b"}), "a\r\n\r\nb\r\n");
-    const StringList list{"*.txt", "*.log;*.csv", "", toSjis("顔(^_^)")};
+    const StringList list{"*.txt", "*.log;*.csv", "", J("顔(^_^)")};
     EXPECT_EQ(yb::parseList(yb::serializeList(list)), list);
 }
 
@@ -78,9 +79,9 @@ TEST(ListFileDisk, SaveAndLoad)
 {
     TempDir dir;
     const fs::path path = dir.path() / "ymbkkao.txt";
-    const StringList list{toSjis("(^_^)"), "", toSjis("m(_ _)m")};
+    const StringList list{J("(^_^)"), "", J("m(_ _)m")};
     yb::saveList(list, path);
-    EXPECT_EQ(slurp(path), toSjis("(^_^)\r\n\r\nm(_ _)m\r\n"));
+    EXPECT_EQ(slurp(path), J("(^_^)\r\n\r\nm(_ _)m\r\n"));
     EXPECT_EQ(yb::loadList(path), list);
 
     yb::saveList({}, path);

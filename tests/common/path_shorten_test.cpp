@@ -1,6 +1,7 @@
 #include "common/path_shorten.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+using yb::testing::J;
 using yb::dropFirstFolder;
 using yb::shortenPath;
 
@@ -81,15 +83,13 @@ TEST(shortenPath, DoubleByteSecondByteIsNoSeparator)
 {
     // 表 is 0x95 0x5C: its second byte is a backslash value. Taken for a
     // separator, it would split the folder 表計算 and the name 年表.txt.
-    const std::string path = sjis::fromUtf8(
-        "C:\\表計算\\Documents and Settings\\user\\My Documents\\年表.txt");
+    const std::string path = J("C:\\表計算\\Documents and Settings\\user\\My Documents\\年表.txt");
     ASSERT_EQ(path.size(), 59u);
-    EXPECT_EQ(shortenPath(path, 40, '\\'),
-              sjis::fromUtf8("C:\\...\\user\\My Documents\\年表.txt"));
+    EXPECT_EQ(shortenPath(path, 40, '\\'), J("C:\\...\\user\\My Documents\\年表.txt"));
 
     // With the name alone left, it is still the whole name.
-    const std::string deep = sjis::fromUtf8("C:\\表\\") + sjis::fromUtf8("年表") + fileName57();
-    EXPECT_EQ(shortenPath(deep, 40, '\\'), sjis::fromUtf8("年表") + fileName57());
+    const std::string deep = J("C:\\表\\") + J("年表") + fileName57();
+    EXPECT_EQ(shortenPath(deep, 40, '\\'), J("年表") + fileName57());
 }
 
 TEST(shortenPath, LimitDecidesHowFarItGoes)
@@ -133,7 +133,7 @@ TEST(dropFirstFolder, Steps)
     EXPECT_EQ(dropFirstFolder("/home/user/", '/'), "/.../user/");
     EXPECT_EQ(dropFirstFolder("/", '/'), "");
     // The backslash inside 表 is skipped; the separator after it counts.
-    EXPECT_EQ(dropFirstFolder(sjis::fromUtf8("\\表\\b\\"), '\\'), "\\...\\b\\");
+    EXPECT_EQ(dropFirstFolder(J("\\表\\b\\"), '\\'), "\\...\\b\\");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 using namespace yb;
 
 namespace {
+
+using yb::testing::J;
 
 IniFile parsed(std::string_view text)
 {
@@ -44,11 +47,11 @@ TEST(Settings, EmptyFileGivesEveryDefault)
 
 TEST(Settings, EveryKeyReadsFromItsSection)
 {
-    const Settings s = readSettings(parsed(sjis::fromUtf8("[Form]\r\nLEFT=1\r\nTOP=2\r\nWIDTH=3\r\nHEIGHT=4\r\n"
-                                                          "[SETTEI]\r\nTAB_SEL=1\r\nTAB_CNT=8\r\nWORK_FOL_SW=1\r\n"
-                                                          "WORK_FOL=C:\\バックアップ\\\r\nMN_AT_INDE=0\r\nWORDWRAP=1\r\n"
-                                                          "MN_BYTESP_INS=1\r\nBYTEINS=6\r\nImageVis=0\r\n"
-                                                          "[FONT]\r\nName=ＭＳ 明朝\r\nSize=20\r\n")));
+    const Settings s = readSettings(parsed(J("[Form]\r\nLEFT=1\r\nTOP=2\r\nWIDTH=3\r\nHEIGHT=4\r\n"
+                                             "[SETTEI]\r\nTAB_SEL=1\r\nTAB_CNT=8\r\nWORK_FOL_SW=1\r\n"
+                                             "WORK_FOL=C:\\バックアップ\\\r\nMN_AT_INDE=0\r\nWORDWRAP=1\r\n"
+                                             "MN_BYTESP_INS=1\r\nBYTEINS=6\r\nImageVis=0\r\n"
+                                             "[FONT]\r\nName=ＭＳ 明朝\r\nSize=20\r\n")));
     EXPECT_EQ(s.windowLeft, 1);
     EXPECT_EQ(s.windowTop, 2);
     EXPECT_EQ(s.windowWidth, 3);
@@ -97,8 +100,8 @@ TEST(Settings, WritesTheNamedKeysInTheOrderGiven)
     s.fontName = QStringLiteral("ＭＳ ゴシック");
     IniFile ini;
     writeSettings(ini, s, {"WORDWRAP", "LEFT", "Name", "Size"});
-    EXPECT_EQ(ini.serialize(), sjis::fromUtf8("[SETTEI]\r\nWORDWRAP=1\r\n\r\n[Form]\r\nLEFT=-3\r\n\r\n"
-                                              "[FONT]\r\nName=ＭＳ ゴシック\r\nSize=11\r\n\r\n"));
+    EXPECT_EQ(ini.serialize(), J("[SETTEI]\r\nWORDWRAP=1\r\n\r\n[Form]\r\nLEFT=-3\r\n\r\n"
+                                 "[FONT]\r\nName=ＭＳ ゴシック\r\nSize=11\r\n\r\n"));
     const Settings back = readSettings(ini);
     EXPECT_EQ(back.windowLeft, -3);
     EXPECT_TRUE(back.wordWrap);

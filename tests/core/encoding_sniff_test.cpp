@@ -3,6 +3,7 @@
 #include "core/encoding_sniff.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace yb {
 namespace {
 
 std::string u8(const char* s) { return s; }
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 // EUC-JP of "日本語のテキスト、ひらがなとカタカナ。"
 const std::string kEuc = "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\xA1\xA2"
                          "\xA4\xD2\xA4\xE9\xA4\xAC\xA4\xCA\xA4\xC8\xA5\xAB\xA5\xBF\xA5\xAB\xA5\xCA\xA1\xA3";
@@ -26,8 +27,8 @@ TEST(EncodingSniff, EachKind)
     } cases[] = {
         {"empty", "", SniffedEncoding::ShiftJis},
         {"ASCII", "plain text\r\n", SniffedEncoding::ShiftJis},
-        {"Shift-JIS Japanese", sj("日本語のテキスト、ひらがなとカタカナ。\r\n"), SniffedEncoding::ShiftJis},
-        {"Shift-JIS half-width kana", sj("ｶﾀｶﾅ ﾃｷｽﾄ\r\n"), SniffedEncoding::ShiftJis},
+        {"Shift-JIS Japanese", J("日本語のテキスト、ひらがなとカタカナ。\r\n"), SniffedEncoding::ShiftJis},
+        {"Shift-JIS half-width kana", J("ｶﾀｶﾅ ﾃｷｽﾄ\r\n"), SniffedEncoding::ShiftJis},
         {"Shift-JIS with undecodable bytes", "abc\x82\xa0\x85\x40\xff\xa0\x80\xfd", SniffedEncoding::ShiftJis},
         {"UTF-8 mark", "\xEF\xBB\xBFplain", SniffedEncoding::Utf8Bom},
         {"UTF-8 mark alone", "\xEF\xBB\xBF", SniffedEncoding::Utf8Bom},
@@ -40,7 +41,7 @@ TEST(EncodingSniff, EachKind)
         {"EUC-JP half-width kana and JIS X 0212", "\x8E\xB6\x8E\xC0\x8F\xB0\xA1" + kEuc, SniffedEncoding::EucJp},
         {"NUL byte", std::string("text\0more", 9), SniffedEncoding::Binary},
         {"UTF-16 without a mark", std::string("a\0b\0c\0", 6), SniffedEncoding::Binary},
-        {"over-long UTF-8 is no UTF-8", "\xC0\xAF" + sj("テキスト"), SniffedEncoding::ShiftJis},
+        {"over-long UTF-8 is no UTF-8", "\xC0\xAF" + J("テキスト"), SniffedEncoding::ShiftJis},
         {"UTF-8 surrogate is no UTF-8", "\xED\xA0\x80" "abc", SniffedEncoding::ShiftJis},
     };
     for (const Case& c : cases)
@@ -63,7 +64,7 @@ TEST(EncodingSniff, ShiftJisTextIsNeverTakenForAnotherKind)
     // EUC-JP has hardly any kana.
     const char* texts[] = {"日本語", "テキスト", "ｱｲｳｴｵ", "ﾃｷｽﾄ､ｶﾀｶﾅ", "漢字だけ", "１２３ＡＢＣ", "①②③", "表示"};
     for (const char* t : texts) {
-        const std::string bytes = sj(t);
+        const std::string bytes = J(t);
         EXPECT_EQ(sniffEncoding(bytes, true), SniffedEncoding::ShiftJis) << t;
         EXPECT_EQ(sniffEncoding(bytes + "\r\n" + bytes, true), SniffedEncoding::ShiftJis) << t;
     }

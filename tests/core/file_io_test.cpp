@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/refused_temp_files.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -14,13 +14,13 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 using yb::FileError;
+using yb::testing::FileSizeLimit;
 
 namespace {
 
@@ -208,22 +208,18 @@ TEST(FileIo, FailureWhileWritingKeepsTheOldFile)
     writeRaw(target, "the old content");
 
     // A file-size limit makes write() fail part-way, as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
-    try {
-        yb::writeFileAtomically(target, std::string(100000, 'n'));
-    } catch (const FileError& e) {
-        threw = true;
-        EXPECT_EQ(e.kind(), FileError::Kind::Create);
-        EXPECT_EQ(e.reason(), std::strerror(EFBIG));
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        try {
+            yb::writeFileAtomically(target, std::string(100000, 'n'));
+        } catch (const FileError& e) {
+            threw = true;
+            EXPECT_EQ(e.kind(), FileError::Kind::Create);
+            EXPECT_EQ(e.reason(), std::strerror(EFBIG));
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(yb::readWholeFile(target), "the old content");

@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 using yb::TextBuffer;
 
 namespace {
+
+using yb::testing::J;
 
 // Line starts of a text by the plain definition: after every LF, and after
 // every CR that no LF follows.
@@ -283,9 +286,9 @@ TEST(TextBufferFind, AgreesWithSjisFindAcrossBlockJoins)
 {
     // 表 has a backslash trail byte and 亜 two lead-value bytes; with tiny
     // blocks every character and run straddles a join somewhere.
-    const std::string text = sjis::fromUtf8("a表\\亜亜b表表\\x亜") + "\x88\x9F\x88\x9F" "\\\x95\x5C";
-    const std::vector<std::string> needles = {"\\", "\x5C\x95", "\x9F\x88", "\x88\x9F", sjis::fromUtf8("表\\"),
-                                              sjis::fromUtf8("亜亜"), "b", "\x95\x5C\x95", "zz"};
+    const std::string text = J("a表\\亜亜b表表\\x亜") + "\x88\x9F\x88\x9F" "\\\x95\x5C";
+    const std::vector<std::string> needles = {"\\", "\x5C\x95", "\x9F\x88", "\x88\x9F", J("表\\"),
+                                              J("亜亜"), "b", "\x95\x5C\x95", "zz"};
     for (size_t blockSize : {4, 5, 6, 4096}) {
         TextBuffer buf(blockSize);
         buf.assign(text);

@@ -2,6 +2,7 @@
 #include "dialogs/char_registration.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 using yb::CharRefusal;
 using yb::StringList;
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 StringList fullList()
 {
@@ -55,7 +56,7 @@ TEST(Catalogue, CategoriesAsListed)
 
 TEST(Catalogue, CodeBytesHighByteFirst)
 {
-    EXPECT_EQ(yb::codeBytes(0x8740), sj("①"));
+    EXPECT_EQ(yb::codeBytes(0x8740), J("①"));
     EXPECT_EQ(yb::codeBytes(0x8200), std::string("\x82\x00", 2));
 }
 
@@ -111,7 +112,7 @@ TEST(CatalogueAdd, LimitThenCharacterThenDuplicate)
     EXPECT_EQ(yb::checkCatalogueAdd(fullList(), 0x877F), CharRefusal::Full);
     EXPECT_EQ(yb::checkCatalogueAdd({}, 0x877F), CharRefusal::NotACharacter);
     EXPECT_EQ(yb::checkCatalogueAdd({}, 0x8200), CharRefusal::NotACharacter);
-    EXPECT_EQ(yb::checkCatalogueAdd({sj("②"), sj("①")}, 0x8740), CharRefusal::Duplicate);
+    EXPECT_EQ(yb::checkCatalogueAdd({J("②"), J("①")}, 0x8740), CharRefusal::Duplicate);
     EXPECT_EQ(yb::checkCatalogueAdd({}, 0xF040), CharRefusal::None);
 
     StringList almost = fullList();
@@ -138,17 +139,17 @@ TEST_P(TypedAdd, ChecksInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedAdd,
     ::testing::Values(
-        TypedCase{"one kanji", {}, sj("漢"), CharRefusal::None},
+        TypedCase{"one kanji", {}, J("漢"), CharRefusal::None},
         TypedCase{"full before anything", fullList(), "", CharRefusal::Full},
         TypedCase{"empty", {}, "", CharRefusal::Empty},
         TypedCase{"no code", {}, "?", CharRefusal::NoCode},
         TypedCase{"a half-width letter", {}, "a", CharRefusal::NotOneChar},
-        TypedCase{"two kanji", {}, sj("漢字"), CharRefusal::NotOneChar},
-        TypedCase{"a kanji and no code", {}, sj("漢") + "?", CharRefusal::NotOneChar},
+        TypedCase{"two kanji", {}, J("漢字"), CharRefusal::NotOneChar},
+        TypedCase{"a kanji and no code", {}, J("漢") + "?", CharRefusal::NotOneChar},
         TypedCase{"two half-width letters", {}, "ab", CharRefusal::NotFullWidth},
-        TypedCase{"two half-width katakana", {}, sj("ｱｲ"), CharRefusal::NotFullWidth},
+        TypedCase{"two half-width katakana", {}, J("ｱｲ"), CharRefusal::NotFullWidth},
         TypedCase{"two question marks", {}, "??", CharRefusal::NotFullWidth},
-        TypedCase{"already registered", {sj("字"), sj("漢")}, sj("漢"), CharRefusal::Duplicate},
+        TypedCase{"already registered", {J("字"), J("漢")}, J("漢"), CharRefusal::Duplicate},
         TypedCase{"a user-defined character", {}, std::string("\xF0\x40", 2), CharRefusal::None}));
 
 } // namespace

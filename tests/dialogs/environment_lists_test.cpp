@@ -1,6 +1,7 @@
 #include "dialogs/environment_lists.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+using yb::testing::J;
 using yb::EnvList;
 using yb::EnvRefusal;
 using yb::SjisInput;
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"duplicates compare bytes", EnvList::Words, {"abc"}, typed("ABC"), EnvRefusal::None},
         AddCase{"a character without a code", EnvList::FaceMarks, {}, typed("(?)", false),
                 EnvRefusal::NotEncodable},
-        AddCase{"a double-byte word", EnvList::Words, {}, typed(sjis::fromUtf8("お世話になります")),
+        AddCase{"a double-byte word", EnvList::Words, {}, typed(J("お世話になります")),
                 EnvRefusal::None}));
 
 struct UpdateCase {

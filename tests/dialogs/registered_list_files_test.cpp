@@ -1,20 +1,20 @@
 #include "dialogs/registered_list_files.h"
 
 #include "core/file_io.h"
+#include "support/file_size_limit.h"
 #include "support/temp_files.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using yb::FileError;
+using yb::testing::FileSizeLimit;
 using yb::testing::slurp;
 using yb::testing::spit;
 using yb::testing::TempDir;
@@ -71,22 +71,18 @@ TEST(RegisteredListFiles, FailedCopyKeepsTheOldTarget)
     spit(from.path() / "ymbktomo1.txt", std::string(20000, 'n'));
     spit(to.path() / "ymbktomo1.txt", "the old list");
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason;
-    try {
-        yb::copyListFile(folder(from.path()), folder(to.path()), QStringLiteral("ymbktomo1.txt"));
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileError::Kind::Create);
-        EXPECT_EQ(e.path(), to.path() / "ymbktomo1.txt");
-        reason = e.reason();
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        try {
+            yb::copyListFile(folder(from.path()), folder(to.path()), QStringLiteral("ymbktomo1.txt"));
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), FileError::Kind::Create);
+            EXPECT_EQ(e.path(), to.path() / "ymbktomo1.txt");
+            reason = e.reason();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(reason, std::strerror(EFBIG));
     EXPECT_EQ(slurp(to.path() / "ymbktomo1.txt"), "the old list");

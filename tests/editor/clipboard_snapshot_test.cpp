@@ -6,6 +6,7 @@
 #include "common/qt_sjis.h"
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,12 @@
 namespace yb {
 namespace {
 
+using yb::testing::J;
+
 // Japanese and ASCII lines with CR LF, long enough to span many blocks.
 std::string document(size_t bytes, unsigned seed)
 {
-    const std::string words[] = {sjis::fromUtf8("日本語"), sjis::fromUtf8("表示"), sjis::fromUtf8("ｶﾀｶﾅ"), "abc ",
-                                 "x=1; ", sjis::fromUtf8("。")};
+    const std::string words[] = {J("日本語"), J("表示"), J("ｶﾀｶﾅ"), "abc ", "x=1; ", J("。")};
     std::mt19937 rng(seed);
     std::string out;
     while (out.size() < bytes) {
@@ -135,7 +137,7 @@ TEST_F(ClipboardSnapshotTest, TextFromElsewhereIsConvertedAsBefore)
     QApplication::clipboard()->setMimeData(foreign);
     ed.setText("");
     ed.paste();
-    EXPECT_EQ(ed.text(), sjis::fromUtf8("日本\r\nx\r\ny"));
+    EXPECT_EQ(ed.text(), J("日本\r\nx\r\ny"));
 
     // Data carrying our private format is still not ours.
     auto* lookalike = new QMimeData;

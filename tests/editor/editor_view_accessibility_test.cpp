@@ -9,6 +9,7 @@
 
 #include "editor/edit_session.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 namespace yb {
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Typed as a keyboard with an input method's layout types: key code 0 and

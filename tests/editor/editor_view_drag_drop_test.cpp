@@ -8,6 +8,7 @@
 
 #include "editor/snapshot_mime_data.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 namespace yb {
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 struct EditCounter : DocumentObserver {
     int edits = 0;

@@ -12,7 +12,7 @@
 #include <QTextCharFormat>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 using yb::test::hex;
 using yb::test::sendKey;
 

@@ -27,11 +27,13 @@ namespace fs = std::filesystem;
 namespace yb {
 namespace {
 
+using yb::testing::J;
+
 std::string numberedLines(int n)
 {
     std::string text;
     for (int i = 0; i < n; ++i)
-        text += "line " + std::to_string(i) + test::J(" 日本語") + "\r\n";
+        text += "line " + std::to_string(i) + J(" 日本語") + "\r\n";
     return text;
 }
 
@@ -83,7 +85,7 @@ TEST_F(LazyViewTest, FirstScreenWithoutTheCountThenTheRangeGrowsAndCtrlEndReache
     EXPECT_EQ(ed.verticalScrollBar()->maximum(), 40000);
     test::typeText(&ed, QStringLiteral("end"));
     EXPECT_EQ(ed.line(40000), "end");
-    EXPECT_EQ(ed.line(39999), "line 39999" + test::J(" 日本語"));
+    EXPECT_EQ(ed.line(39999), "line 39999" + J(" 日本語"));
     // One undo step per typed character.
     for (int i = 0; i < 3; ++i)
         ed.undo();

@@ -13,7 +13,7 @@
 #include <cmath>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 using yb::test::longText;
 
 namespace {

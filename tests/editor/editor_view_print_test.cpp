@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTextCharFormat>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 using yb::test::sendKey;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 using yb::test::hex;
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "editor/editor_view.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,11 +18,7 @@
 
 namespace yb::test {
 
-// Shift-JIS bytes of a UTF-8 literal.
-inline std::string J(const char* utf8)
-{
-    return sjis::fromUtf8(utf8);
-}
+using yb::testing::J;
 
 // Text for long lines: words, Japanese, tabs and bytes shown as boxes.
 inline std::string longText(size_t bytes, unsigned seed)

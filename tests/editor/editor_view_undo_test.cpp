@@ -8,6 +8,7 @@
 #include "core/text_buffer.h"
 #include "editor/view_positions.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ const std::string kA = "\x82\xa0";      // あ
 const std::string kNichi = "\x93\xfa";  // 日
 const std::string kHon = "\x96\x7b";    // 本
 
-std::string toSjis(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 struct State {
     std::string text;
@@ -449,7 +450,7 @@ TEST_F(SjisEditUndoTest, CompositionCommittedOverASelection)
     EXPECT_EQ(ed.compositionPosition(), 6);
     commit(QStringLiteral("世界"));
     EXPECT_EQ(ed.compositionPosition(), -1);
-    const std::string sekai = toSjis("世界");
+    const std::string sekai = J("世界");
     EXPECT_EQ(ed.text(), "hello " + sekai);
     ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).kind, DeleteStep);
@@ -473,7 +474,7 @@ TEST_F(SjisEditUndoTest, CompositionCommittedInPiecesGivesOneEntryEach)
     commit(QStringLiteral("日本"), QStringLiteral("ご"));
     EXPECT_EQ(ed.compositionPosition(), 5);
     commit(QStringLiteral("語"));
-    const std::string go = toSjis("語");
+    const std::string go = J("語");
     EXPECT_EQ(ed.text(), "[" + kNichi + kHon + go + "]");
     ASSERT_EQ(count(), 2);
     EXPECT_EQ(entry(2).startPos, 1);

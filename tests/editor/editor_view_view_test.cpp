@@ -16,7 +16,7 @@
 #include <random>
 
 using namespace yb;
-using yb::test::J;
+using yb::testing::J;
 using yb::test::longText;
 
 namespace {

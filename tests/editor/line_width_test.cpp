@@ -3,6 +3,7 @@
 #include "editor/line_width.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QImage>
 
@@ -15,7 +16,7 @@ using namespace yb;
 
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 LineStyle styleOf(const char* face, int points, QPaintDevice* device = nullptr)
 {

@@ -4,6 +4,7 @@
 #include "editor/view_positions.h"
 #include "editor/view_preedit.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QTextCharFormat>
 
@@ -13,7 +14,7 @@ using namespace yb;
 
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 TEST(CaretStopsTest, WalkingRightAndLeftVisitsEveryStopOnce)
 {

@@ -2,6 +2,7 @@
 #include "editor/view_word_class.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace yb;
 
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 TEST(WordClassTest, ClassesOfCharacters)
 {

@@ -11,6 +11,7 @@
 #include "platform/scripted_ui.h"
 #include "sjis/sjis.h"
 #include "support/loaded_libraries.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ void fakeFolDlgDisp(char* result, plugin::WindowHandle owner, plugin::Token toke
         pickerAnswer(result);
 }
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 class PluginCallsTest : public ::testing::Test {
 protected:
@@ -114,7 +115,7 @@ TEST_F(PluginCallsTest, ManualPageIsLoadedByFullPathAndPassedWithItsCaption)
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.owner, reinterpret_cast<plugin::WindowHandle>(&dialog));
     EXPECT_EQ(last.token, plugin::ViewerToken);
-    EXPECT_EQ(last.texts[0], sj("説明書：Yamabuki"));
+    EXPECT_EQ(last.texts[0], J("説明書：Yamabuki"));
     EXPECT_EQ(last.texts[1], toSjis(paths.appDir + QStringLiteral("yamabk_etc2.html")));
     ASSERT_EQ(ui.asked(QStringLiteral("loadLibrary")).size(), 1u);
     EXPECT_EQ(ui.asked(QStringLiteral("loadLibrary"))[0].text, libraryPath("ymweb10"));
@@ -130,8 +131,8 @@ TEST_F(PluginCallsTest, VersionDialogGetsItsFourTexts)
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.owner, reinterpret_cast<plugin::WindowHandle>(&owner));
     EXPECT_EQ(last.token, plugin::AboutToken);
-    EXPECT_EQ(last.texts[0], sj("製品名　Yamabuki"));
-    EXPECT_EQ(last.texts[1], sj("３．０１"));
+    EXPECT_EQ(last.texts[0], J("製品名　Yamabuki"));
+    EXPECT_EQ(last.texts[1], J("３．０１"));
     EXPECT_EQ(last.texts[2], toSjis(QString::fromUtf16(plugin_texts::Edition)));
     EXPECT_EQ(last.texts[3], toSjis(QString::fromUtf16(plugin_texts::Years)));
     EXPECT_EQ(ui.asked(QStringLiteral("loadLibrary"))[0].text, libraryPath("ymabt20"));
@@ -151,7 +152,7 @@ TEST_F(PluginCallsTest, ImportFolderPickerGetsTheProgramsFolderAndHandsBackTheCh
     EXPECT_EQ(last.token, plugin::PickerToken);
     EXPECT_EQ(last.texts[0], toSjis(paths.appDir));
     EXPECT_EQ(last.texts[1], "ymbktomo2.txt");
-    EXPECT_EQ(last.texts[2], sj("データのあるフォルダを指定して下さい。OKで取込みます"));
+    EXPECT_EQ(last.texts[2], J("データのあるフォルダを指定して下さい。OKで取込みます"));
     EXPECT_EQ(last.root, 0) << "the desktop";
     EXPECT_FALSE(last.initialIsNull);
     EXPECT_EQ(last.texts[3], "") << "no initial folder";

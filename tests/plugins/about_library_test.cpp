@@ -16,8 +16,8 @@ using About = LoadedExport<plugin::FormViewFunction>;
 
 void formView(About& about, QWidget* owner, plugin::Token token, const char* caption)
 {
-    about.function(handleOf(owner), token, sj(caption).c_str(), sj("３．０１").c_str(), sj("試用版").c_str(),
-                   sj("2003-2025").c_str());
+    about.function(handleOf(owner), token, J(caption).c_str(), J("３．０１").c_str(), J("試用版").c_str(),
+                   J("2003-2025").c_str());
 }
 
 } // namespace

@@ -128,10 +128,10 @@ protected:
               std::int32_t root = plugin::DesktopRoot, const char* initial = "",
               plugin::Token token = plugin::PickerToken)
     {
-        const std::string own = sj(ownFolder);
-        const std::string file = sj(fileName);
-        const std::string shownTitle = title ? sj(title) : std::string();
-        const std::string start = initial ? sj(initial) : std::string();
+        const std::string own = toSjis(ownFolder);
+        const std::string file = J(fileName);
+        const std::string shownTitle = title ? J(title) : std::string();
+        const std::string start = initial ? J(initial) : std::string();
         picker.function(result.data(), handleOf(&owner), token, own.c_str(), file.c_str(),
                         title ? shownTitle.c_str() : nullptr, root, initial ? start.c_str() : nullptr);
     }
@@ -151,7 +151,7 @@ TEST_F(FolderPickerTest, AChosenFolderWithTheFileComesBackWithOneTrailingSeparat
     pick(folder("program"), "ymbktomo1.txt", "データのあるフォルダを指定して下さい。OKで取込みます");
     EXPECT_EQ(script.stepsLeft(), 0u);
     EXPECT_EQ(script.unexpected(), 0) << "no warning";
-    EXPECT_EQ(result.text(), sj(folder("old")));
+    EXPECT_EQ(result.text(), toSjis(folder("old")));
     EXPECT_TRUE(result.guardIntact());
     EXPECT_EQ(shown.windowName, QStringLiteral("FolderBrowser"));
     EXPECT_EQ(shown.parent, &owner);
@@ -176,7 +176,7 @@ TEST_F(FolderPickerTest, TheInitialFolderIsSelectedAndTheStatusLineFollowsTheSel
         }
         ModalScript::close(w);
     }};
-    pick(folder("program"), "ymbktomo1.txt", nullptr, plugin::DesktopRoot, sj(folder("old")).c_str());
+    pick(folder("program"), "ymbktomo1.txt", nullptr, plugin::DesktopRoot, toSjis(folder("old")).c_str());
     EXPECT_EQ(atStart.status, native(base.filePath(QStringLiteral("old"))));
     EXPECT_EQ(statusAfterMove, native(base.filePath(QStringLiteral("empty"))));
     EXPECT_EQ(atStart.title, QStringLiteral("旧ﾊﾞｰｼﾞｮﾝのﾌｫﾙﾀﾞを選択して下さい。OKで取込みます")) << "the default text";
@@ -198,7 +198,7 @@ TEST_F(FolderPickerTest, TheRootFolderComesBackWithExactlyOneSeparator)
     pick(folder("program"), name.toLatin1().constData());
     marker.remove();
     EXPECT_EQ(script.unexpected(), 0);
-    EXPECT_EQ(result.text(), sj(QDir::rootPath()));
+    EXPECT_EQ(result.text(), toSjis(QDir::rootPath()));
     EXPECT_EQ(result.text(), std::string(1, '/'));
 }
 
@@ -289,7 +289,7 @@ TEST_F(FolderPickerTest, APathOfExactly512BytesFills513BytesAndNoMore)
     touch(deep + QStringLiteral("/ymbktomo1.txt"));
     ModalScript script{choose(deep)};
     pick(folder("program"), "ymbktomo1.txt");
-    EXPECT_EQ(result.text(), sj(native(deep) + QDir::separator()));
+    EXPECT_EQ(result.text(), toSjis(native(deep) + QDir::separator()));
     EXPECT_EQ(result.bytes[512], '\0');
     EXPECT_TRUE(result.guardIntact());
 }
@@ -341,9 +341,10 @@ TEST(FolderPickerLibrary, FiftyRoundsOfLoadCallAndUnload)
                 mappedWhileShown += isMapped(library);
                 choose(old)(w);
             }};
-            picker.function(result.data(), 0, plugin::PickerToken, sj(native(dir.path()) + QDir::separator()).c_str(),
-                            "ymbktomo2.txt", nullptr, plugin::DesktopRoot, nullptr);
-            picked += result.text() == sj(old) && result.guardIntact();
+            picker.function(result.data(), 0, plugin::PickerToken,
+                            toSjis(native(dir.path()) + QDir::separator()).c_str(), "ymbktomo2.txt", nullptr,
+                            plugin::DesktopRoot, nullptr);
+            picked += result.text() == toSjis(old) && result.guardIntact();
         }
         EXPECT_FALSE(isMapped(library)) << "unloaded after round " << round;
         EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every window of round " << round << " is gone";

@@ -8,6 +8,7 @@
 #include "platform/plugin_interface.h"
 #include "support/loaded_libraries.h"
 #include "support/modal_script.h"
+#include "support/sjis_literal.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -36,8 +37,6 @@ struct LoadedExport {
     Function* function = nullptr;
 };
 
-inline std::string sj(const QString& text) { return toSjis(text); }
-inline std::string sj(const char* utf8) { return toSjis(QString::fromUtf8(utf8)); }
 inline plugin::WindowHandle handleOf(QWidget* w) { return reinterpret_cast<plugin::WindowHandle>(w); }
 
 inline QTextBrowser* browserIn(QWidget* window)

@@ -77,9 +77,9 @@ protected:
                                                    "<body><h1>山吹の説明書</h1><p><a href=\"second.html#keys\">キー操作</a></p>"
                                                    "<p><a href=\"gone.html\">なくなった頁</a></p></body></html>")
                                         .toUtf8());
-        const std::string second = sj("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                                      "charset=Shift_JIS\"></head><body><h2>印刷の設定</h2><p>余白は５～１５ｍｍ</p>"
-                                      "<p><a href=\"top.html\">目次へ</a></p></body></html>");
+        const std::string second = J("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                     "charset=Shift_JIS\"></head><body><h2>印刷の設定</h2><p>余白は５～１５ｍｍ</p>"
+                                     "<p><a href=\"top.html\">目次へ</a></p></body></html>");
         writeFile(page("second.html"), QByteArray::fromStdString(second));
     }
 
@@ -88,7 +88,7 @@ protected:
     // Calls the export as the program does, with the owner shown.
     void view(const QString& caption, const QString& address, plugin::Token token = plugin::ViewerToken)
     {
-        viewer.function(handleOf(&owner), token, sj(caption).c_str(), sj(address).c_str());
+        viewer.function(handleOf(&owner), token, toSjis(caption).c_str(), toSjis(address).c_str());
     }
 
     QTemporaryDir dir;
@@ -187,10 +187,10 @@ TEST_F(ViewerTest, FetchesAWebPageWithItsImageAndFollowsItsLinks)
     const QString localImage = dir.filePath(QStringLiteral("local.png"));
     writeFile(localImage, pngBytes(QSize(8, 8)));
     TinyHttpServer server;
-    const std::string index = sj("<html><head><meta charset=\"Shift_JIS\"></head><body><h1>ようこそ</h1>"
-                                 "<img src=\"/pic.png\"><p><a href=\"/second.html\">次の頁</a></p>"
-                                 "<p><a href=\"file:///etc/hostname\">手元のファイル</a></p>"
-                                 "<img src=\"" + QUrl::fromLocalFile(localImage).toString() + "\"></body></html>");
+    const std::string index = toSjis("<html><head><meta charset=\"Shift_JIS\"></head><body><h1>ようこそ</h1>"
+                                     "<img src=\"/pic.png\"><p><a href=\"/second.html\">次の頁</a></p>"
+                                     "<p><a href=\"file:///etc/hostname\">手元のファイル</a></p>"
+                                     "<img src=\"" + QUrl::fromLocalFile(localImage).toString() + "\"></body></html>");
     server.add("/index.html", {"200 OK", "text/html", QByteArray::fromStdString(index)});
     server.add("/second.html", {"200 OK", "text/html; charset=utf-8",
                                 QStringLiteral("<html><body><p>二頁目です</p></body></html>").toUtf8()});
@@ -312,8 +312,8 @@ TEST(ViewerLibrary, FiftyRoundsOfLoadCallAndUnload)
                 mappedWhileShown += isMapped(library);
                 ModalScript::close(w);
             }};
-            viewer.function(0, plugin::ViewerToken, sj("説明書").c_str(),
-                            sj(web ? server.url("/page.html") : manual).c_str());
+            viewer.function(0, plugin::ViewerToken, J("説明書").c_str(),
+                            toSjis(web ? server.url("/page.html") : manual).c_str());
         }
         EXPECT_FALSE(isMapped(library)) << "unloaded after round " << round;
         EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "every window of round " << round << " is gone";

@@ -1,11 +1,13 @@
 #include "print/report_header.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using yb::testing::J;
 using yb::HeaderDocument;
 using yb::PrintSettings;
 using yb::ReportHeader;
@@ -82,7 +84,7 @@ TEST(ReportHeader, ItemsSwitchedOffAndValuesOnlyAHandEditedFileHolds)
     EXPECT_FALSE(off.pageNumber);
 
     PrintSettings odd;
-    odd.title = sjis::fromUtf8("月報");
+    odd.title = J("月報");
     odd.dateSource = 2;
     odd.pageNumberAlign = 5;
     const ReportHeader h = yb::buildReportHeader(odd, doc, at(2020, 1, 1, 0, 0));

@@ -6,6 +6,7 @@
 
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace yb;
 
 namespace {
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 std::vector<int64_t> positions(const BulkHits& h)
 {
@@ -51,14 +52,14 @@ TEST(BulkSearchHits, NothingStartsOnATrailByte)
 {
     // 亜 is 88 9F. In 89 88 9F 40 its bytes are the trail byte of one
     // character and the lead byte of the next.
-    const std::string key = sj("亜");
+    const std::string key = J("亜");
     ASSERT_EQ(key, "\x88\x9F");
     const std::string straddle = "\x89\x88\x9F\x40";
     EXPECT_EQ(positions(find(straddle, key)), P{});
     EXPECT_EQ(positions(find(straddle + key, key)), (P{4}));
     // A single-byte key equal to a trail byte: ア is 83 41.
-    EXPECT_EQ(positions(find(sj("アA"), "A")), (P{2}));
-    EXPECT_EQ(positions(find(sj("アA"), "A", false)), (P{2}));
+    EXPECT_EQ(positions(find(J("アA"), "A")), (P{2}));
+    EXPECT_EQ(positions(find(J("アA"), "A", false)), (P{2}));
 }
 
 TEST(BulkSearchHits, LetterCaseIgnoredOnlyWhenAsked)
@@ -68,9 +69,9 @@ TEST(BulkSearchHits, LetterCaseIgnoredOnlyWhenAsked)
     EXPECT_EQ(positions(find(text, "abc", false)), (P{0, 4, 8}));
     EXPECT_EQ(positions(find(text, "ABC", false)), (P{0, 4, 8}));
     // Full-width letters too, keeping every byte offset.
-    const std::string wide = sj("xｘａｂｃＡＢＣ");
-    EXPECT_EQ(positions(find(wide, sj("ａｂｃ"), false)), (P{3, 9}));
-    EXPECT_EQ(positions(find(wide, sj("ａｂｃ"), true)), (P{3}));
+    const std::string wide = J("xｘａｂｃＡＢＣ");
+    EXPECT_EQ(positions(find(wide, J("ａｂｃ"), false)), (P{3, 9}));
+    EXPECT_EQ(positions(find(wide, J("ａｂｃ"), true)), (P{3}));
 }
 
 TEST(BulkSearchHits, LinesAndLineTextsOfTheHits)
@@ -106,9 +107,9 @@ TEST(BulkSearchHits, AnOccurrenceAtALineEndBelongsToTheLineItEnds)
 TEST(BulkSearchHits, WindowsOfAnySizeAgreeWithOneWholeSearch)
 {
     const std::vector<std::string> pieces = {"a", "A", "b", "\r", "\n", "\r\n", "\x82\xA0", "\x88\x9F",
-                                             "\x89\x88", "\x9F\x40", sj("ａ"), sj("Ａ"), "\x81", " "};
+                                             "\x89\x88", "\x9F\x40", J("ａ"), J("Ａ"), "\x81", " "};
     const std::vector<std::string> keys = {"a", "ab", "aa", "\x88\x9F", "\x9F\x40", "\x82\xA0" "a",
-                                           "\r\n", sj("ａ"), "a\r\nb", "\x40"};
+                                           "\r\n", J("ａ"), "a\r\nb", "\x40"};
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         std::string text;
@@ -179,8 +180,8 @@ TEST(BulkSearchHits, AMillionHitsKeepOnlyPositionsLinesAndTexts)
 TEST(BulkSearchHits, LongDocumentsInTinyBlocksAgreeWithOneWholeSearch)
 {
     const std::vector<std::string> pieces = {"a", "A", "ab", "\r\n", "\n", "\r", "\x82\xA0", "\x88\x9F", "\x89\x88",
-                                             "\x9F\x40", sj("ａ"), sj("Ａ"), "\x81", " ", "xyz"};
-    const std::vector<std::string> keys = {"a", "ab", "\x88\x9F", "\r\n", sj("ａ"), "a\r\nb"};
+                                             "\x9F\x40", J("ａ"), J("Ａ"), "\x81", " ", "xyz"};
+    const std::vector<std::string> keys = {"a", "ab", "\x88\x9F", "\r\n", J("ａ"), "a\r\nb"};
     std::mt19937 rng(11);
     for (int round = 0; round < 12; ++round) {
         std::string text;

@@ -28,7 +28,7 @@ protected:
         status = RecordingStatus(ed);
         const QString typed = QString::fromUtf8(c.search);
         const bool found = down ? search.down(SearchText::fromTyped(typed), true) : search.up(SearchText::fromTyped(typed));
-        const std::string bytes = sjis::fromUtf8(c.search);
+        const std::string bytes = J(c.search);
         EXPECT_EQ(found, c.hit >= 0) << c.name;
         EXPECT_EQ(ed->selStart(), c.selStartAfter) << c.name;
         EXPECT_EQ(ed->selLength(), c.selLengthAfter) << c.name;

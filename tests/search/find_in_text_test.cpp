@@ -5,6 +5,7 @@
 #include "core/text_buffer.h"
 #include "search/find_in_text.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace yb {
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 struct Text {
     explicit Text(const std::string& bytes, size_t block = 4096) : buf(block) { buf.assign(bytes); }

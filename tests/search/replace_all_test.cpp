@@ -5,6 +5,7 @@
 
 #include "core/document.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr ColorRuns::Color kPink = 0xFFFF00FF;
 constexpr ColorRuns::Color kBlue = 0xFF0000FF;
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 // The plain loop the command stands for: replace, then search on behind
 // the replacement.

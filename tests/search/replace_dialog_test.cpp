@@ -3,6 +3,7 @@
 // search enabled only with a find text.
 #include "search/replace_dialog.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 namespace yb {
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 TEST(ReplaceDialogText, CutAtACharactersStart)
 {

@@ -9,6 +9,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/status_services.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,7 +20,6 @@
 
 namespace yb::testing {
 
-inline std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
 
 class RecordingStatus : public StatusServices {
 public:

@@ -2,13 +2,14 @@
 // bytes, eight entries kept, a longer list keeping its length.
 #include "search/search_history.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
 namespace yb {
 namespace {
 
-std::string J(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 HistoryEntries list(std::initializer_list<const char*> utf8)
 {

@@ -2,6 +2,7 @@
 // for the whole, wherever the pieces are cut; the measured lengths fit.
 #include "sjis/sjis.h"
 #include "sjis/utf8_decoder.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using yb::testing::J;
 
 // Decodes the pieces of `text` cut at `cuts` into a buffer of exactly the
 // measured UTF-16 length.
@@ -62,7 +65,7 @@ TEST(SjisDecoder, EveryTwoByteSequenceCutOrNot)
 TEST(SjisDecoder, RandomTextInRandomPieces)
 {
     std::mt19937 rng(1);
-    const std::string words[] = {sjis::fromUtf8("日本語"), sjis::fromUtf8("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
+    const std::string words[] = {J("日本語"), J("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
                                  std::string("\x85\x40", 2), std::string("\x1a\x1c\x7f", 3)};
     for (int round = 0; round < 200; ++round) {
         std::string text;
@@ -85,7 +88,7 @@ TEST(SjisDecoder, RandomTextInRandomPieces)
 
 TEST(SjisDecoder, AFullOutputIsResumed)
 {
-    const std::string text = sjis::fromUtf8("日本語のテキスト") + "abc" + "\x88";
+    const std::string text = J("日本語のテキスト") + "abc" + "\x88";
     const std::u16string expected = sjis::toUnicode(text);
     std::u16string out;
     sjis::Decoder decoder;
@@ -149,7 +152,7 @@ TEST(SjisUtf8Decoder, EveryTwoByteSequenceAndAsciiRuns)
             ASSERT_EQ(utf8InPieces(two, {}), expected) << std::hex << a << " " << b;
             ASSERT_EQ(utf8InPieces(two, {1}), expected) << std::hex << a << " " << b << " cut between";
         }
-    const std::string kanji = sjis::fromUtf8("漢字");
+    const std::string kanji = J("漢字");
     for (size_t n = 0; n < 40; ++n)
         for (const std::string& around : {kanji, std::string("\x88"), std::string("\xB1")}) {
             const std::string text = around + std::string(n, 'a') + around + std::string(n % 17, '\n') + around;
@@ -161,7 +164,7 @@ TEST(SjisUtf8Decoder, EveryTwoByteSequenceAndAsciiRuns)
 TEST(SjisUtf8Decoder, RandomTextInRandomPieces)
 {
     std::mt19937 rng(7);
-    const std::string words[] = {sjis::fromUtf8("日本語"), sjis::fromUtf8("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
+    const std::string words[] = {J("日本語"), J("ｶﾅ"), "abc\r\n", std::string("\x81", 1),
                                  std::string("\x85\x40", 2), std::string("\x1a\x1c\x7f", 3),
                                  "plain ascii text of some length "};
     for (int round = 0; round < 300; ++round) {

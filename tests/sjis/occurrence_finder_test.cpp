@@ -5,6 +5,7 @@
 // as trail bytes; with letter case significant, the plain double-byte search.
 #include "sjis/occurrence_finder.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using Positions = std::vector<int64_t>;
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 // Every occurrence, not overlapping, through rising calls on one text.
 Positions all(const std::string& text, const std::string& needle, bool matchCase, size_t from = 0,
@@ -58,22 +59,22 @@ TEST(OccurrenceFinder, NamedCases)
     // ⅰ has two codes (EE EF and FA 40); both upper-case to Ⅰ 87 54, whose
     // other code FA 4A has no lower-case partner and stays as it is.
     const std::string smallOneNec = "\xEE\xEF", smallOneIbm = "\xFA\x40", bigOne = "\x87\x54", bigOneIbm = "\xFA\x4A";
-    ASSERT_EQ(sj("Ⅰ"), bigOne);
+    ASSERT_EQ(J("Ⅰ"), bigOne);
     const Case cases[] = {
         {"not overlapping", "aab aAb", "ab", {1, 5}, {1}},
         {"ASCII letters", "abc ABC Abc aBx", "aBc", {0, 4, 8}, {}},
         {"not a letter", "a@b`c[d{", "`", {3}, {3}},
-        {"full-width letters", sj("xｘａｂｃＡＢＣ"), sj("ａｂｃ"), {3, 9}, {3}},
-        {"Greek", sj("αβγ ΑΒΓ"), sj("ΑβΓ"), {0, 7}, {}},
-        {"Cyrillic", sj("жЖ"), sj("ж"), {0, 2}, {0}},
+        {"full-width letters", J("xｘａｂｃＡＢＣ"), J("ａｂｃ"), {3, 9}, {3}},
+        {"Greek", J("αβγ ΑΒΓ"), J("ΑβΓ"), {0, 7}, {}},
+        {"Cyrillic", J("жЖ"), J("ж"), {0, 2}, {0}},
         {"roman numeral: another lead byte", smallOneNec + smallOneIbm + bigOne + bigOneIbm, bigOne, {0, 2, 4}, {4}},
         {"roman numeral: needle lower case", bigOne + smallOneIbm, smallOneNec, {0, 2}, {}},
         {"straddling a trail and a lead byte", "\x89\x88\x9F\x40" "\x88\x9F", "\x88\x9F", {4}, {4}},
-        {"a letter as a trail byte (Ｂ is 82 61)", sj("Ｂ") + "a", "A", {2}, {}},
-        {"a trail byte upper-cased (ａ is 82 81, Ａ 82 60)", sj("ａ") + "`", "`", {2}, {2}},
-        {"full-width letter after a trail byte", sj("アａ"), sj("Ａ"), {2}, {}},
+        {"a letter as a trail byte (Ｂ is 82 61)", J("Ｂ") + "a", "A", {2}, {}},
+        {"a trail byte upper-cased (ａ is 82 81, Ａ 82 60)", J("ａ") + "`", "`", {2}, {2}},
+        {"full-width letter after a trail byte", J("アａ"), J("Ａ"), {2}, {}},
         {"a lead byte ending the text stays", "ab\x82", "\x82", {2}, {2}},
-        {"a lead byte ending the needle", "A" + sj("ａ") + "a\x82", "a\x82", {0, 3}, {3}},
+        {"a lead byte ending the needle", "A" + J("ａ") + "a\x82", "a\x82", {0, 3}, {3}},
         {"line ends", "a\r\nA\r\n", "a\r\n", {0, 3}, {0}},
     };
     for (const Case& c : cases) {
@@ -87,7 +88,7 @@ TEST(OccurrenceFinder, ACharacterStraddlingTheEndIsUpperCasedWhole)
 {
     // The search may stop inside a character; the character is still read
     // whole, as the upper-cased copy of the whole text has it.
-    const std::string text = sj("ａ") + sj("ａ");
+    const std::string text = J("ａ") + J("ａ");
     EXPECT_EQ(all(text, "\x82", false, 0, 1), (Positions{0}));
     EXPECT_EQ(all(text, "\x82\x60", false, 0, 3), (Positions{0}));
     EXPECT_EQ(all(text, "\x82\x60", false, 0, 1), Positions{});
@@ -130,8 +131,8 @@ TEST(OccurrenceFinder, AgreesWithTheUpperCasedCopyOnRandomTexts)
 {
     const std::vector<std::string> pieces = {
         "a", "A", "b", "B", "z", "Z", "`", "@", "[", "{", "\r\n", "\n", " ", "\x81", "\x82", "\xEE", "\xFA", "\x87",
-        sj("ａ"), sj("Ａ"), sj("ｂ"), sj("Ｂ"), sj("α"), sj("Α"), sj("ж"), sj("Ж"), "\xEE\xEF", "\xFA\x40",
-        "\x87\x54", "\xFA\x4A", sj("亜"), sj("ア"), "\x89\x88", "\x9F\x40"};
+        J("ａ"), J("Ａ"), J("ｂ"), J("Ｂ"), J("α"), J("Α"), J("ж"), J("Ж"), "\xEE\xEF", "\xFA\x40",
+        "\x87\x54", "\xFA\x4A", J("亜"), J("ア"), "\x89\x88", "\x9F\x40"};
     std::mt19937 rng(2024);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -168,7 +169,7 @@ TEST(OccurrenceFinder, AgreesWithTheUpperCasedCopyOnRandomTexts)
 // the occurrence at every offset from the start and from the end.
 TEST(OccurrenceFinder, EveryOffsetOfTheWideScan)
 {
-    const std::vector<std::string> needles = {"q", "Qx", sj("ａ"), sj("ａｂ"), "q" + sj("ａ"), "\xFA\x40" "z"};
+    const std::vector<std::string> needles = {"q", "Qx", J("ａ"), J("ａｂ"), "q" + J("ａ"), "\xFA\x40" "z"};
     for (const std::string& needle : needles) {
         for (size_t length = 0; length < 70; ++length) {
             for (size_t at = 0; at + needle.size() <= length; ++at) {

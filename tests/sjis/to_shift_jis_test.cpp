@@ -4,6 +4,7 @@
 #include "sjis/to_shift_jis.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using sjis::SourceEncoding;
 using sjis::ToShiftJis;
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 std::string utf16(const std::u16string& s, bool littleEndian)
 {
@@ -35,11 +36,11 @@ TEST(ToShiftJis, ConvertsEachEncoding)
         SourceEncoding from;
         std::string expected;
     } cases[] = {
-        {"UTF-8", "日本語\r\nテキスト\n", SourceEncoding::Utf8, sj("日本語\r\nテキスト\n")},
+        {"UTF-8", "日本語\r\nテキスト\n", SourceEncoding::Utf8, J("日本語\r\nテキスト\n")},
         {"UTF-8 mark dropped", "\xEF\xBB\xBF" "abc", SourceEncoding::Utf8, "abc"},
-        {"UTF-16 LE with mark", utf16(u"\uFEFF日本\r\nx", true), SourceEncoding::Utf16Le, sj("日本\r\nx")},
-        {"UTF-16 BE with mark", utf16(u"\uFEFF日本\r\nx", false), SourceEncoding::Utf16Be, sj("日本\r\nx")},
-        {"EUC-JP", "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\x8E\xB6\n", SourceEncoding::EucJp, sj("日本語のｶ\n")},
+        {"UTF-16 LE with mark", utf16(u"\uFEFF日本\r\nx", true), SourceEncoding::Utf16Le, J("日本\r\nx")},
+        {"UTF-16 BE with mark", utf16(u"\uFEFF日本\r\nx", false), SourceEncoding::Utf16Be, J("日本\r\nx")},
+        {"EUC-JP", "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\x8E\xB6\n", SourceEncoding::EucJp, J("日本語のｶ\n")},
         {"JIS look-alikes take code page 932's codes", "〜−‖—¢£¬", SourceEncoding::Utf8,
          "\x81\x60\x81\x7C\x81\x61\x81\x5C\x81\x91\x81\x92\x81\xCA"},
         {"control codes stay themselves", std::string("\x1A\x1C\x7F\t", 4), SourceEncoding::Utf8,

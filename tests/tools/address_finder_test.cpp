@@ -4,6 +4,7 @@
 #include "tools/address_finder.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct Case {
     bool mail;
 };
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 class AddressFinderTest : public ::testing::TestWithParam<Case> {};
 
@@ -35,28 +36,28 @@ TEST_P(AddressFinderTest, FindsTheAddress)
 INSTANTIATE_TEST_SUITE_P(
     Lines, AddressFinderTest,
     ::testing::Values(
-        Case{sj("詳しくは http://example.com/a?b=1 をご覧下さい"), "http://example.com/a?b=1", false},
-        Case{sj("<a href=\"https://example.jp/x.html\">リンク</a>"), "https://example.jp/x.html", false},
+        Case{J("詳しくは http://example.com/a?b=1 をご覧下さい"), "http://example.com/a?b=1", false},
+        Case{J("<a href=\"https://example.jp/x.html\">リンク</a>"), "https://example.jp/x.html", false},
         // Japanese text written straight after an address is no part of it.
-        Case{sj("連絡先 taro@example.jp宛てに 送付"), "taro@example.jp", true},
-        Case{sj("taro.yamada@example.co.jpまでどうぞ"), "taro.yamada@example.co.jp", true},
-        Case{sj("https://example.com/path?q=1&r=2を参照"), "https://example.com/path?q=1&r=2", false},
-        Case{sj("旧http://example.org/a_b）に移転しました"), "http://example.org/a_b", false},
-        Case{sj("http://a.jp/ｶﾀｶﾅ　全角空白"), "http://a.jp/ｶﾀｶﾅ", false},  // half-width kana: single bytes
+        Case{J("連絡先 taro@example.jp宛てに 送付"), "taro@example.jp", true},
+        Case{J("taro.yamada@example.co.jpまでどうぞ"), "taro.yamada@example.co.jp", true},
+        Case{J("https://example.com/path?q=1&r=2を参照"), "https://example.com/path?q=1&r=2", false},
+        Case{J("旧http://example.org/a_b）に移転しました"), "http://example.org/a_b", false},
+        Case{J("http://a.jp/ｶﾀｶﾅ　全角空白"), "http://a.jp/ｶﾀｶﾅ", false},  // half-width kana: single bytes
         Case{"http://a.jp/\x81", "http://a.jp/", false},   // a lone lead byte at the end
-        Case{sj("連絡先taro@example.jp"), "taro@example.jp", true},
+        Case{J("連絡先taro@example.jp"), "taro@example.jp", true},
         // Kanji or katakana right before the letters stop the scan, also
         // when their second byte is itself an address character.
-        Case{sj("ソhttp://a.jp"), "http://a.jp", false},   // ソ = 83 5C, "\" as second byte
-        Case{sj("表http://a.jp"), "http://a.jp", false},   // 表 = 95 5C
-        Case{sj("ーhttp://a.jp"), "http://a.jp", false},   // ー = 81 5B, "[" as second byte
+        Case{J("ソhttp://a.jp"), "http://a.jp", false},   // ソ = 83 5C, "\" as second byte
+        Case{J("表http://a.jp"), "http://a.jp", false},   // 表 = 95 5C
+        Case{J("ーhttp://a.jp"), "http://a.jp", false},   // ー = 81 5B, "[" as second byte
         // "://" wins over an earlier "@".
-        Case{sj("from a@b.jp see ftp://files.example.org/x"), "ftp://files.example.org/x", false},
-        Case{sj("> quoted mail@example.com"), "mail@example.com", true},
-        Case{sj(">>user@example.com"), "user@example.com", true},
-        Case{sj("'mail'@x.jp"), "@x.jp", true},
-        Case{sj("日本語だけの行"), nullptr, false},
-        Case{sj("全角の　空白"), nullptr, false},   // 　 = 81 40: "@" only as a second byte
+        Case{J("from a@b.jp see ftp://files.example.org/x"), "ftp://files.example.org/x", false},
+        Case{J("> quoted mail@example.com"), "mail@example.com", true},
+        Case{J(">>user@example.com"), "user@example.com", true},
+        Case{J("'mail'@x.jp"), "@x.jp", true},
+        Case{J("日本語だけの行"), nullptr, false},
+        Case{J("全角の　空白"), nullptr, false},   // 　 = 81 40: "@" only as a second byte
         Case{"", nullptr, false},
         Case{"@", "@", true},
         Case{"ends with address http://x.jp/", "http://x.jp/", false},

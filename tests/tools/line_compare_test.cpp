@@ -4,6 +4,7 @@
 #include "tools/line_compare.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct Case {
     const char* second;
 };
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 class LineCompareTest : public ::testing::TestWithParam<Case> {};
 
@@ -39,21 +40,21 @@ TEST_P(LineCompareTest, ReportsAsExpected)
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineCompareTest,
     ::testing::Values(
-        Case{sj("ＡＢＣ"), sj("ＡＢＤ"), Result::DiffersAt, 3, "Ｃ", "Ｄ"},
+        Case{J("ＡＢＣ"), J("ＡＢＤ"), Result::DiffersAt, 3, "Ｃ", "Ｄ"},
         Case{"ABC", "ABC ", Result::LengthDiffers, 0, "", ""},
         Case{"abc", "ABC", Result::DiffersAt, 1, "a", "A"},
         // One double-byte character against two single bytes: 1 against 2.
-        Case{sj("あ"), "ab", Result::LengthDiffers, 0, "", ""},
-        Case{sj("同じ行です"), sj("同じ行です"), Result::Equal, 0, "", ""},
+        Case{J("あ"), "ab", Result::LengthDiffers, 0, "", ""},
+        Case{J("同じ行です"), J("同じ行です"), Result::Equal, 0, "", ""},
         // Full width against half width, and the two kinds of space.
-        Case{sj("Ａ"), "A", Result::DiffersAt, 1, "Ａ", "A"},
-        Case{sj("a　b"), "a b", Result::DiffersAt, 2, "　", " "},
+        Case{J("Ａ"), "A", Result::DiffersAt, 1, "Ａ", "A"},
+        Case{J("a　b"), "a b", Result::DiffersAt, 2, "　", " "},
         // Half-width katakana are single bytes, one character each.
-        Case{sj("ｱｲｳ"), sj("アイウ"), Result::DiffersAt, 1, "ｱ", "ア"},
+        Case{J("ｱｲｳ"), J("アイウ"), Result::DiffersAt, 1, "ｱ", "ア"},
         // Undecodable bytes: one character each, shown as hex in brackets.
         Case{"a\x80" "b", "a\xA0" "b", Result::DiffersAt, 2, "[80]", "[A0]"},
         Case{"\x80\x80", "\x80\x80", Result::Equal, 0, "", ""},
-        Case{"\x80", sj("あ"), Result::DiffersAt, 1, "[80]", "あ"},
+        Case{"\x80", J("あ"), Result::DiffersAt, 1, "[80]", "あ"},
         // A pair with no code is two characters, as is a lone lead byte at
         // the end of the line and the byte after it.
         Case{"\x85\x40", "ab", Result::DiffersAt, 1, "[85]", "a"},

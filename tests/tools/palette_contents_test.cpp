@@ -3,6 +3,7 @@
 #include "tools/palette_contents.h"
 
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using namespace yb;
 
 namespace {
 
-std::string sj(const char* utf8) { return sjis::fromUtf8(utf8); }
+using yb::testing::J;
 
 std::string captions(const PaletteContents& c)
 {
@@ -110,11 +111,11 @@ TEST(PaletteContents, ListPalettesKeepTheirLimitsAndBreaks)
 
 TEST(PaletteContents, FaceMarksAreWholeLinesInFileOrder)
 {
-    const PaletteContents p = listPalette(6, {sj("(^_^)"), "", sj("ヽ(´ー｀)ノ long face mark")});
+    const PaletteContents p = listPalette(6, {J("(^_^)"), "", J("ヽ(´ー｀)ノ long face mark")});
     ASSERT_EQ(p.items.size(), 3u);
-    EXPECT_EQ(p.items[0].caption, sj("(^_^)"));
+    EXPECT_EQ(p.items[0].caption, J("(^_^)"));
     EXPECT_EQ(p.items[1].caption, "") << "an empty line gives an empty button";
-    EXPECT_EQ(p.items[2].caption, sj("ヽ(´ー｀)ノ long face mark"));
+    EXPECT_EQ(p.items[2].caption, J("ヽ(´ー｀)ノ long face mark"));
     EXPECT_EQ(p.items[2].text, p.items[2].caption);
     EXPECT_TRUE(p.items[2].hint.empty());
 }
@@ -146,30 +147,30 @@ TEST(PaletteContents, WordCaptionDropsAHalfCharacter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(sjis::toUtf8(wordCaption(sj(c.word))), c.caption);
+        EXPECT_EQ(sjis::toUtf8(wordCaption(J(c.word))), c.caption);
     }
-    const PaletteContents p = listPalette(7, {sj("abcdefg日本")});
+    const PaletteContents p = listPalette(7, {J("abcdefg日本")});
     EXPECT_EQ(p.items[0].caption, "abcdefg");
-    EXPECT_EQ(p.items[0].text, sj("abcdefg日本"));
-    EXPECT_EQ(p.items[0].hint, sj("abcdefg日本"));
+    EXPECT_EQ(p.items[0].text, J("abcdefg日本"));
+    EXPECT_EQ(p.items[0].hint, J("abcdefg日本"));
 }
 
 TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
 {
     for (int tag : {8, 9}) {
         SCOPED_TRACE(tag);
-        const PaletteContents p = listPalette(tag, {sj("★"), sj("☆ and more"), "a", ""});
+        const PaletteContents p = listPalette(tag, {J("★"), J("☆ and more"), "a", ""});
         ASSERT_EQ(p.items.size(), 4u);
-        EXPECT_EQ(p.items[0].caption, sj("★"));
-        EXPECT_EQ(p.items[1].caption, sj("☆"));
-        EXPECT_EQ(p.items[1].text, sj("☆")) << "the longer line inserts only its first two bytes";
+        EXPECT_EQ(p.items[0].caption, J("★"));
+        EXPECT_EQ(p.items[1].caption, J("☆"));
+        EXPECT_EQ(p.items[1].text, J("☆")) << "the longer line inserts only its first two bytes";
         EXPECT_EQ(p.items[2].caption, "a") << "a short line gives what there is";
         EXPECT_EQ(p.items[3].caption, "");
         EXPECT_TRUE(p.items[1].hint.empty());
     }
     // "a" then a double-byte character: the first two bytes would end in a
     // lone lead byte, so only the "a" is taken.
-    const PaletteContents p = listPalette(8, {sj("a★"), sj("ab★")});
+    const PaletteContents p = listPalette(8, {J("a★"), J("ab★")});
     EXPECT_EQ(p.items[0].text, "a");
     EXPECT_EQ(p.items[0].caption, "a");
     EXPECT_EQ(p.items[1].text, "ab");
@@ -193,14 +194,14 @@ TEST(PaletteContents, LinesThatAreNoWholeCharactersGiveUnusableButtons)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
-        const PaletteContents p = listPalette(c.tag, {sj("前"), c.line, sj("後")});
+        const PaletteContents p = listPalette(c.tag, {J("前"), c.line, J("後")});
         ASSERT_EQ(p.items.size(), 3u);
         EXPECT_FALSE(p.items[1].usable);
         EXPECT_TRUE(p.items[1].text.empty());
         EXPECT_TRUE(p.items[1].caption.empty());
         EXPECT_TRUE(p.items[0].usable);
         EXPECT_TRUE(p.items[2].usable);
-        EXPECT_EQ(p.items[2].text, sj("後"));
+        EXPECT_EQ(p.items[2].text, J("後"));
     }
 }
 
@@ -212,7 +213,7 @@ TEST(PaletteContents, WholeCharacters)
     } cases[] = {
         {"", true},
         {"abc\t", true},
-        {sj("★ｶﾅ日本"), true},
+        {J("★ｶﾅ日本"), true},
         {"\xF0\x40", true},        // the user-defined area has code points
         {"\x81", false},
         {"a\x81", false},

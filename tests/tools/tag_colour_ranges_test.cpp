@@ -6,6 +6,7 @@
 
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
+#include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using yb::testing::J;
 using yb::TextColorRange;
 namespace tc = yb::tagcolour;
 
@@ -69,7 +71,7 @@ class TagSnippetTest : public ::testing::TestWithParam<Snippet> {};
 
 TEST_P(TagSnippetTest, ColoursEveryByte)
 {
-    const std::string text = sjis::fromUtf8(GetParam().text);
+    const std::string text = J(GetParam().text);
     ASSERT_EQ(text.size(), std::string(GetParam().colours).size()) << "the table's colour string";
     EXPECT_EQ(paint(yb::tagColourRanges(text), text.size()), GetParam().colours);
     EXPECT_EQ(plainColours(text), GetParam().colours) << "the plain passes agree";
