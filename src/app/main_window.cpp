@@ -69,18 +69,15 @@ MainWindow::MainWindow(UiServices& services, const AppPaths& paths, const QStrin
     dialogs_ = makeSettingsDialogs();
     makeFileSafety();
 
-    wireWindow();
+    wireMainMenu();
     wireDocuments();
     wireEditing();
     wireNavigation();
     wireEditorEvents();
     wireSearch();
-    wireHelp();
     wirePrint();
     wirePalettes();
-    wireBulkSearch();
     wireTextTools();
-    wireDialogs();
     startUp(arguments);
 }
 
@@ -330,6 +327,16 @@ void MainWindow::showReadme()
     // viewer shows the readme instead of an error.
     if (!commandUi_->services().openExternally(path, nullptr))
         showManualPage(*commandUi_, paths_, this, name);
+}
+
+void MainWindow::showManual()
+{
+    showManualPage(*commandUi_, paths_, this, QStringLiteral("yamabk_00.html"));
+}
+
+void MainWindow::showAbout()
+{
+    showVersionDialog(*commandUi_, paths_, this);
 }
 
 } // namespace yb

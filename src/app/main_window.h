@@ -1,8 +1,9 @@
 // MainWindow: the main window. It owns the widgets (MainWindowUi), the named
 // state the commands share (the program's paths, the settings, the keyboard
-// and document state), start-up and shutdown, and the subsystem classes; it
-// wires menus, tool bar and editor events to them, one wiring function per
-// subsystem. Each subsystem receives only the state and services it uses.
+// and document state), start-up and shutdown, and the subsystem classes. The
+// main menu's items run the commands their rows in main_menu.cpp name; the
+// tool bar, the pop-up menu and the editor's events are wired one function
+// per subsystem. Each subsystem receives only the state and services it uses.
 #pragma once
 
 #include "app/documents.h"
@@ -104,9 +105,16 @@ public:
     void exitProgram();
     void showPopupGuide();
     void showReadme();
-    // The Help menu's library commands (wiring_help.cpp).
+    // The Help menu's commands that call the plug-in libraries: the manual
+    // in the viewer library, the about-box library's version dialog.
     void showManual();
     void showAbout();
+    // The standard edit commands act on the focused edit control: the search
+    // box when it has the focus, the editor otherwise (wiring_editing.cpp).
+    void cutSelection();
+    void copySelection();
+    void deleteSelection();
+    void selectAllText();
 
 protected:
     void closeEvent(QCloseEvent* e) override;   // canClose
@@ -126,19 +134,19 @@ private:
     // The document on screen was replaced: bookmarks and the palette strip go.
     void documentReplaced();
 
-    // Command wiring, one function per subsystem, each in its own file.
-    void wireWindow();
+    // The main menu's items and the action list to the commands their rows
+    // name (main_menu.cpp).
+    void wireMainMenu();
+    // The other wiring (buttons, pop-up menu, events), one function per
+    // subsystem, each in its own file.
     void wireDocuments();
     void wireEditing();
     void wireNavigation();
     void wireEditorEvents();
     void wireSearch();
-    void wireHelp();
     void wirePrint();
     void wirePalettes();
-    void wireBulkSearch();
     void wireTextTools();
-    void wireDialogs();
     std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
     // Recovery, the file on disk and the encoding notice (wiring_file_safety.cpp):
     // the document hooks they answer, then the objects themselves.

@@ -2,6 +2,7 @@
 #include "common/font_names.h"
 
 #include "app/image_list.h"
+#include "app/main_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -148,41 +149,26 @@ void MainWindowUi::setupUi(QMainWindow* window, Document& document)
 
 void MainWindowUi::assignIndentShortcuts()
 {
-    indentItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    unindentItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    for (const MenuTable& menu : mainMenus())
+        for (const MenuRow& row : menu.rows)
+            if (row.keyAtStartUp)
+                (this->*row.item)->setShortcut(row.key);
 }
 
 // ---- action list --------------------------------------------------------
 
 void MainWindowUi::setupActions(QMainWindow* window)
 {
-    auto act = [window](const char* name, const QString& caption, const QString& hint, int image,
-                        const QKeySequence& key) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty())
-            a->setToolTip(hint);
-        if (image >= 0)
-            a->setIcon(imageListIcon(image));
-        a->setShortcut(key);
-        return a;
-    };
-    const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
-
-    cutAction = act("EditCut1", QStringLiteral("切り取り(&T)"), QStringLiteral("切り取り"), ImgCut, ctrl(Qt::Key_X));
-    copyAction = act("EditCopy1", QStringLiteral("コピー(&C)"), QStringLiteral("コピー"), ImgCopy, ctrl(Qt::Key_C));
-    deleteAction = act("EditDelete1", QStringLiteral("削除(&D)"), QStringLiteral("削除"), ImgDelete, {});
-    pasteAction = act("EditPaste1", QStringLiteral("貼り付け(&P)"), QStringLiteral("貼り付け"), ImgPaste,
-                     ctrl(Qt::Key_V));
-    selectAllAction = act("EditSelectAll1", QStringLiteral("すべて選択(&L)"), QStringLiteral("すべて選択"), -1,
-                         ctrl(Qt::Key_A));
-    newAction = act("ACT_NEW", QStringLiteral("新規(&N)"), QStringLiteral("新規"), ImgNew, ctrl(Qt::Key_N));
-    openAction = act("ACT_OPEN", QStringLiteral("開く(&O)"), QStringLiteral("開く"), ImgOpen, ctrl(Qt::Key_O));
-    saveAction = act("ACT_SAVE", QStringLiteral("上書き保存(&S)"), QStringLiteral("上書き保存"), ImgSave,
-                   ctrl(Qt::Key_S));
-    undoAction = act("ACT_UNDO", QStringLiteral("元に戻す(&U)"), QStringLiteral("元に戻す"), ImgUndo,
-                   ctrl(Qt::Key_Z));
-    redoAction = act("ACT_REDO", QStringLiteral("やり直し"), QString(), -1, ctrl(Qt::Key_Y));
+    for (const MenuRow& row : actionList().rows) {
+        auto* a = new QAction(QString::fromUtf16(row.caption), window);
+        a->setObjectName(QString::fromLatin1(row.name));
+        if (row.hint)
+            a->setToolTip(QString::fromUtf16(row.hint));
+        if (row.image >= 0)
+            a->setIcon(imageListIcon(row.image));
+        a->setShortcut(row.key);
+        this->*row.item = a;
+    }
 
     // The main menu shows no pictures; the tool bar shows these actions'.
     for (QAction* a : {cutAction, copyAction, deleteAction, selectAllAction, newAction, saveAction})
@@ -400,136 +386,71 @@ void MainWindowUi::setupMainMenu(QMainWindow* window)
     menuBar->setContextMenuPolicy(Qt::PreventContextMenu);
     window->setMenuBar(menuBar);
 
-    auto menu = [&](const char* name, const QString& caption) {
-        QMenu* m = menuBar->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    auto item = [window](QMenu* m, const char* name, const QString& caption, const QKeySequence& key = {}) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        m->addAction(a);
-        return a;
-    };
-    auto separator = [](QMenu* m, const char* name) {
-        QAction* a = m->addSeparator();
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    auto check = [](QAction* a, bool on) {
-        a->setCheckable(true);
-        a->setChecked(on);
-        return a;
-    };
-    const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
-    // A menu item's hint shows as its tool tip; the menus show the tips of
-    // the items that have one.
-    auto hint = [](QAction* a, const QString& text) {
-        a->setToolTip(text);
-        a->setStatusTip(text);
-        for (QObject* menu : a->associatedObjects())
-            if (auto* m = qobject_cast<QMenu*>(menu))
-                m->setToolTipsVisible(true);
-    };
+    for (const MenuTable& table : mainMenus()) {
+        QMenu* menu = menuBar->addMenu(QString::fromUtf16(table.title));
+        menu->setObjectName(QString::fromLatin1(table.name));
+        this->*table.menu = menu;
+        for (const MenuRow& row : table.rows)
+            addMenuRow(window, menu, row);
+    }
 
-    fileMenu = menu("MN_File", QStringLiteral("ファイル(&F)"));
-    newItem = newAction;
-    fileMenu->addAction(newItem);
-    openItem = item(fileMenu, "Open1", QStringLiteral("開く(&O)..."), ctrl(Qt::Key_O));
-    // openAction's key is openItem's; the action itself stays unattached.
-    openItem->setToolTip(openAction->toolTip());
-    openItem->setIcon(openAction->icon());
-    openItem->setIconVisibleInMenu(false);
-    openItem->setEnabled(openAction->isEnabled());
-    QObject::connect(openItem, &QAction::triggered, openAction, &QAction::trigger);
-    QObject::connect(openAction, &QAction::enabledChanged, openItem, &QAction::setEnabled);
     openButton->setDefaultAction(openItem);
     openButton->setAccessibleName(openAction->toolTip());
-    openFromFolderItem = item(fileMenu, "MN_FOL_OPEN", QStringLiteral("フォルダを指定して開く..."));
-    afterOpenSeparator = separator(fileMenu, "N4");
-    saveItem = saveAction;
-    fileMenu->addAction(saveItem);
-    saveAsItem = item(fileMenu, "MN_SAVEAS", QStringLiteral("名前を付けて保存(&A)..."));
-    afterSaveSeparator = separator(fileMenu, "N2");
-    printItem = item(fileMenu, "MN_PRINT", QStringLiteral("印刷２"));
-    afterPrintSeparator = separator(fileMenu, "N10");
-    exitItem = item(fileMenu, "MN_EXIT", QStringLiteral("終了(&X)"));
-    historySeparator = separator(fileMenu, "N7");
+}
 
-    editMenu = menu("MN_EDIT", QStringLiteral("編集(&E)"));
-    undoItem = item(editMenu, "MN_UNDO", QStringLiteral("元に戻す(&U)"), ctrl(Qt::Key_Z));
-    editMenu->addAction(redoAction);
-    afterUndoSeparator = separator(editMenu, "N5");
-    cutItem = cutAction;
-    editMenu->addAction(cutItem);
-    copyItem = copyAction;
-    editMenu->addAction(copyItem);
-    pasteItem = item(editMenu, "MN_PASTE", QStringLiteral("貼り付け(&P)"), ctrl(Qt::Key_V));
-    deleteItem = deleteAction;
-    editMenu->addAction(deleteItem);
-    selectAllItem = selectAllAction;
-    editMenu->addAction(selectAllItem);
-    beforeIndentSeparator = separator(editMenu, "N6");
-    indentItem = item(editMenu, "MN_INDE", QStringLiteral("インデント"));
-    hint(indentItem, QStringLiteral("選択範囲ごと2文字分右へ"));
-    unindentItem = item(editMenu, "MN_UNINDE", QStringLiteral("アンインデント"));
-    beforeColoursSeparator = separator(editMenu, "N17");
-    tagColourItem = item(editMenu, "MN_TAG", QStringLiteral("タグの色付け"), ctrl(Qt::Key_T));
-    clearColoursItem = item(editMenu, "MN_COLOR_CL", QStringLiteral("色のクリア"), ctrl(Qt::Key_L));
-    wordWrap = check(item(editMenu, "MN_WORDWRAP", QStringLiteral("右端で折り返す")), false);
-
-    searchMenu = menu("Find1", QStringLiteral("検索(&S)"));
-    bulkSearchIgnoringCaseItem =
-        item(searchMenu, "MN_IKKATSU_KEN2", QStringLiteral("一括検索 : 区別なし(&G)..."), ctrl(Qt::Key_F));
-    bulkSearchMatchingCaseItem = item(searchMenu, "MN_IKKATSU_KENSAKU", QStringLiteral("一括検索 : 区別あり(&F)..."));
-    hint(bulkSearchMatchingCaseItem, QStringLiteral("検索"));
-    replaceItem = item(searchMenu, "MN_REP", QStringLiteral("置換(&R)..."), ctrl(Qt::Key_R));
-    hint(replaceItem, QStringLiteral("置換"));
-    beforeLineJumpsSeparator = separator(searchMenu, "N14");
-    firstLineItem = item(searchMenu, "MN_TOP", QStringLiteral("先頭行に移動"), QKeySequence(Qt::Key_F1));
-    lastLineItem = item(searchMenu, "MN_END", QStringLiteral("最終行に移動"), QKeySequence(Qt::Key_F2));
-    // searchDownKey only carries F3. Qt gives a hidden item's key no effect, so it is
-    // in no menu and is attached to the window instead (setupKeyRouting).
-    searchDownKey = new QAction(QStringLiteral("検索窓下方向検索（非表示）"), window);
-    searchDownKey->setObjectName(QStringLiteral("N8"));
-    searchDownKey->setShortcut(QKeySequence(Qt::Key_F3));
-    beforeCompareSeparator = separator(searchMenu, "N16");
-    compareItem = item(searchMenu, "MN_COMPARE", QStringLiteral("文字列比較"));
-
-    viewMenu = menu("Show1", QStringLiteral("表示(&V)"));
-    openInBrowserItem = item(viewMenu, "MN_WWW", QStringLiteral("開いているファイル(保存済)をブラウザで開く"));
-    popupGuideItem = item(viewMenu, "MN_POP_GUIDE", QStringLiteral("ポップアップメニューについて"));
-
-    insertMenu = menu("Insert1", QStringLiteral("挿入(&I)"));
-    westernDateItem = item(insertMenu, "MN_YMD_HM", QStringLiteral("西暦日付"), ctrl(Qt::Key_D));
-    setTag(westernDateItem, 0);
-    japaneseDateItem = item(insertMenu, "W1", QStringLiteral("和暦日付"), ctrl(Qt::Key_W));
-    setTag(japaneseDateItem, 1);
-    timeItem = item(insertMenu, "T1", QStringLiteral("時刻(&T)"));
-    setTag(timeItem, 2);
-    quickInsertItem = item(insertMenu, "MN_IPPATU", QStringLiteral("一発挿入"), QKeySequence(Qt::Key_F5));
-
-    settingsMenu = menu("Tool1", QStringLiteral("設定(&T)"));
-    fontItem = item(settingsMenu, "MN_FONT", QStringLiteral("文字フォント..."));
-    charRegistrationItem = item(settingsMenu, "MN_MOJITOU", QStringLiteral("文字登録..."));
-    beforeIndentOptionsSeparator = separator(settingsMenu, "N33");
-    autoIndent = check(item(settingsMenu, "MN_AT_INDE", QStringLiteral("オートインデント(改行後\u3000空白挿入)"),
-                            ctrl(Qt::Key_I)),
-                       true);
-    byteSpaces =
-        check(item(settingsMenu, "MN_BYTESP_INS", QStringLiteral("オートインデントで空白を指定数挿入")), false);
-    beforeHistoryClearSeparator = separator(settingsMenu, "N34");
-    clearFileHistoryItem = item(settingsMenu, "MN_FILE_CLR", QStringLiteral("ファイル履歴の削除..."));
-    clearSearchHistoryItem = item(settingsMenu, "MN_SEEK_CLR", QStringLiteral("検索履歴の消去"));
-    beforeEnvironmentSeparator = separator(settingsMenu, "N35");
-    environmentItem = item(settingsMenu, "MN_KANKYO", QStringLiteral("環境..."));
-
-    helpMenu = menu("Help1", QStringLiteral("ヘルプ(&H)"));
-    manualItem = item(helpMenu, "MN_HELP", QStringLiteral("HTMLヘルプ"));
-    readmeItem = item(helpMenu, "MN_README", QStringLiteral("お読み下さい(readme)"));
-    beforeAboutSeparator = separator(helpMenu, "N31");
-    aboutItem = item(helpMenu, "MN_ABORT", QStringLiteral("バージョン情報..."));
+void MainWindowUi::addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& row)
+{
+    QAction* a = nullptr;
+    switch (row.kind) {
+    case MenuRow::Separator:
+        a = menu->addSeparator();
+        a->setObjectName(QString::fromLatin1(row.name));
+        break;
+    case MenuRow::Shows:
+        a = this->*row.action;
+        menu->addAction(a);
+        break;
+    case MenuRow::WindowKey:
+        // Attached to the window in setupKeyRouting.
+        a = new QAction(QString::fromUtf16(row.caption), window);
+        a->setObjectName(QString::fromLatin1(row.name));
+        a->setShortcut(row.key);
+        break;
+    case MenuRow::Item:
+    case MenuRow::Check:
+    case MenuRow::Forwards:
+        a = new QAction(QString::fromUtf16(row.caption), window);
+        a->setObjectName(QString::fromLatin1(row.name));
+        if (!row.keyAtStartUp)
+            a->setShortcut(row.key);
+        menu->addAction(a);
+        break;
+    }
+    if (row.item)
+        this->*row.item = a;
+    if (row.kind == MenuRow::Check) {
+        a->setCheckable(true);
+        a->setChecked(row.checked);
+    }
+    if (row.tag >= 0)
+        setTag(a, row.tag);
+    if (row.kind == MenuRow::Forwards) {
+        // The target's key is this item's; the target itself stays unattached.
+        QAction* target = this->*row.action;
+        a->setToolTip(target->toolTip());
+        a->setIcon(target->icon());
+        a->setIconVisibleInMenu(false);
+        a->setEnabled(target->isEnabled());
+        QObject::connect(a, &QAction::triggered, target, &QAction::trigger);
+        QObject::connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+    }
+    // A menu item's hint shows as its tool tip; the menus show the tips of
+    // the items that have one.
+    if (row.hint && row.kind != MenuRow::Shows) {
+        a->setToolTip(QString::fromUtf16(row.hint));
+        a->setStatusTip(QString::fromUtf16(row.hint));
+        menu->setToolTipsVisible(true);
+    }
 }
 
 // ---- the editor's pop-up menu -------------------------------------------

@@ -22,13 +22,14 @@
 //   - the search box's text field would take the standard editing keys
 //     (Ctrl+V, Ctrl+Z, ...) for itself; it leaves every key that an enabled
 //     action of the window owns to that action.
-// What the main window connects: newAction, openAction and saveAction (their menu
-// items and buttons are or forward to them); the edit actions (popupCutItem, popupCopyItem,
-// popupDeleteItem, popupSelectAllItem, copyButton and cutButton run them); the undo command to
-// each of undoAction, undoItem, popupUndoItem and undoButton, and the paste command to
-// each of pasteItem, popupPasteItem and pasteButton (enabled separately, so none
-// forwards to another); every other item directly. Never attach a display-only item to
-// a widget: its key would then clash with the owner's and neither would run.
+// The action list and the main menu are built from the tables of main_menu.h,
+// whose rows also name each item's command; the main window connects them
+// from the same rows. The undo command also runs from popupUndoItem and
+// undoButton and the paste command from popupPasteItem and pasteButton
+// (enabled separately, so none forwards to another); the edit actions run
+// from popupCutItem, popupCopyItem, popupDeleteItem, popupSelectAllItem,
+// copyButton and cutButton. Never attach a display-only item to a widget: its
+// key would then clash with the owner's and neither would run.
 #pragma once
 
 // Like a generated form header it includes every widget class it names, so
@@ -55,6 +56,7 @@
 namespace yb {
 
 class Document;
+struct MenuRow;
 
 // Tags (palette buttons, date items, bookmarks, print buttons, address
 // items) are kept as the property "tag" of the control; actions also hold
@@ -241,6 +243,7 @@ private:
     void nameToolBarControls();
     void setupAreas(QMainWindow* window, Document& document);
     void setupMainMenu(QMainWindow* window);
+    void addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& row);
     void setupPopupMenu(QMainWindow* window);
     void setupKeyRouting(QMainWindow* window);
 };

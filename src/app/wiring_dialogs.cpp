@@ -1,4 +1,5 @@
-// Wiring of the Settings menu's dialogs: "環境..." and "文字登録...".
+// The Settings menu's dialogs, "環境..." and "文字登録...", and what they
+// need of the window.
 #include "app/documents.h"
 #include "app/main_window.h"
 #include "dialogs/settings_dialogs.h"
@@ -13,13 +14,6 @@ std::unique_ptr<SettingsDialogs> MainWindow::makeSettingsDialogs()
     hooks.stripShowsCharacterPalette = [this] { return palettes_->bar() != nullptr; };
     return std::make_unique<SettingsDialogs>(*commandUi_, paths_, settings_, *folders_, w.paletteStrip,
                                              std::move(hooks));
-}
-
-void MainWindow::wireDialogs()
-{
-    SettingsDialogs& dialogs = *dialogs_;
-    connect(w.environmentItem, &QAction::triggered, this, [&dialogs] { dialogs.showEnvironmentDialog(); });
-    connect(w.charRegistrationItem, &QAction::triggered, this, [&dialogs] { dialogs.showCharRegistrationDialog(); });
 }
 
 } // namespace yb

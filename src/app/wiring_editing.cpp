@@ -1,5 +1,6 @@
-// Wiring of the editing commands: undo, redo, the clipboard, indentation,
-// the font, the size step, word wrap and the gutter button.
+// The standard edit commands, and the wiring of the editing controls that
+// are not main-menu items: the pop-up menu's undo and paste, the tool bar's
+// undo and paste buttons, the size step and the gutter button.
 #include "app/font_commands.h"
 #include "app/keyboard_commands.h"
 #include "app/main_window.h"
@@ -25,6 +26,38 @@ QLineEdit* MainWindow::focusedLineEdit() const
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
+void MainWindow::cutSelection()
+{
+    if (QLineEdit* le = focusedLineEdit())
+        le->cut();
+    else
+        editor()->cut();
+}
+
+void MainWindow::copySelection()
+{
+    if (QLineEdit* le = focusedLineEdit())
+        le->copy();
+    else
+        editor()->copy();
+}
+
+void MainWindow::deleteSelection()
+{
+    if (QLineEdit* le = focusedLineEdit())
+        le->del();
+    else
+        editor()->clearSelection();
+}
+
+void MainWindow::selectAllText()
+{
+    if (QLineEdit* le = focusedLineEdit())
+        le->selectAll();
+    else
+        editor()->selectAll();
+}
+
 void MainWindow::wireEditing()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
@@ -33,25 +66,10 @@ void MainWindow::wireEditing()
     FontCommands& font = *fonts_;
     StatusGutter& sg = *statusGutter_;
 
-    for (QAction* a : {w.undoAction, w.undoItem, w.popupUndoItem})
-        on(a, [&kbd] { kbd.undo(); });
+    on(w.popupUndoItem, [&kbd] { kbd.undo(); });
     click(w.undoButton, [&kbd] { kbd.undo(); });
-    on(w.redoAction, [&kbd] { kbd.redo(); });
-    for (QAction* a : {w.pasteItem, w.popupPasteItem, w.pasteAction})
-        on(a, [&kbd] { kbd.paste(); });
+    on(w.popupPasteItem, [&kbd] { kbd.paste(); });
     click(w.pasteButton, [&kbd] { kbd.paste(); });
-    // The standard edit actions work on the focused edit control: the search
-    // box when it has the focus, the editor otherwise.
-    on(w.cutAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->cut(); else editor()->cut(); });
-    on(w.copyAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->copy(); else editor()->copy(); });
-    on(w.deleteAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->del(); else editor()->clearSelection(); });
-    on(w.selectAllAction, [this] { if (QLineEdit* le = focusedLineEdit()) le->selectAll(); else editor()->selectAll(); });
-    on(w.indentItem, [&kbd] { kbd.indentBlock(); });
-    on(w.unindentItem, [&kbd] { kbd.unindentBlock(); });
-    on(w.autoIndent, [&kbd] { kbd.autoIndentToggled(); });
-    on(w.byteSpaces, [&kbd] { kbd.byteSpacesToggled(); });
-    on(w.wordWrap, [&font] { font.toggleWordWrap(); });
-    on(w.fontItem, [&font] { font.chooseFont(); });
     connect(w.sizeStep, &UpDown::clicked, this, [&font] { font.stepFontSize(); });
     click(w.lineNumbersButton, [&sg] { sg.toggleLineNumbers(); });
 }

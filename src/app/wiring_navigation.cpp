@@ -1,5 +1,6 @@
-// Wiring of navigation, the line commands, bookmarks and the enabling of the
-// undo items when their menus open.
+// Wiring of the pop-up menu's line commands and bookmarks and the enabling of
+// the undo items when their menus open; the line jumps of the Search menu
+// are in the menu tables (main_menu.cpp).
 #include "app/main_window.h"
 #include "app/navigation.h"
 
@@ -17,8 +18,6 @@ void MainWindow::wireNavigation()
     connect(w.editMenu, &QMenu::aboutToHide, this, [this] { w.undoItem->setEnabled(true); });
     connect(w.editorPopup, &QMenu::aboutToShow, this, [&nav, this] { nav.popupOpening(); updateEditActions(); });
 
-    on(w.firstLineItem, [&nav] { nav.goToFirstLine(); });
-    on(w.lastLineItem, [&nav] { nav.goToLastLine(); });
     on(w.selectLineItem, [&nav] { nav.selectLine(); });
     on(w.copyLineItem, [&nav] { nav.copyLine(); });
     on(w.copyAllItem, [&nav] { nav.copyAll(); });

@@ -1,5 +1,6 @@
-// Wiring of the printing commands: the report print and preview buttons
-// (told apart by their tags), the print settings button and "印刷２".
+// Wiring of the printing buttons: the report print and preview buttons (told
+// apart by their tags) and the print settings button. "印刷２" is in the
+// menu tables (main_menu.cpp).
 #include "app/main_window.h"
 #include "print/printing.h"
 
@@ -12,7 +13,6 @@ void MainWindow::wirePrint()
     connect(w.printButton, &QToolButton::clicked, this, [=, this] { byTag(w.printButton); });
     connect(w.previewButton, &QToolButton::clicked, this, [=, this] { byTag(w.previewButton); });
     connect(w.printSettingsButton, &QPushButton::clicked, this, [&p] { p.editPrintSettings(); });
-    connect(w.printItem, &QAction::triggered, this, [&p] { p.plainPrint(); });
 }
 
 } // namespace yb
