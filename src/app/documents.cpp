@@ -314,7 +314,7 @@ bool Documents::saveDocument()
         ed_->setModified(false);
         if (hooks_.fileSaved)
             hooks_.fileSaved(path);
-        panels_->setPanelText(0, savedText(method));
+        panels_->setPanelText(StatusPanel::Modified, savedText(method));
         setNamed(path);
         IniFile ini(toFsPath(paths_.iniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
@@ -351,7 +351,7 @@ bool Documents::saveDocumentAs()
         ed_->setModified(false);
         if (hooks_.fileSaved)
             hooks_.fileSaved(path);
-        panels_->setPanelText(0, savedText(method));
+        panels_->setPanelText(StatusPanel::Modified, savedText(method));
         doc_.path = path;
         recordInHistory();
     });

@@ -255,7 +255,7 @@ TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(QApplication::focusWidget(), ed()) << "the editor keeps the keyboard";
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     QTest::mouseRelease(button(0), Qt::LeftButton);
     EXPECT_EQ(ed()->text(), u8sj("one ① three")) << "the release adds nothing";
 
