@@ -1,5 +1,5 @@
-// Wiring of the printing commands: the report print and preview buttons
-// (told apart by their tags), the print settings button and "印刷２".
+// Wiring of the printing commands: the report print and preview buttons,
+// the print settings button and "印刷２".
 #include "app/main_window.h"
 #include "print/printing.h"
 
@@ -8,9 +8,8 @@ namespace yb {
 void MainWindow::wirePrint()
 {
     Printing& p = *printing_;
-    auto byTag = [&p](QToolButton* button) { p.printOrPreview(button->property("tag").toInt()); };
-    connect(w.printButton, &QToolButton::clicked, this, [=, this] { byTag(w.printButton); });
-    connect(w.previewButton, &QToolButton::clicked, this, [=, this] { byTag(w.previewButton); });
+    connect(w.printButton, &QToolButton::clicked, this, [&p] { p.printOrPreview(ReportOutput::Printer); });
+    connect(w.previewButton, &QToolButton::clicked, this, [&p] { p.printOrPreview(ReportOutput::Preview); });
     connect(w.printSettingsButton, &QPushButton::clicked, this, [&p] { p.editPrintSettings(); });
     connect(w.printItem, &QAction::triggered, this, [&p] { p.plainPrint(); });
 }

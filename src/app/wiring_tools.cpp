@@ -9,15 +9,15 @@ void MainWindow::wireTextTools()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     TextTools& t = *textTools_;
-    // The items' tags choose the pattern and the address action.
-    for (QAction* a : {w.westernDateItem, w.japaneseDateItem, w.timeItem})
-        on(a, [&t, a] { t.dates.insertDate(a->data().toInt()); });
+    on(w.westernDateItem, [&t] { t.dates.insertDate(DatePattern::Western); });
+    on(w.japaneseDateItem, [&t] { t.dates.insertDate(DatePattern::Era); });
+    on(w.timeItem, [&t] { t.dates.insertDate(DatePattern::Time); });
     on(w.quickInsertItem, [&t] { t.dates.quickInsert(); });
     on(w.tagColourItem, [&t] { t.tags.colourTags(); });
     on(w.clearColoursItem, [&t] { t.tags.clearColours(); });
     on(w.compareItem, [&t] { t.compare.compareStrings(); });
-    for (QAction* a : {w.openAddressItem, w.copyAddressItem})
-        on(a, [&t, a] { t.addresses.copyOrOpenAddress(a->data().toInt()); });
+    on(w.openAddressItem, [&t] { t.addresses.copyOrOpenAddress(AddressCommands::Action::Open); });
+    on(w.copyAddressItem, [&t] { t.addresses.copyOrOpenAddress(AddressCommands::Action::Copy); });
     on(w.openInBrowserItem, [&t] { t.addresses.openInBrowser(); });
 }
 

@@ -111,10 +111,10 @@ TEST_F(PalettesTest, FontsFollowThePalette)
 
 TEST_F(PalettesTest, OtherNumbersLeaveAnEmptyBar)
 {
-    for (int tag : {0, 5, 10}) {
-        SCOPED_TRACE(tag);
+    for (int number : {0, 5, 10}) {
+        SCOPED_TRACE(number);
         win->w.circledNumbersButton->click();
-        win->palettes().showPalette(tag);
+        win->palettes().showPalette(static_cast<PaletteKind>(number));
         ASSERT_NE(bar(), nullptr);
         EXPECT_TRUE(bar()->buttons().empty());
     }
