@@ -67,9 +67,9 @@ void BM_BuildPalette(benchmark::State& state)
     if (!gWindow)
         gWindow = std::make_unique<Window>();
     Window& w = *gWindow;
-    const int tag = static_cast<int>(state.range(0));
+    const auto kind = static_cast<yb::PaletteKind>(state.range(0));
     for (auto _ : state) {
-        w.palettes.showPalette(tag);
+        w.palettes.showPalette(kind);
         QApplication::processEvents();  // the strip lays the new bar out
         w.strip->render(&w.image);
     }

@@ -100,7 +100,7 @@ void Documents::warnMissing(const QString& path)
 QString Documents::historySlot0Path() const
 {
     IniFile ini(toFsPath(paths_.iniPath));
-    return toQString(ini.readString("F_RIREKI", "0", ""));
+    return toQString(ini.readString(kHistoryPathSection, "0", ""));
 }
 
 bool Documents::askSaveChanges()
@@ -223,7 +223,7 @@ void Documents::openDocument()
 void Documents::openFromFolder()
 {
     QString selFol;
-    if (!ui_.guarded([&] { selFol = toQString(IniFile(toFsPath(paths_.iniPath)).readString("SETTEI", "SEL_FOL", "")); }))
+    if (!ui_.guarded([&] { selFol = readSettings(IniFile(toFsPath(paths_.iniPath))).chosenFolder; }))
         return;
     if (selFol.isEmpty() || !QFileInfo(selFol).isDir())
         selFol.clear();
@@ -231,7 +231,9 @@ void Documents::openFromFolder()
         return;
     if (!ui_.guarded([&] {
             IniFile ini(toFsPath(paths_.iniPath));
-            ini.writeString("SETTEI", "SEL_FOL", toSjis(folders_.chosenFolder));
+            Settings chosen;
+            chosen.chosenFolder = folders_.chosenFolder;
+            writeSettings(ini, chosen, {"SEL_FOL"});
             ini.updateFile();
         }))
         return;
@@ -314,7 +316,7 @@ bool Documents::saveDocument()
         ed_->setModified(false);
         if (hooks_.fileSaved)
             hooks_.fileSaved(path);
-        panels_->setPanelText(0, savedText(method));
+        panels_->setPanelText(StatusPanel::Modified, savedText(method));
         setNamed(path);
         IniFile ini(toFsPath(paths_.iniPath));
         if (saveSlotUpdate(ini, historyKey(path), ed_->selStart(), ed_->defaultFont().pointSize()) >= 0)
@@ -351,7 +353,7 @@ bool Documents::saveDocumentAs()
         ed_->setModified(false);
         if (hooks_.fileSaved)
             hooks_.fileSaved(path);
-        panels_->setPanelText(0, savedText(method));
+        panels_->setPanelText(StatusPanel::Modified, savedText(method));
         doc_.path = path;
         recordInHistory();
     });

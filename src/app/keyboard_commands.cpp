@@ -40,7 +40,7 @@ void KeyboardCommands::editorKeyDown(KeyDownEvent& e)
     // Panel 2 follows the control, which switches modes on a plain Insert
     // only (Shift+Insert pastes, Ctrl+Insert copies).
     if (e.key == Qt::Key_Insert && mods == Qt::NoModifier) {
-        panels_->setPanelText(2, k_.insertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
+        panels_->setPanelText(StatusPanel::TypingMode, k_.insertMode ? QStringLiteral("上書") : QStringLiteral("挿入≫"));
         k_.insertMode = !k_.insertMode;
     }
 }

@@ -14,6 +14,7 @@
 #include "search/bulk_search.h"
 #include "search/replace_commands.h"
 #include "search/search_box.h"
+#include "tools/date_format.h"
 #include "tools/text_tools.h"
 
 namespace yb {
@@ -62,15 +63,13 @@ MenuRow keyAtStartUp(MenuRow r)
     return r;
 }
 
-// A row whose command receives the item's tag.
-MenuRow tagged(MenuRow r, int tag, TaggedMenuCommand run)
+// The item's tag as the form has it, kept as data: the command names its
+// variant itself.
+MenuRow withTag(MenuRow r, int tag)
 {
     r.tag = tag;
-    r.runTagged = run;
     return r;
 }
-
-void insertDate(MainWindow& m, int tag) { m.textTools().dates.insertDate(tag); }
 
 } // namespace
 
@@ -174,11 +173,13 @@ const std::vector<MenuTable>& mainMenus()
             {R::Item, &Ui::popupGuideItem, "MN_POP_GUIDE", u"ポップアップメニューについて", {}, nullptr,
              [](MainWindow& m) { m.showPopupGuide(); }},
         }},
-        // The date items' tags choose the pattern.
         {&Ui::insertMenu, "Insert1", u"挿入(&I)", {
-            tagged({R::Item, &Ui::westernDateItem, "MN_YMD_HM", u"西暦日付", ctrl(Qt::Key_D)}, 0, insertDate),
-            tagged({R::Item, &Ui::japaneseDateItem, "W1", u"和暦日付", ctrl(Qt::Key_W)}, 1, insertDate),
-            tagged({R::Item, &Ui::timeItem, "T1", u"時刻(&T)", {}}, 2, insertDate),
+            withTag({R::Item, &Ui::westernDateItem, "MN_YMD_HM", u"西暦日付", ctrl(Qt::Key_D), nullptr,
+                     [](MainWindow& m) { m.textTools().dates.insertDate(DatePattern::Western); }}, 0),
+            withTag({R::Item, &Ui::japaneseDateItem, "W1", u"和暦日付", ctrl(Qt::Key_W), nullptr,
+                     [](MainWindow& m) { m.textTools().dates.insertDate(DatePattern::Era); }}, 1),
+            withTag({R::Item, &Ui::timeItem, "T1", u"時刻(&T)", {}, nullptr,
+                     [](MainWindow& m) { m.textTools().dates.insertDate(DatePattern::Time); }}, 2),
             {R::Item, &Ui::quickInsertItem, "MN_IPPATU", u"一発挿入", plain(Qt::Key_F5), nullptr,
              [](MainWindow& m) { m.textTools().dates.quickInsert(); }},
         }},
@@ -224,9 +225,6 @@ void MainWindow::wireMainMenu()
             QAction* a = w.*row.item;
             if (row.run)
                 connect(a, &QAction::triggered, this, [this, run = row.run] { run(*this); });
-            if (row.runTagged)
-                connect(a, &QAction::triggered, this,
-                        [this, a, run = row.runTagged] { run(*this, a->data().toInt()); });
         }
     };
     wire(actionList());

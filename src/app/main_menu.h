@@ -19,8 +19,6 @@ struct MainWindowUi;
 
 // A command receives the window, which reaches every subsystem.
 using MenuCommand = void (*)(MainWindow& window);
-// A command that tells its variants apart by the item's tag.
-using TaggedMenuCommand = void (*)(MainWindow& window, int tag);
 
 struct MenuRow {
     enum Kind {
@@ -39,8 +37,7 @@ struct MenuRow {
     const char16_t* hint = nullptr;  // tool tip and status tip
     MenuCommand run = nullptr;
     bool checked = false;
-    int tag = -1;
-    TaggedMenuCommand runTagged = nullptr;   // run(tag) for items with a tag
+    int tag = -1;  // the form's tag, kept as data; -1 none
     QAction* MainWindowUi::* action = nullptr;  // Shows, Forwards
     int image = -1;              // action list: the picture (ImageListIndex), -1 none
     bool keyAtStartUp = false;   // `key` is given by MainWindowUi::assignIndentShortcuts

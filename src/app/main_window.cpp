@@ -65,7 +65,7 @@ MainWindow::MainWindow(UiServices& services, const AppPaths& paths, const QStrin
     bulkSearch_ = std::make_unique<BulkSearch>(textDocument_, w.editor, w.paletteStrip, *statusGutter_, *commandUi_);
     textTools_ = std::make_unique<TextTools>(textDocument_, w.editor, *commandUi_, *statusGutter_, paths_, doc_);
     progressDisplay_ = std::make_unique<ProgressScope::DisplayRegistration>(ProgressScope::Display{
-        [this] { return w.statusPanels->panelText(4); }, [this](const QString& t) { w.statusPanels->setPanelText(4, t); }});
+        [this] { return w.statusPanels->panelText(StatusPanel::Message); }, [this](const QString& t) { w.statusPanels->setPanelText(StatusPanel::Message, t); }});
     dialogs_ = makeSettingsDialogs();
     makeFileSafety();
 

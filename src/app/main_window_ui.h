@@ -58,9 +58,10 @@ namespace yb {
 class Document;
 struct MenuRow;
 
-// Tags (palette buttons, date items, bookmarks, print buttons, address
-// items) are kept as the property "tag" of the control; actions also hold
-// them as their data().
+// The form's tags (palette buttons, date items, bookmarks, print buttons,
+// address items) are kept as the property "tag" of the control, and actions
+// hold them as their data(), as data only: no command reads them, each is
+// wired to its variant by name.
 
 struct MainWindowUi {
     void setupUi(QMainWindow* window, Document& document);

@@ -13,12 +13,28 @@ namespace yb {
 namespace {
 
 const char16_t kUnset[] = u"なし";
-
-int tagOf(const QAction* a) { return a->property("tag").toInt(); }
+constexpr size_t kHeadBytes = 20;
 
 QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+// The place of `item` in `items`, or -1.
+int slotOf(const Navigation::Items& items, const QAction* item)
+{
+    for (int i = 0; i < Navigation::BookmarkCount; ++i)
+        if (items[i] == item)
+            return i;
+    return -1;
+}
+
 } // namespace
+
+std::string bookmarkHead(const std::string& line)
+{
+    std::string head = line.substr(0, kHeadBytes);
+    if (!head.empty() && sjis::isLeadByte(head, head.size() - 1))
+        head.pop_back();
+    return head;
+}
 
 Navigation::Navigation(EditorView* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                        QAction* popupUndo, StatusServices& status)
@@ -27,52 +43,42 @@ Navigation::Navigation(EditorView* editor, const Items& makeItems, const Items& 
 {
 }
 
-QAction* Navigation::makeItemForTag(int tag) const
+void Navigation::showBookmark(int slot)
 {
-    for (QAction* a : makeItems_)
-        if (tagOf(a) == tag)
-            return a;
-    return nullptr;
-}
-
-QAction* Navigation::jumpItemForTag(int tag) const
-{
-    for (QAction* a : jumpItems_)
-        if (tagOf(a) == tag)
-            return a;
-    return nullptr;
+    const Bookmark& b = bookmarks_[slot];
+    if (!b.isSet()) {
+        makeItems_[slot]->setText(QString::fromUtf16(kUnset));
+        jumpItems_[slot]->setText(QString::number(slot + 1) + QLatin1Char('.'));
+        return;
+    }
+    makeItems_[slot]->setText(QString::number(b.line + 1));
+    jumpItems_[slot]->setText(QString::number(b.line + 1) + QStringLiteral("行　") + menuText(toQString(b.head)));
 }
 
 void Navigation::resetBookmarks()
 {
-    for (int n = 0; n < 5; ++n) {
-        jumpItems_[n]->setText(QString::number(n + 1) + QLatin1Char('.'));
-        makeItems_[n]->setText(QString::fromUtf16(kUnset));
+    for (int slot = 0; slot < BookmarkCount; ++slot) {
+        bookmarks_[slot] = Bookmark{};
+        showBookmark(slot);
     }
 }
 
 void Navigation::setBookmark(QAction* sender)
 {
-    const int64_t line = ed_->caretPos().y();
-    sender->setText(QString::number(line + 1));
-    QAction* jump = jumpItemForTag(tagOf(sender) + 100);
-    if (!jump)
+    const int slot = slotOf(makeItems_, sender);
+    if (slot < 0)
         return;
-    // The first 20 bytes of the line; a double-byte character cut in half at
-    // the end is left out rather than shown as a broken character.
-    std::string head = ed_->line(line).substr(0, 20);
-    if (!head.empty() && sjis::isLeadByte(head, head.size() - 1))
-        head.pop_back();
-    jump->setText(QString::number(line + 1) + QStringLiteral("行　") + menuText(toQString(head)));
+    const int64_t line = ed_->caretPos().y();
+    bookmarks_[slot] = Bookmark{line, bookmarkHead(ed_->line(line))};
+    showBookmark(slot);
 }
 
 void Navigation::jumpToBookmark(QAction* sender)
 {
-    QAction* make = makeItemForTag(tagOf(sender) - 100);
-    if (!make || make->text().contains(QString::fromUtf16(kUnset)))
+    const int slot = slotOf(jumpItems_, sender);
+    if (slot < 0 || !bookmarks_[slot].isSet())
         return;
-    const int64_t n = make->text().toLongLong();
-    ed_->setSelStart(ed_->lineIndex(n - 1));
+    ed_->setSelStart(ed_->lineIndex(bookmarks_[slot].line));
     status_.scrollToCaretLine();
     status_.forceCaretRedraw();
     status_.followSelection();

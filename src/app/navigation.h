@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 class QAction;
 
@@ -11,18 +13,35 @@ namespace yb {
 class EditorView;
 class StatusServices;
 
+// One bookmark: the line it marks and the start of that line's text as it
+// was when the mark was set, for the jump item's caption.
+struct Bookmark {
+    int64_t line = -1;  // 0-based; -1 while unset
+    std::string head;   // Shift-JIS, at most 20 bytes, no half character
+
+    bool isSet() const { return line >= 0; }
+};
+
+// The first 20 bytes of a line, leaving out a double-byte character that
+// the cut would halve.
+std::string bookmarkHead(const std::string& line);
+
 class Navigation {
 public:
-    using Items = std::array<QAction*, 5>;
-    // makeItems: setBookmark1Item to setBookmark5Item (tags 101..105);
-    // jumpItems: jumpToBookmark1Item to jumpToBookmark5Item (tags 201..205); undoItems: the undo items enabled by the journal when
-    // their menu opens (undoItem, popupUndoItem).
+    static constexpr int BookmarkCount = 5;
+    using Items = std::array<QAction*, BookmarkCount>;
+    // makeItems: setBookmark1Item to setBookmark5Item; jumpItems:
+    // jumpToBookmark1Item to jumpToBookmark5Item, the same bookmark at the
+    // same place. Their captions are made from the bookmarks. The undo
+    // items are enabled by the journal when their menu opens (undoItem,
+    // popupUndoItem).
     Navigation(EditorView* editor, const Items& makeItems, const Items& jumpItems, QAction* menuUndo,
                QAction* popupUndo, StatusServices& status);
 
     void resetBookmarks();
-    void setBookmark(QAction* sender);   // set a bookmark
-    void jumpToBookmark(QAction* sender);        // jump to a bookmark
+    void setBookmark(QAction* sender);     // sender: one of makeItems
+    void jumpToBookmark(QAction* sender);  // sender: one of jumpItems
+    const Bookmark& bookmark(int slot) const { return bookmarks_[slot]; }
     void goToFirstLine();
     void goToLastLine();
     void selectLine();
@@ -34,12 +53,12 @@ public:
 private:
     void selectCaretLine(bool lineOfCaret);
     void jumpToEnd(bool top);
-    QAction* makeItemForTag(int tag) const;
-    QAction* jumpItemForTag(int tag) const;
+    void showBookmark(int slot);
 
     EditorView* ed_;
     Items makeItems_;
     Items jumpItems_;
+    std::array<Bookmark, BookmarkCount> bookmarks_;
     QAction* menuUndo_;
     QAction* popupUndo_;
     StatusServices& status_;

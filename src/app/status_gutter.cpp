@@ -17,8 +17,8 @@ StatusGutter::StatusGutter(EditorView* editor, StatusPanels* panels, GutterWidge
 void StatusGutter::followSelection()
 {
     const QPoint xy = ed_->caretPos();
-    panels_->setPanelText(3, QString::asprintf("行: %3d 桁: %3d", xy.y() + 1, xy.x() + 1));
-    panels_->setPanelText(1, QString::number(ed_->selLength()));
+    panels_->setPanelText(StatusPanel::CaretPosition, QString::asprintf("行: %3d 桁: %3d", xy.y() + 1, xy.x() + 1));
+    panels_->setPanelText(StatusPanel::SelectionLength, QString::number(ed_->selLength()));
 
     if (gutter_->isHidden())
         return;
@@ -42,13 +42,13 @@ void StatusGutter::followTextChange()
 
 void StatusGutter::showModifiedMark(bool modified)
 {
-    panels_->setPanelText(4, QString());
-    panels_->setPanelText(0, modified ? QStringLiteral("変更中") : QString());
+    panels_->setPanelText(StatusPanel::Message, QString());
+    panels_->setPanelText(StatusPanel::Modified, modified ? QStringLiteral("変更中") : QString());
 }
 
 void StatusGutter::showMessage(const QString& text)
 {
-    panels_->setPanelText(4, text);
+    panels_->setPanelText(StatusPanel::Message, text);
     // Shown at once: a long command that follows ("処理中") paints nothing
     // until it ends.
     panels_->repaint();

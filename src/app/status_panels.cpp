@@ -48,7 +48,7 @@ public:
         if (!bar_)
             return {};
         if (t == QAccessible::Name)
-            return bar_->panelText(panel_).trimmed();
+            return bar_->panelText(static_cast<StatusPanel>(panel_)).trimmed();
         if (t == QAccessible::Description)
             return QString::fromUtf16(kPanelDescriptions[panel_]);
         return {};
@@ -158,7 +158,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(BarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    texts_[2] = QStringLiteral("挿入≫");
+    texts_[size_t(StatusPanel::TypingMode)] = QStringLiteral("挿入≫");
     static const bool accessible = [] {
         QAccessible::installFactory(statusPanelsFactory);
         return true;
@@ -166,8 +166,9 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent)
     (void)accessible;
 }
 
-void StatusPanels::setPanelText(int panel, const QString& text)
+void StatusPanels::setPanelText(StatusPanel which, const QString& text)
 {
+    const int panel = static_cast<int>(which);
     if (panel < 0 || panel >= PanelCount || texts_[panel] == text)
         return;
     const QRect before = panelRect(panel);
@@ -188,8 +189,9 @@ void StatusPanels::setPanelText(int panel, const QString& text)
     }
 }
 
-QString StatusPanels::panelText(int panel) const
+QString StatusPanels::panelText(StatusPanel which) const
 {
+    const int panel = static_cast<int>(which);
     if (panel < 0 || panel >= PanelCount)
         return {};
     return texts_[panel];

@@ -12,6 +12,15 @@
 
 namespace yb {
 
+// The panels from left to right; the value is the panel's place in the bar.
+enum class StatusPanel {
+    Modified = 0,         // "変更中" while the text has unsaved changes
+    SelectionLength = 1,  // characters selected
+    TypingMode = 2,       // "挿入≫" or "上書"
+    CaretPosition = 3,    // "行: … 桁: …"
+    Message = 4,          // command messages; takes the rest of the bar
+};
+
 class StatusPanels : public QWidget {
     Q_OBJECT
 public:
@@ -20,11 +29,12 @@ public:
 
     explicit StatusPanels(QWidget* parent = nullptr);
 
-    // Out-of-range panel numbers are ignored (set) or give "" (read).
-    void setPanelText(int panel, const QString& text);
-    QString panelText(int panel) const;
+    // A value outside the enum is ignored (set) or gives "" (read).
+    void setPanelText(StatusPanel panel, const QString& text);
+    QString panelText(StatusPanel panel) const;
 
-    // Width of a panel as laid out: panels 0 to 3 have fixed widths and
+    // The layout is addressed by place in the bar (0 is the leftmost) so
+    // that it can be walked panel by panel. Width of a panel as laid out: panels 0 to 3 have fixed widths and
     // grow to fit a text that is wider; the last panel takes what is left
     // of the bar (at least 0).
     int panelWidth(int panel) const;

@@ -1,6 +1,5 @@
-// Wiring of the printing buttons: the report print and preview buttons (told
-// apart by their tags) and the print settings button. "印刷２" is in the
-// menu tables (main_menu.cpp).
+// Wiring of the printing buttons: the report print and preview buttons and
+// the print settings button. "印刷２" is in the menu tables (main_menu.cpp).
 #include "app/main_window.h"
 #include "print/printing.h"
 
@@ -9,9 +8,8 @@ namespace yb {
 void MainWindow::wirePrint()
 {
     Printing& p = *printing_;
-    auto byTag = [&p](QToolButton* button) { p.printOrPreview(button->property("tag").toInt()); };
-    connect(w.printButton, &QToolButton::clicked, this, [=, this] { byTag(w.printButton); });
-    connect(w.previewButton, &QToolButton::clicked, this, [=, this] { byTag(w.previewButton); });
+    connect(w.printButton, &QToolButton::clicked, this, [&p] { p.printOrPreview(ReportOutput::Printer); });
+    connect(w.previewButton, &QToolButton::clicked, this, [&p] { p.printOrPreview(ReportOutput::Preview); });
     connect(w.printSettingsButton, &QPushButton::clicked, this, [&p] { p.editPrintSettings(); });
 }
 

@@ -10,9 +10,10 @@ void MainWindow::wireTextTools()
 {
     auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     TextTools& t = *textTools_;
-    // The items' tags choose the address action.
-    for (QAction* a : {w.openAddressItem, w.copyAddressItem})
-        on(a, [&t, a] { t.addresses.copyOrOpenAddress(a->data().toInt()); });
+    // The pop-up menu's address items; the main menu's items are in its
+    // tables (main_menu.cpp).
+    on(w.openAddressItem, [&t] { t.addresses.copyOrOpenAddress(AddressCommands::Action::Open); });
+    on(w.copyAddressItem, [&t] { t.addresses.copyOrOpenAddress(AddressCommands::Action::Copy); });
 }
 
 } // namespace yb

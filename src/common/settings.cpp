@@ -21,7 +21,7 @@ struct Key {
     Field field;
 };
 
-const std::array<Key, 15> kKeys = {{
+const std::array<Key, 16> kKeys = {{
     {"Form", "LEFT", &Settings::windowLeft},
     {"Form", "TOP", &Settings::windowTop},
     {"Form", "WIDTH", &Settings::windowWidth},
@@ -37,6 +37,7 @@ const std::array<Key, 15> kKeys = {{
     {"FONT", "Name", &Settings::fontName},
     {"FONT", "Size", &Settings::fontSize},
     {"SETTEI", "ImageVis", &Settings::gutterVisible},
+    {"SETTEI", "SEL_FOL", &Settings::chosenFolder},
 }};
 
 const Key& keyNamed(std::string_view name)

@@ -44,6 +44,8 @@ struct Settings {
     int fontSize = 11;
     // SETTEI: the gutter shown.
     bool gutterVisible = true;
+    // SETTEI: the folder last chosen by "open from a folder"; empty: none.
+    QString chosenFolder;
 };
 
 // Every key in table order; a missing key, a value that is no number where

@@ -3,7 +3,9 @@
 #include "common/ini_file.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <variant>
 
 namespace yb {
 
@@ -11,31 +13,62 @@ namespace {
 
 constexpr const char* kSection = "PRN_SET";
 
-int readInt(const IniFile& ini, const char* key, int def)
-{
-    const int64_t v = ini.readInteger(kSection, key, def);
-    return v < INT_MIN || v > INT_MAX ? def : int(v);
-}
+using Field = std::variant<bool PrintSettings::*, int PrintSettings::*, std::string PrintSettings::*>;
+
+struct Key {
+    const char* key;
+    Field field;
+};
+
+// Every key of the section in the order the file has always held them.
+const std::array<Key, 13> kKeys = {{
+    {"FLNM", &PrintSettings::showFileName},
+    {"FLNM_ONLY", &PrintSettings::fileNameOnly},
+    {"TTL", &PrintSettings::showTitle},
+    {"TTLNM", &PrintSettings::title},
+    {"YOHAKU_TOP", &PrintSettings::topMargin},
+    {"YOHAKU_BOT", &PrintSettings::bottomMargin},
+    {"YOHAKU_LEFT", &PrintSettings::leftMargin},
+    {"YOHAKU_RIGHT", &PrintSettings::rightMargin},
+    {"DATE", &PrintSettings::showDate},
+    {"DATE_SEL", &PrintSettings::dateSource},
+    {"PAGE", &PrintSettings::showPageNumber},
+    {"RDO_PAGE_AL", &PrintSettings::pageNumberAlign},
+    {"RDO_ORIEN", &PrintSettings::orientation},
+}};
+
+// Reads into a PrintSettings that holds the defaults; a number beyond int's
+// range keeps the default.
+struct Reader {
+    const IniFile& ini;
+    const char* key;
+    PrintSettings& s;
+    void operator()(bool PrintSettings::*f) const { s.*f = ini.readBool(kSection, key, s.*f); }
+    void operator()(int PrintSettings::*f) const
+    {
+        const int64_t v = ini.readInteger(kSection, key, s.*f);
+        if (v >= INT_MIN && v <= INT_MAX)
+            s.*f = int(v);
+    }
+    void operator()(std::string PrintSettings::*f) const { s.*f = ini.readString(kSection, key, s.*f); }
+};
+
+struct Writer {
+    IniFile& ini;
+    const char* key;
+    const PrintSettings& s;
+    void operator()(bool PrintSettings::*f) const { ini.writeBool(kSection, key, s.*f); }
+    void operator()(int PrintSettings::*f) const { ini.writeInteger(kSection, key, s.*f); }
+    void operator()(std::string PrintSettings::*f) const { ini.writeString(kSection, key, s.*f); }
+};
 
 } // namespace
 
 PrintSettings readPrintSettings(const IniFile& ini)
 {
-    const PrintSettings d;
     PrintSettings s;
-    s.showFileName = ini.readBool(kSection, "FLNM", d.showFileName);
-    s.fileNameOnly = ini.readBool(kSection, "FLNM_ONLY", d.fileNameOnly);
-    s.showTitle = ini.readBool(kSection, "TTL", d.showTitle);
-    s.title = ini.readString(kSection, "TTLNM", d.title);
-    s.topMargin = readInt(ini, "YOHAKU_TOP", d.topMargin);
-    s.bottomMargin = readInt(ini, "YOHAKU_BOT", d.bottomMargin);
-    s.leftMargin = readInt(ini, "YOHAKU_LEFT", d.leftMargin);
-    s.rightMargin = readInt(ini, "YOHAKU_RIGHT", d.rightMargin);
-    s.showDate = ini.readBool(kSection, "DATE", d.showDate);
-    s.dateSource = readInt(ini, "DATE_SEL", d.dateSource);
-    s.showPageNumber = ini.readBool(kSection, "PAGE", d.showPageNumber);
-    s.pageNumberAlign = readInt(ini, "RDO_PAGE_AL", d.pageNumberAlign);
-    s.orientation = readInt(ini, "RDO_ORIEN", d.orientation);
+    for (const Key& k : kKeys)
+        std::visit(Reader{ini, k.key, s}, k.field);
     return s;
 }
 
@@ -45,19 +78,8 @@ void writePrintSettings(IniFile& ini, const PrintSettings& s)
     IniFile probe;
     probe.writeString(kSection, "TTLNM", s.title);
 
-    ini.writeBool(kSection, "FLNM", s.showFileName);
-    ini.writeBool(kSection, "FLNM_ONLY", s.fileNameOnly);
-    ini.writeBool(kSection, "TTL", s.showTitle);
-    ini.writeString(kSection, "TTLNM", s.title);
-    ini.writeInteger(kSection, "YOHAKU_TOP", s.topMargin);
-    ini.writeInteger(kSection, "YOHAKU_BOT", s.bottomMargin);
-    ini.writeInteger(kSection, "YOHAKU_LEFT", s.leftMargin);
-    ini.writeInteger(kSection, "YOHAKU_RIGHT", s.rightMargin);
-    ini.writeBool(kSection, "DATE", s.showDate);
-    ini.writeInteger(kSection, "DATE_SEL", s.dateSource);
-    ini.writeBool(kSection, "PAGE", s.showPageNumber);
-    ini.writeInteger(kSection, "RDO_PAGE_AL", s.pageNumberAlign);
-    ini.writeInteger(kSection, "RDO_ORIEN", s.orientation);
+    for (const Key& k : kKeys)
+        std::visit(Writer{ini, k.key, s}, k.field);
 }
 
 PrintSettings clampedForDialog(PrintSettings s)

@@ -76,14 +76,18 @@ Report Printing::makeReport(const PrintSettings& s) const
     return buildReport(s, {doc_.caption(), doc_.path}, ui_.services().now());
 }
 
-void Printing::printOrPreview(int tag)
+void Printing::printOrPreview(ReportOutput output)
 {
     ui_.guarded([&] {
         Report report = makeReport(readPrintSettings(IniFile(toFsPath(paths_.iniPath))));
-        if (tag == kPrintTag)
+        switch (output) {
+        case ReportOutput::Printer:
             printReport(report);
-        else if (tag == kPreviewTag)
+            break;
+        case ReportOutput::Preview:
             previewReport(report);
+            break;
+        }
     });
 }
 

@@ -34,8 +34,8 @@ struct Report;
 class ReportPreviewWindow;
 class ReportText;
 
-inline constexpr int kPrintTag = 100;
-inline constexpr int kPreviewTag = 200;
+// Where the report built from the print settings goes.
+enum class ReportOutput { Printer, Preview };
 
 class Printing {
 public:
@@ -43,9 +43,8 @@ public:
     Printing(std::unique_ptr<ReportText> text, CommandUi& ui, const AppPaths& paths, const DocumentState& doc);
     ~Printing();
 
-    // tag 100 prints, 200 previews; any other tag builds the report and
-    // does nothing with it.
-    void printOrPreview(int tag);
+    // A value outside the enum builds the report and does nothing with it.
+    void printOrPreview(ReportOutput output);
     void editPrintSettings();
     void plainPrint();
 

@@ -25,7 +25,7 @@ AddressCommands::AddressCommands(const Document& doc, EditorView* view, CommandU
 {
 }
 
-void AddressCommands::copyOrOpenAddress(int tag)
+void AddressCommands::copyOrOpenAddress(Action action)
 {
     const int64_t line = ed_->caretPos().y();
     const std::string text = text_.buffer().line(line);
@@ -36,10 +36,14 @@ void AddressCommands::copyOrOpenAddress(int tag)
     }
     const int64_t lineStart = text_.buffer().lineStart(line);
     ed_->setSelection(lineStart + static_cast<int64_t>(found->start), lineStart + static_cast<int64_t>(found->end));
-    if (tag == CopyTag)
+    switch (action) {
+    case Action::Copy:
         ed_->copy();
-    else if (tag == OpenTag)
+        break;
+    case Action::Open:
         openAddress(ed_->selText(), found->mail);
+        break;
+    }
 }
 
 void AddressCommands::openAddress(const std::string& address, bool mail)

@@ -1,7 +1,7 @@
 // The address items of the editor's pop-up menu and the view menu's command
 // that opens the saved document with the desktop's program for its type.
-// The address on the caret's line is selected and then copied (tag 100) or
-// opened (tag 200); a mail address is opened as "mailto:" + the address,
+// The address on the caret's line is selected and then copied or opened; a
+// mail address is opened as "mailto:" + the address,
 // with every character that would start a query escaped, so a document can
 // add no fields to the mail. Opening goes through the modal seam's open
 // operation only: no command line is built from document text.
@@ -27,10 +27,10 @@ public:
     AddressCommands(const Document& doc, EditorView* view, CommandUi& ui, StatusServices& status,
                     const DocumentState& document);
 
-    static constexpr int CopyTag = 100;
-    static constexpr int OpenTag = 200;
+    enum class Action { Copy, Open };
 
-    void copyOrOpenAddress(int tag);
+    // Selects the address on the caret's line, then copies or opens it.
+    void copyOrOpenAddress(Action action);
     void openInBrowser();
 
 private:

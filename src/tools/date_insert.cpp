@@ -23,16 +23,16 @@ DateInsert::DateInsert(EditorView* editor, CommandUi& ui, const AppPaths& paths)
 {
 }
 
-void DateInsert::insertDate(int tag)
+void DateInsert::insertDate(DatePattern pattern)
 {
-    if (tag < 0 || tag > 2)
+    if (pattern != DatePattern::Western && pattern != DatePattern::Era && pattern != DatePattern::Time)
         return;
     // Read once, so date and weekday come from the same moment.
     const QDateTime now = ui_.services().now();
     const QDate d = now.date();
     const QTime t = now.time();
     const LocalMoment m{d.year(), d.month(), d.day(), t.hour(), t.minute()};
-    ed_->setSelText(formatMoment(static_cast<DatePattern>(tag), m));
+    ed_->setSelText(formatMoment(pattern, m));
 }
 
 void DateInsert::quickInsert()

@@ -5,6 +5,8 @@
 // back. The clock is read through the modal seam, so tests fix the time.
 #pragma once
 
+#include "tools/date_format.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,8 +23,8 @@ class DateInsert {
 public:
     DateInsert(EditorView* editor, CommandUi& ui, const AppPaths& paths);
 
-    // tag 0: Western date, 1: era date, 2: time (the items' tags).
-    void insertDate(int tag);
+    // A value outside the enum inserts nothing.
+    void insertDate(DatePattern pattern);
     // A missing or unreadable word file is reported and nothing is inserted.
     void quickInsert();
 

@@ -9,7 +9,7 @@ namespace yb {
 namespace {
 
 struct CodeRange {
-    int tag;
+    PaletteKind kind;
     unsigned char lead;
     unsigned char firstTrail;
     unsigned char lastTrail;
@@ -18,38 +18,38 @@ struct CodeRange {
 // Trail bytes run upwards without a gap; symbols 1 stop just before 0x7F and
 // symbols 2 start just after it, so no button holds that code.
 constexpr CodeRange kCodeRanges[] = {
-    {1, 0x87, 0x40, 0x53},   // circled numbers
-    {2, 0x84, 0x9F, 0xBE},   // box drawing
-    {3, 0x81, 0x52, 0x7E},   // symbols 1
-    {4, 0x81, 0x80, 0xAB},   // symbols 2
+    {PaletteKind::CircledNumbers, 0x87, 0x40, 0x53},
+    {PaletteKind::BoxDrawing, 0x84, 0x9F, 0xBE},
+    {PaletteKind::Symbols1, 0x81, 0x52, 0x7E},
+    {PaletteKind::Symbols2, 0x81, 0x80, 0xAB},
 };
 
 struct ListPalette {
-    int tag;
+    PaletteKind kind;
     const char* file;
     size_t maxLines;
     int rowBreakAfter;
 };
 
 constexpr ListPalette kListPalettes[] = {
-    {6, "ymbkkao.txt", 20, 10},    // face marks
-    {7, "ymbktang.txt", 24, 12},   // registered words
-    {8, "ymbktomo1.txt", 50, 25},  // registered characters 1
-    {9, "ymbktomo2.txt", 50, 25},  // registered characters 2
+    {PaletteKind::FaceMarks, "ymbkkao.txt", 20, 10},
+    {PaletteKind::Words, "ymbktang.txt", 24, 12},
+    {PaletteKind::Registered1, "ymbktomo1.txt", 50, 25},
+    {PaletteKind::Registered2, "ymbktomo2.txt", 50, 25},
 };
 
-const CodeRange* codeRange(int tag)
+const CodeRange* codeRange(PaletteKind kind)
 {
     for (const CodeRange& r : kCodeRanges)
-        if (r.tag == tag)
+        if (r.kind == kind)
             return &r;
     return nullptr;
 }
 
-const ListPalette* listSpec(int tag)
+const ListPalette* listSpec(PaletteKind kind)
 {
     for (const ListPalette& p : kListPalettes)
-        if (p.tag == tag)
+        if (p.kind == kind)
             return &p;
     return nullptr;
 }
@@ -65,13 +65,13 @@ PaletteItem unusableItem()
     return item;
 }
 
-PaletteItem itemFromLine(int tag, const std::string& line)
+PaletteItem itemFromLine(PaletteKind kind, const std::string& line)
 {
-    switch (tag) {
-    case 7:
+    switch (kind) {
+    case PaletteKind::Words:
         return {wordCaption(line), line, line};
-    case 8:
-    case 9: {
+    case PaletteKind::Registered1:
+    case PaletteKind::Registered2: {
         std::string head = line.substr(0, 2);
         // A single-byte character followed by a double-byte one: its lead
         // byte alone would join whatever follows the insertion.
@@ -86,27 +86,27 @@ PaletteItem itemFromLine(int tag, const std::string& line)
 
 } // namespace
 
-bool isCodePalette(int tag) { return codeRange(tag) != nullptr; }
+bool isCodePalette(PaletteKind kind) { return codeRange(kind) != nullptr; }
 
-std::string paletteListFile(int tag)
+std::string paletteListFile(PaletteKind kind)
 {
-    const ListPalette* p = listSpec(tag);
+    const ListPalette* p = listSpec(kind);
     return p ? p->file : std::string();
 }
 
-int paletteFontPoints(int tag) { return tag == 7 ? PaletteWordPoints : PaletteDefaultPoints; }
+int paletteFontPoints(PaletteKind kind) { return kind == PaletteKind::Words ? PaletteWordPoints : PaletteDefaultPoints; }
 
-int paletteRowBreakAfter(int tag)
+int paletteRowBreakAfter(PaletteKind kind)
 {
-    const ListPalette* p = listSpec(tag);
+    const ListPalette* p = listSpec(kind);
     return p ? p->rowBreakAfter : 0;
 }
 
-PaletteContents codePalette(int tag)
+PaletteContents codePalette(PaletteKind kind)
 {
     PaletteContents c;
-    c.fontPoints = paletteFontPoints(tag);
-    const CodeRange* r = codeRange(tag);
+    c.fontPoints = paletteFontPoints(kind);
+    const CodeRange* r = codeRange(kind);
     if (!r)
         return c;
     for (int trail = r->firstTrail; trail <= r->lastTrail; ++trail) {
@@ -116,17 +116,17 @@ PaletteContents codePalette(int tag)
     return c;
 }
 
-PaletteContents listPalette(int tag, const StringList& lines)
+PaletteContents listPalette(PaletteKind kind, const StringList& lines)
 {
     PaletteContents c;
-    c.fontPoints = paletteFontPoints(tag);
-    const ListPalette* p = listSpec(tag);
+    c.fontPoints = paletteFontPoints(kind);
+    const ListPalette* p = listSpec(kind);
     if (!p)
         return c;
     c.rowBreakAfter = p->rowBreakAfter;
     const size_t n = std::min(lines.size(), p->maxLines);
     for (size_t i = 0; i < n; ++i) {
-        const PaletteItem item = itemFromLine(tag, lines[i]);
+        const PaletteItem item = itemFromLine(kind, lines[i]);
         c.items.push_back(isWholeCharacters(item.text) ? item : unusableItem());
     }
     return c;

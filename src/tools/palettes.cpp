@@ -20,7 +20,7 @@ Palettes::Palettes(EditorView* editor, PageScroller* strip, const AppPaths& path
 
 PaletteBar* Palettes::bar() const { return qobject_cast<PaletteBar*>(strip_->stripChild()); }
 
-void Palettes::showPalette(int tag)
+void Palettes::showPalette(PaletteKind kind)
 {
     strip_->removeStripChild();
     auto* bar = new PaletteBar;
@@ -29,13 +29,13 @@ void Palettes::showPalette(int tag)
                      [this](PalettePress action, const std::string& text) { buttonPressed(action, text); });
     strip_->setStripChild(bar);
 
-    if (isCodePalette(tag)) {
-        const PaletteContents c = codePalette(tag);
+    if (isCodePalette(kind)) {
+        const PaletteContents c = codePalette(kind);
         bar->addButtons(c.items);
-    } else if (!paletteListFile(tag).empty()) {
+    } else if (!paletteListFile(kind).empty()) {
         bool read = false;
         ui_.guarded([&] {
-            fillFromList(bar, tag);
+            fillFromList(bar, kind);
             read = true;
         });
         if (!read)
@@ -44,12 +44,12 @@ void Palettes::showPalette(int tag)
     ed_->setFocus();
 }
 
-void Palettes::fillFromList(PaletteBar* bar, int tag)
+void Palettes::fillFromList(PaletteBar* bar, PaletteKind kind)
 {
-    bar->setPointSize(paletteFontPoints(tag));
-    bar->setRowBreakAfter(paletteRowBreakAfter(tag));
-    const QString file = paths_.file(QString::fromStdString(paletteListFile(tag)));
-    const PaletteContents c = listPalette(tag, loadList(toFsPath(file)));
+    bar->setPointSize(paletteFontPoints(kind));
+    bar->setRowBreakAfter(paletteRowBreakAfter(kind));
+    const QString file = paths_.file(QString::fromStdString(paletteListFile(kind)));
+    const PaletteContents c = listPalette(kind, loadList(toFsPath(file)));
     bar->addButtons(c.items);
 }
 

@@ -1,11 +1,12 @@
-// The character palettes: showPalette builds the palette a control's
-// tag names and shows it in the palette strip, replacing whatever the strip
+// The character palettes: showPalette builds the palette a control names
+// and shows it in the palette strip, replacing whatever the strip
 // held; a press on one of its buttons puts the button's text into the
 // document (through the journalled replace, so it can be undone) or on the
 // clipboard. The list files are read afresh each time a palette is built.
 #pragma once
 
 #include "tools/palette_button.h"
+#include "tools/palette_contents.h"
 
 #include <string>
 
@@ -21,10 +22,9 @@ class Palettes {
 public:
     Palettes(EditorView* editor, PageScroller* strip, const AppPaths& paths, const CommandUi& ui);
 
-    // tag 1 to 4 and 6 to 9 name a palette; any other number leaves an empty
-    // bar. A list file that cannot be read is reported and leaves the empty
+    // A value outside the enum leaves an empty bar. A list file that cannot be read is reported and leaves the empty
     // bar too.
-    void showPalette(int tag);
+    void showPalette(PaletteKind kind);
 
     // The palette now in the strip, or nullptr.
     PaletteBar* bar() const;
@@ -32,7 +32,7 @@ public:
     void buttonPressed(PalettePress action, const std::string& text);
 
 private:
-    void fillFromList(PaletteBar* bar, int tag);
+    void fillFromList(PaletteBar* bar, PaletteKind kind);
 
     EditorView* ed_;
     PageScroller* strip_;

@@ -73,14 +73,14 @@ TEST_F(MainWindowTest, TheStatusBarReadsAsPanelsOfText)
     ASSERT_EQ(bar->childCount(), 5);
     ed()->setSelection(ed()->lineIndex(1) + 1, ed()->lineIndex(1) + 2);
     QApplication::processEvents();
-    EXPECT_EQ(bar->child(3)->text(QAccessible::Name), panel(3).trimmed());
+    EXPECT_EQ(bar->child(3)->text(QAccessible::Name), panel(StatusPanel::CaretPosition).trimmed());
     EXPECT_TRUE(bar->child(3)->text(QAccessible::Name).contains(QStringLiteral("2")));
     EXPECT_EQ(bar->child(1)->text(QAccessible::Name), QStringLiteral("1"));
     EXPECT_EQ(bar->child(3)->text(QAccessible::Description), QStringLiteral("カーソル位置"));
     EXPECT_EQ(bar->child(3)->role(), QAccessible::StaticText);
     EXPECT_EQ(bar->indexOfChild(bar->child(2)), 2);
     EXPECT_EQ(bar->child(2)->parent(), bar);
-    EXPECT_TRUE(bar->child(4)->rect().isValid() || panel(4).isEmpty());
+    EXPECT_TRUE(bar->child(4)->rect().isValid() || panel(StatusPanel::Message).isEmpty());
 }
 
 TEST_F(MainWindowTest, TheGutterTellsTheLinesItNumbers)

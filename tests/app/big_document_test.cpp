@@ -107,6 +107,6 @@ TEST_F(BigDocumentTest, CopyPasteDeleteUndoAndSaveKeepEveryByte)
     key(Qt::Key_V, Qt::ControlModifier); // the clipboard still holds the first copy
     win->w.saveAction->trigger();
     EXPECT_EQ(QFileInfo(path("copy.txt")).size(), 2 * size);
-    EXPECT_TRUE(panel(4).isEmpty()) << "no progress text left behind: " << panel(4).toStdString();
+    EXPECT_TRUE(panel(StatusPanel::Message).isEmpty()) << "no progress text left behind: " << panel(StatusPanel::Message).toStdString();
     EXPECT_TRUE(ui.unexpected().empty());
 }

@@ -109,7 +109,7 @@ TEST_F(BulkSearchTest, TheDialogProposesTheSelection)
     EXPECT_EQ(win->w.paletteStrip->stripChild(), nullptr);
     EXPECT_EQ(ed()->selStart(), 4);
     EXPECT_EQ(ed()->selLength(), 3);
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
 }
 
 // The input field holds kInputQueryMaxLength characters: a longer
@@ -151,7 +151,7 @@ TEST_F(BulkSearchTest, AnEmptyTextDoesNothing)
     win->w.circledNumbersButton->click();
     search(QString());
     EXPECT_NE(qobject_cast<PaletteBar*>(win->w.paletteStrip->stripChild()), nullptr) << "the palette stays";
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
 }
 
 TEST_F(BulkSearchTest, EveryOccurrenceIsRedAndListed)
@@ -162,7 +162,7 @@ TEST_F(BulkSearchTest, EveryOccurrenceIsRedAndListed)
     search(QStringLiteral("ab"));
     EXPECT_EQ(reds(), ".rr.rr") << "everything else black";
     EXPECT_EQ(items(), (QStringList{QStringLiteral("1行H%2!0000000001#aab ab"), QStringLiteral("1行H%2!0000000004#aab ab")}));
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： ab の検索結果は 2 件"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： ab の検索結果は 2 件"));
     EXPECT_EQ(ed()->selStart(), 1) << "the caret at the first occurrence";
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(QApplication::focusWidget(), ed());
@@ -182,7 +182,7 @@ TEST_F(BulkSearchTest, ItemsCarryLineNumberKindLengthPositionAndText)
     search(QStringLiteral("例で"));
     EXPECT_EQ(items(), (QStringList{QStringLiteral("1行Z%4!0000000000#例ですか"),
                                     QStringLiteral("2行Z%4!0000000016#これは例です")}));
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： 例で の検索結果は 2 件"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： 例で の検索結果は 2 件"));
 }
 
 TEST_F(BulkSearchTest, ATrailAndLeadByteStraddleIsNoOccurrence)
@@ -192,7 +192,7 @@ TEST_F(BulkSearchTest, ATrailAndLeadByteStraddleIsNoOccurrence)
     search(QStringLiteral("亜"));
     EXPECT_TRUE(items().isEmpty());
     EXPECT_EQ(reds(), ".....");
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： 亜 の検索結果は 0 件"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： 亜 の検索結果は 0 件"));
 }
 
 TEST_F(BulkSearchTest, LetterCaseIgnoredWithCtrlFOnly)
@@ -215,7 +215,7 @@ TEST_F(BulkSearchTest, NoOccurrenceLeavesAnEmptyListAndTheCaretAtTheSelection)
     EXPECT_EQ(list()->results()->rowCount(), 0);
     EXPECT_EQ(ed()->selStart(), 4);
     EXPECT_EQ(ed()->selLength(), 0);
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： zz の検索結果は 0 件"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： zz の検索結果は 0 件"));
     // A double-click on the empty list does nothing.
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     EXPECT_EQ(ed()->selStart(), 4);
@@ -228,7 +228,7 @@ TEST_F(BulkSearchTest, ATextShiftJisCannotHoldIsNotSearchedAsQuestionMarks)
     search(QStringLiteral("ab☃"));
     EXPECT_EQ(list()->results()->rowCount(), 0);
     EXPECT_EQ(reds(), ".......");
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： ab☃ の検索結果は 0 件"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： ab☃ の検索結果は 0 件"));
     search(QStringLiteral("b?"));
     EXPECT_EQ(list()->results()->rowCount(), 2) << "a question mark typed is one";
 }
@@ -238,13 +238,13 @@ TEST_F(BulkSearchTest, TheModifiedMarkerIsKept)
     ed()->setText("abc abc");
     search(QStringLiteral("b"));
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
     type(QStringLiteral("x"));
-    ASSERT_EQ(panel(0), QStringLiteral("変更中"));
+    ASSERT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     search(QStringLiteral("b"));
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
-    EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： b の検索結果は 2 件"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： b の検索結果は 2 件"));
 }
 
 TEST_F(BulkSearchTest, WorkingIsShownBeforeTheSearchRuns)
@@ -255,7 +255,7 @@ TEST_F(BulkSearchTest, WorkingIsShownBeforeTheSearchRuns)
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Paint)
-                painted << bar->panelText(4);
+                painted << bar->panelText(StatusPanel::Message);
             return false;
         }
     } rec;
@@ -310,7 +310,7 @@ TEST_F(BulkSearchTest, ADoubleClickSelectsTheOccurrenceAndShowsItsLineSecond)
     EXPECT_EQ(ed()->selLength(), 6);
     EXPECT_EQ(ed()->firstVisibleLine(), 199);
     EXPECT_EQ(QApplication::focusWidget(), ed());
-    EXPECT_EQ(panel(3), QStringLiteral("行: 201 桁:  12")) << "the status follows the selection";
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行: 201 桁:  12")) << "the status follows the selection";
 }
 
 TEST_F(BulkSearchTest, TheListIsDrawnWithRedOverTheOccurrenceAndATriangleForTheSelection)

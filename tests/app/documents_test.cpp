@@ -101,7 +101,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentIsSaveAs)
     EXPECT_EQ(ui.asked("saveFile")[0].file.defaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(readBytes("new.txt"), J("新しい文書"));
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("保存完了"));
     EXPECT_EQ(win->windowTitle(), path("new.txt"));
     EXPECT_EQ(win->document().openDialog.fileName, path("new.txt"));
     EXPECT_EQ(toQString(readSlot(ini(), 0).path), path("new.txt"));
@@ -144,7 +144,7 @@ TEST_F(DocumentsTest, NewAsksAboutChangesAndHonoursEveryAnswer)
     win->w.newAction->trigger();
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
 }
 
 TEST_F(DocumentsTest, OpenAndHistoryEntryStopOnCancelAndGoOnAfterNo)
@@ -188,7 +188,7 @@ TEST_F(DocumentsTest, BackupCopiesThePreviousContentBeforeOverwriting)
     win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("bak/$a.txt"), "first");
     EXPECT_EQ(readBytes("a.txt"), "1first");
-    EXPECT_EQ(panel(4), QStringLiteral("変更前は ") + path("bak") + QDir::separator() + QStringLiteral("$a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("変更前は ") + path("bak") + QDir::separator() + QStringLiteral("$a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
 
     openFile(path("other/a.txt"));
     win->w.saveAction->trigger();
@@ -336,23 +336,23 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeReadLeavesThePreviousOneWorking)
     // The text on screen is still changed: flag, marker and caret as they
     // were, so closing would still ask.
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     EXPECT_EQ(ed()->selStart(), 1);
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(win->w.jumpToBookmark1Item->text(), bookmark) << "bookmarks kept";
     EXPECT_EQ(toQString(ini().readString("F_RIREKI", "0", "")), path("a.txt"));
     // Back to normal working: a change shows the marker again.
     type(QStringLiteral("y"));
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     win->w.saveAction->trigger();
     EXPECT_EQ(readBytes("a.txt"), "+yprevious");
-    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("保存完了"));
 
     // A later successful Open shows the new document as unchanged.
     writeBytes("b.txt", "B");
     openFile(path("b.txt"));
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
 }
 
 TEST_F(DocumentsTest, OpeningAfterDiscardingChangesClearsTheMarker)
@@ -362,16 +362,16 @@ TEST_F(DocumentsTest, OpeningAfterDiscardingChangesClearsTheMarker)
     start();
     openFile(path("a.txt"));
     type(QStringLiteral("x"));
-    ASSERT_EQ(panel(0), QStringLiteral("変更中"));
+    ASSERT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     ui.answerMessage(MsgAnswer::No);
     openFile(path("b.txt"));
     EXPECT_EQ(ed()->text(), "bbb");
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
     type(QStringLiteral("y"));
     ui.answerMessage(MsgAnswer::No);
     historyEntries()[1]->trigger();
     EXPECT_EQ(ed()->text(), "aaa");
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
 }
 
 TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileTheFlagAndTheHistory)
@@ -581,14 +581,14 @@ TEST_F(DocumentsTest, AFolderThatRefusesTheTemporaryFileStillSavesAndSaysSo)
     EXPECT_TRUE(ui.asked("error").empty());
     EXPECT_EQ(readBytes("shared/memo.txt"), "x" + J("古い内容\r\n"));
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("保存完了(直接上書き・クラッシュ保護なし)"));
     EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("memo.txt")});
 
     // Where the folder takes the temporary file again, the save is crash-safe.
     type(QStringLiteral("y"));
     win->w.saveAction->trigger();
-    EXPECT_EQ(panel(0), QStringLiteral("保存完了"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("保存完了"));
 
     // A new file there cannot be made at all: the error tells why in Japanese.
     type(QStringLiteral("z"));
@@ -617,7 +617,7 @@ TEST_F(DocumentsTest, ABackupSkippedBecauseTheFileWentIsTold)
     EXPECT_TRUE(ui.asked("error").empty());
     EXPECT_EQ(readBytes("a.txt"), "1first") << "the save goes on";
     EXPECT_FALSE(QFile::exists(path("bak/$a.txt")));
-    EXPECT_EQ(panel(4), path("a.txt") + QStringLiteral(" が見つからないため、バックアップはしていません"));
+    EXPECT_EQ(panel(StatusPanel::Message), path("a.txt") + QStringLiteral(" が見つからないため、バックアップはしていません"));
 }
 
 // A settings file damaged by hand or by another program: a history path of

@@ -32,22 +32,22 @@ protected:
 
 TEST_F(EditingTest, PanelsFollowTypingSelectingAndMovingAcrossLines)
 {
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   1"));
     type(QStringLiteral("ab"));
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   3"));
-    EXPECT_EQ(panel(1), QStringLiteral("0"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   3"));
+    EXPECT_EQ(panel(StatusPanel::SelectionLength), QStringLiteral("0"));
     type(QStringLiteral("日本語"));
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(panel(1), QStringLiteral("6"));
+    EXPECT_EQ(panel(StatusPanel::SelectionLength), QStringLiteral("6"));
 
     setText("1\r\n2\r\n3333\r\n4\r\n5555\r\n6");
     ed()->setSelection(ed()->lineIndex(4) + 4, ed()->lineIndex(2)); // from the end of line 5 back to line 3
-    EXPECT_EQ(panel(3), QStringLiteral("行:   5 桁:   5")) << "the selection's end";
-    win->w.statusPanels->setPanelText(4, QStringLiteral("message"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   5 桁:   5")) << "the selection's end";
+    win->w.statusPanels->setPanelText(StatusPanel::Message, QStringLiteral("message"));
     type(QStringLiteral("x"));
-    EXPECT_EQ(panel(4), QString()) << "a change empties panel 4";
+    EXPECT_EQ(panel(StatusPanel::Message), QString()) << "a change empties panel 4";
 }
 
 TEST_F(EditingTest, WithTheGutterHiddenOnlyThePanelsFollowTheCaret)
@@ -62,7 +62,7 @@ TEST_F(EditingTest, WithTheGutterHiddenOnlyThePanelsFollowTheCaret)
     ed()->undo();
     EXPECT_TRUE(ed()->text().empty());
     EXPECT_TRUE(win->w.undoButton->isEnabled()) << "the undo button keeps its last state";
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   1"));
     win->w.lineNumbersButton->click();
     type(QStringLiteral("x"));
     ed()->undo();
@@ -153,7 +153,7 @@ TEST_F(EditingTest, BlockIndentAndUnindentWorkOnTheSelectedLines)
 
     ed()->setSelStart(0);
     win->w.indentItem->trigger();
-    EXPECT_EQ(panel(4), QStringLiteral("行選択をして下さい"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("行選択をして下さい"));
 }
 
 TEST_F(EditingTest, BlockIndentOfAnUpwardSelectionTakesTheSameLines)
@@ -188,12 +188,12 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     type(QStringLiteral("abc"));
     ed()->setSelStart(0);
     key(Qt::Key_Insert);
-    EXPECT_EQ(panel(2), QStringLiteral("上書"));
+    EXPECT_EQ(panel(StatusPanel::TypingMode), QStringLiteral("上書"));
     EXPECT_FALSE(win->keyboardState().insertMode);
     type(QStringLiteral("X"));
     EXPECT_EQ(ed()->text(), "Xbc");
     key(Qt::Key_Insert);
-    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    EXPECT_EQ(panel(StatusPanel::TypingMode), QStringLiteral("挿入≫"));
     type(QStringLiteral("Y"));
     EXPECT_EQ(ed()->text(), "XYbc");
 
@@ -203,7 +203,7 @@ TEST_F(EditingTest, InsertKeyTogglesTheTypingMode)
     ed()->setSelStart(4);
     key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(ed()->text(), "XYbcX");
-    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    EXPECT_EQ(panel(StatusPanel::TypingMode), QStringLiteral("挿入≫"));
     EXPECT_TRUE(win->keyboardState().insertMode);
     EXPECT_TRUE(ed()->insertMode());
 }
@@ -232,10 +232,10 @@ TEST_F(EditingTest, PanelsFollowTheCaretWhenAKeyFirstMovesItToACharactersStart)
     key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 2);
-    EXPECT_EQ(panel(1), QStringLiteral("2"));
+    EXPECT_EQ(panel(StatusPanel::SelectionLength), QStringLiteral("2"));
     ed()->setSelStart(1);
     key(Qt::Key_Shift);
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   1"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   1"));
 }
 
 TEST_F(EditingTest, EscIsRemembered)

@@ -104,7 +104,7 @@ TEST_F(EncodingNoticeTest, ConversionMakesAModifiedShiftJisDocumentThatUndoes)
     open(bytes);
     EXPECT_EQ(ed()->text(), J("日本語～\r\nテキスト\r\n")) << "the wave dash takes code page 932's code";
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     EXPECT_EQ(readBytes("file.txt"), bytes) << "the file waits for Save";
     // Like every edit that replaces text: the removal and the insertion are
     // a step each.

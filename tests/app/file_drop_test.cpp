@@ -53,7 +53,7 @@ TEST_F(FileDropTest, AFileDroppedOnTheTextOpensAsOpenWould)
     EXPECT_EQ(w.document().path, QDir::toNativeSeparators(path(QStringLiteral("dropped.txt"))));
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("dropped.txt")));
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
 }
 
 TEST_F(FileDropTest, OfSeveralFilesTheFirstOpensAndTheStatusBarSaysSo)
@@ -66,7 +66,7 @@ TEST_F(FileDropTest, OfSeveralFilesTheFirstOpensAndTheStatusBarSaysSo)
     ASSERT_TRUE(dropFiles(w.w.statusPanels, {QStringLiteral("one.txt"), QStringLiteral("two.txt"),
                                           QStringLiteral("three.txt")}));
     EXPECT_EQ(ed()->text(), "first");
-    EXPECT_EQ(panel(4), QStringLiteral("ドロップされた 3 個のファイルのうち、最初の one.txt だけを開きました"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ドロップされた 3 個のファイルのうち、最初の one.txt だけを開きました"));
 }
 
 TEST_F(FileDropTest, AChangedDocumentIsOfferedForSavingFirst)

@@ -62,7 +62,7 @@ private:
     void look()
     {
         ++looks;
-        const QString t = bar_->panelText(4);
+        const QString t = bar_->panelText(StatusPanel::Message);
         if (texts.isEmpty() || texts.back() != t)
             texts << t;
         const QCursor* c = QGuiApplication::overrideCursor();
@@ -187,7 +187,7 @@ TEST_F(LongCommandsTest, BulkSearchShowsItsProgressBesideTheWorkingWordAndFindsT
         EXPECT_GE(figures.size(), 3) << running.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(rising(figures));
         EXPECT_TRUE(running.hourglass);
-        EXPECT_EQ(panel(4), QStringLiteral("ｷｰﾜｰﾄﾞ： KEY の検索結果は %1 件").arg(c.hits));
+        EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("ｷｰﾜｰﾄﾞ： KEY の検索結果は %1 件").arg(c.hits));
         EXPECT_EQ(listItems().size(), c.hits);
         EXPECT_EQ(listItems(), items);
         EXPECT_EQ(colours(), red);
@@ -215,7 +215,7 @@ TEST_F(LongCommandsTest, ReplaceAllShowsItsProgressAndReplacesTheSame)
     EXPECT_TRUE(running.hourglass);
     EXPECT_TRUE(ed()->text() == expected);
     EXPECT_FALSE(win->replace().lastStopped());
-    EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(kLines));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral(" %1 件の置換が終了").arg(kLines));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     dialog->hide();
 }
@@ -231,7 +231,7 @@ TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
     // Esc once the run has found something, and the display is up. (The
     // replacements go in together at the end, as one undo step.)
     WhileRunning running(win->w.statusPanels, [this] {
-        if (!panel(4).startsWith(QStringLiteral("置換中 ")) || panel(4) == QStringLiteral("置換中 0%"))
+        if (!panel(StatusPanel::Message).startsWith(QStringLiteral("置換中 ")) || panel(StatusPanel::Message) == QStringLiteral("置換中 0%"))
             return false;
         QTest::keyClick(ed(), Qt::Key_Escape);
         return true;
@@ -241,7 +241,7 @@ TEST_F(LongCommandsTest, EscStillStopsALongReplaceAllUnderTheProgressDisplay)
     const int64_t n = win->replace().lastCount();
     ASSERT_GT(n, 0);
     ASSERT_LT(n, kLines / 2) << "stopped soon after the Esc";
-    EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(n));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral(" %1 件の置換が終了").arg(n));
     EXPECT_EQ(ed()->line(n - 1), "bb;");
     EXPECT_EQ(ed()->line(n), "a;");
     EXPECT_EQ(ed()->textLength(), lengthBefore + n);
@@ -303,7 +303,7 @@ TEST_F(LongCommandsTest, TagColouringShowsItsProgressBesideTheWorkingWordAndColo
               (QList<int>{int((1 << 20) * 100LL / length), int((2 << 20) * 100LL / length), 100}));
     EXPECT_TRUE(running.hourglass);
     EXPECT_EQ(colours(), painted);
-    EXPECT_EQ(panel(4), QStringLiteral("処理中")) << "the word stays once the colours are on";
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("処理中")) << "the word stays once the colours are on";
     EXPECT_EQ(ed()->textLength(), int64_t(text.size()));
 }
 
@@ -322,7 +322,7 @@ TEST_F(LongCommandsTest, ReportPrintAndPreviewShowTheirProgressAndPrintTheSame)
         EXPECT_EQ(printed.back(), 100);
         EXPECT_TRUE(running.hourglass);
     }
-    EXPECT_EQ(panel(4), QString()) << "the panel's text comes back";
+    EXPECT_EQ(panel(StatusPanel::Message), QString()) << "the panel's text comes back";
     {
         WhileRunning running(win->w.statusPanels);
         win->w.previewButton->click();

@@ -76,7 +76,7 @@ protected:
     bool closeWindow() { return win->close(); }
 
     EditorView* ed() const { return win->editor(); }
-    QString panel(int i) const { return win->w.statusPanels->panelText(i); }
+    QString panel(StatusPanel which) const { return win->w.statusPanels->panelText(which); }
 
     // Types text key by key; characters without a key of their own (kana,
     // kanji) arrive as key events carrying the text, as a keyboard layout

@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultsAndClosingWritesThemBack)
     EXPECT_FALSE(w.w.gutter->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("(無題)"));
     EXPECT_EQ(w.taskBarCaption(), QStringLiteral("Yamabuki"));
-    EXPECT_EQ(panel(2), QStringLiteral("挿入≫"));
+    EXPECT_EQ(panel(StatusPanel::TypingMode), QStringLiteral("挿入≫"));
     EXPECT_EQ(w.document().openDialog.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(w.document().saveDialog.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(w.paths().appDir, QDir::toNativeSeparators(dir.path()) + QDir::separator());
@@ -159,8 +159,8 @@ TEST_F(MainWindowTest, UnreadableListFileIsReportedAndStartUpGoesOn)
     EXPECT_EQ(w.windowTitle(), path("doc.txt"));
     EXPECT_EQ(w.document().fileFilters.size(), 4);
     type(QStringLiteral("x"));
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   2"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   2"));
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsAsksWhetherToCloseAnyway)

@@ -41,6 +41,7 @@ namespace {
 
 using yb::testing::J;
 using yb::MainWindowUi;
+using yb::StatusPanel;
 
 QKeySequence key(const char* text) { return QKeySequence(QString::fromLatin1(text)); }
 
@@ -847,9 +848,10 @@ TEST(StatusPanels, FivePanelsWithWidthsAlignmentAndStartText)
     yb::StatusPanels bar;
     bar.resize(400, 21);
     EXPECT_EQ(bar.height(), 21);
-    EXPECT_EQ(bar.panelText(2), QStringLiteral("挿入≫"));
-    for (int i : {0, 1, 3, 4})
-        EXPECT_TRUE(bar.panelText(i).isEmpty());
+    EXPECT_EQ(bar.panelText(StatusPanel::TypingMode), QStringLiteral("挿入≫"));
+    for (StatusPanel p : {StatusPanel::Modified, StatusPanel::SelectionLength, StatusPanel::CaretPosition,
+                          StatusPanel::Message})
+        EXPECT_TRUE(bar.panelText(p).isEmpty());
     const int widths[] = {60, 41, 41, 110, 400 - 252};
     const Qt::Alignment align[] = {Qt::AlignHCenter, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft};
     int x = 0;
@@ -860,18 +862,18 @@ TEST(StatusPanels, FivePanelsWithWidthsAlignmentAndStartText)
         x += widths[i];
     }
     EXPECT_EQ(bar.panelRect(4).right(), 399);
-    bar.setPanelText(7, QStringLiteral("x"));  // ignored
-    EXPECT_TRUE(bar.panelText(7).isEmpty());
+    bar.setPanelText(static_cast<StatusPanel>(7), QStringLiteral("x"));  // ignored
+    EXPECT_TRUE(bar.panelText(static_cast<StatusPanel>(7)).isEmpty());
 }
 
 TEST(StatusPanels, TextIsDrawnInsideItsPanelAsAligned)
 {
     yb::StatusPanels bar;
     bar.resize(400, 21);
-    bar.setPanelText(1, QStringLiteral("7"));
-    bar.setPanelText(3, QStringLiteral("行:   1 桁:   1"));
-    bar.setPanelText(4, QStringLiteral("検索終了"));
-    bar.setPanelText(2, QString());
+    bar.setPanelText(StatusPanel::SelectionLength, QStringLiteral("7"));
+    bar.setPanelText(StatusPanel::CaretPosition, QStringLiteral("行:   1 桁:   1"));
+    bar.setPanelText(StatusPanel::Message, QStringLiteral("検索終了"));
+    bar.setPanelText(StatusPanel::TypingMode, QString());
     QImage img(bar.size(), QImage::Format_RGB32);
     bar.render(&img);
 
@@ -1024,10 +1026,10 @@ TEST(MainWindowUiShot, SavesScreenshotsWhenAsked)
     win.w.gutter->setBitmapHeight(win.w.editor->height());
     win.w.gutter->updateGutter(0, 0, win.w.editor->caretPixelPos().y());
     win.w.sizeStep->setPosition(11);
-    win.w.statusPanels->setPanelText(0, QStringLiteral("変更中"));
-    win.w.statusPanels->setPanelText(1, QStringLiteral("0"));
-    win.w.statusPanels->setPanelText(3, QStringLiteral("行:   1 桁:   1"));
-    win.w.statusPanels->setPanelText(4, QStringLiteral("変更前は $a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
+    win.w.statusPanels->setPanelText(StatusPanel::Modified, QStringLiteral("変更中"));
+    win.w.statusPanels->setPanelText(StatusPanel::SelectionLength, QStringLiteral("0"));
+    win.w.statusPanels->setPanelText(StatusPanel::CaretPosition, QStringLiteral("行:   1 桁:   1"));
+    win.w.statusPanels->setPanelText(StatusPanel::Message, QStringLiteral("変更前は $a.txt としてﾊﾞｯｸｱｯﾌﾟ済"));
     win.w.searchField->addItem(QStringLiteral("山吹"));
     QApplication::processEvents();
     QDir().mkpath(dir);

@@ -80,7 +80,7 @@ TEST_F(NavigationTest, FirstAndLastLine)
     QTest::keyClick(ed(), Qt::Key_F2);
     EXPECT_EQ(ed()->selStart(), ed()->textLength());
     EXPECT_EQ(ed()->firstVisibleLine(), ed()->caretPos().y() - 1);
-    EXPECT_EQ(panel(3), QStringLiteral("行: 101 桁:   1"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行: 101 桁:   1"));
     QTest::keyClick(ed(), Qt::Key_F1);
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->firstVisibleLine(), 0);

@@ -111,10 +111,10 @@ TEST_F(PalettesTest, FontsFollowThePalette)
 
 TEST_F(PalettesTest, OtherNumbersLeaveAnEmptyBar)
 {
-    for (int tag : {0, 5, 10}) {
-        SCOPED_TRACE(tag);
+    for (int number : {0, 5, 10}) {
+        SCOPED_TRACE(number);
         win->w.circledNumbersButton->click();
-        win->palettes().showPalette(tag);
+        win->palettes().showPalette(static_cast<PaletteKind>(number));
         ASSERT_NE(bar(), nullptr);
         EXPECT_TRUE(bar()->buttons().empty());
     }
@@ -255,7 +255,7 @@ TEST_F(PalettesTest, APressReplacesTheSelectionAndOneUndoGivesItBack)
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(QApplication::focusWidget(), ed()) << "the editor keeps the keyboard";
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     QTest::mouseRelease(button(0), Qt::LeftButton);
     EXPECT_EQ(ed()->text(), J("one ① three")) << "the release adds nothing";
 

@@ -202,7 +202,7 @@ TEST_F(PrintPreviewTest, OnePreviewAtATimeAndItsCloseButton)
 TEST_F(PrintPreviewTest, AnyOtherTagDoesNothing)
 {
     start();
-    win->printing().printOrPreview(300);
+    win->printing().printOrPreview(static_cast<ReportOutput>(300));
     EXPECT_EQ(win->printing().preview(), nullptr);
     EXPECT_TRUE(ui.asked().empty());
     EXPECT_TRUE(ui.unexpected().empty());

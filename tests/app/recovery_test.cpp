@@ -167,7 +167,7 @@ TEST_F(RecoveryTest, AKilledWindowsEditsAreOfferedAtTheNextStartAndRestored)
     EXPECT_EQ(ed()->text(), edited);
     EXPECT_TRUE(ed()->isModified());
     EXPECT_EQ(win->document().path, path("memo.txt"));
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     EXPECT_EQ(readBytes("memo.txt"), original) << "the file waits for Save";
     EXPECT_EQ(records(), std::vector<fs::path>{record}) << "the record goes on being written";
 

@@ -68,9 +68,9 @@ TEST_F(SearchBoxTest, EnterInTheBoxSearchesDownAndNeverReachesTheBox)
     EXPECT_EQ(box()->currentText(), QStringLiteral("検索"));
     EXPECT_EQ(items(), QStringList{QStringLiteral("検索")});
     EXPECT_TRUE(w.searchBox().searchHistoryDirty);
-    EXPECT_EQ(panel(0), QString()) << "a document without changes stays so";
+    EXPECT_EQ(panel(StatusPanel::Modified), QString()) << "a document without changes stays so";
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  11"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:  11"));
     EXPECT_EQ(QApplication::focusWidget(), ed());
 
     box()->setFocus();
@@ -91,11 +91,11 @@ TEST_F(SearchBoxTest, F3WalksDownThroughTheHitsFromTheEditorAndFromTheBox)
     }
     box()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    EXPECT_EQ(panel(4), QStringLiteral("これより下に  ab  はありません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("これより下に  ab  はありません"));
     EXPECT_EQ(ed()->selStart(), 8) << "the caret returns to the end of the last hit";
     // The message stays until the document changes.
     type(QStringLiteral("z"));
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
 }
 
 TEST_F(SearchBoxTest, UpRightAfterDownFindsTheSameHitThenTheOneBefore)
@@ -108,12 +108,12 @@ TEST_F(SearchBoxTest, UpRightAfterDownFindsTheSameHitThenTheOneBefore)
     QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 8);
     EXPECT_EQ(ed()->selLength(), 3) << "the hit stays selected";
-    EXPECT_EQ(panel(1), QStringLiteral("3"));
+    EXPECT_EQ(panel(StatusPanel::SelectionLength), QStringLiteral("3"));
     QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 4);
     QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
-    EXPECT_EQ(panel(4), QStringLiteral("これより上に  abc  はありません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("これより上に  abc  はありません"));
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(ed()->selLength(), 0);
 }
@@ -136,7 +136,7 @@ TEST_F(SearchBoxTest, ALongerHistoryFileKeepsItsLengthAndANotFoundTextEntersIt)
     MainWindow& w = startWith("text", history);
     box()->setEditText(QStringLiteral("missing"));
     QTest::keyClick(ed(), Qt::Key_F3);
-    EXPECT_EQ(panel(4), QStringLiteral("これより下に  missing  はありません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("これより下に  missing  はありません"));
     EXPECT_EQ(items(), (QStringList{"missing", "1", "2", "3", "4", "5", "6", "7", "9", "10"}));
     EXPECT_TRUE(w.searchBox().searchHistoryDirty);
     ASSERT_TRUE(closeWindow());
@@ -165,7 +165,7 @@ TEST_F(SearchBoxTest, ATextShiftJisCannotHoldFindsNothingAndStaysOutOfTheHistory
     MainWindow& w = startWith("a?b");
     box()->setEditText(QStringLiteral("a😀b"));
     QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
-    EXPECT_EQ(panel(4), QStringLiteral("これより下に  a😀b  はありません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("これより下に  a😀b  はありません"));
     EXPECT_EQ(ed()->selStart(), 0);
     EXPECT_EQ(box()->count(), 0);
     EXPECT_TRUE(w.searchBox().searchHistoryDirty);
@@ -178,7 +178,7 @@ TEST_F(SearchBoxTest, AnEmptyTextDoesNothing)
     QTest::mouseClick(win->w.searchDownButton, Qt::LeftButton);
     QTest::mouseClick(win->w.searchUpButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 1);
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
     EXPECT_FALSE(w.searchBox().searchHistoryDirty);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(readBytes("ymbkseek.txt"), "") << "no search ran: the file is not written";

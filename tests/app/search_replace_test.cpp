@@ -73,18 +73,18 @@ TEST_F(ReplaceWindowTest, TheButtonsFindReplaceAndReplaceAll)
     QTest::mouseClick(dialog()->findNextButton, Qt::LeftButton);
     EXPECT_EQ(ed()->selStart(), 2);
     EXPECT_EQ(ed()->textColorAt(0), kRed);
-    EXPECT_EQ(panel(0), QString());
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
 
     QTest::mouseClick(dialog()->replaceButton, Qt::LeftButton);
     EXPECT_EQ(ed()->text(), "ab XY ab ab") << "the occurrence after the one shown";
     EXPECT_EQ(ed()->textColorAt(3), kFuchsia);
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:   6"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:   6"));
 
     QTest::mouseClick(dialog()->replaceAllButton, Qt::LeftButton);
     EXPECT_EQ(ed()->text(), "ab XY XY XY");
-    EXPECT_EQ(panel(4), QStringLiteral(" 2 件の置換が終了"));
-    EXPECT_EQ(panel(3), QStringLiteral("行:   1 桁:  12"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral(" 2 件の置換が終了"));
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行:   1 桁:  12"));
     EXPECT_EQ(QApplication::focusWidget(), ed());
 
     // The replace-all is one undo step; the replacement before it another.
@@ -128,7 +128,7 @@ TEST_F(ReplaceWindowTest, KeysDuringALongReplaceAllWaitForNothingButEscStopsIt)
 
     ASSERT_TRUE(win->replace().lastStopped());
     const int64_t n = win->replace().lastCount();
-    EXPECT_EQ(panel(4), QStringLiteral(" %1 件の置換が終了").arg(n));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral(" %1 件の置換が終了").arg(n));
     EXPECT_EQ(ed()->textLength(), int64_t(text.size())) << "the document is still there, untouched by the keys";
     EXPECT_EQ(ed()->line(n - 1), "b.");
     EXPECT_EQ(ed()->line(n), "a.");

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+using yb::StatusPanel;
+
 namespace {
 
 // First and last column of dark pixels inside r, or -1.
@@ -33,19 +35,20 @@ TEST(StatusPanels, APanelGrowsToShowALongFigureWhole)
     yb::StatusPanels bar;
     bar.resize(600, 21);
     const QString longFigure = QStringLiteral("行: 5200002 桁: 5200002");
-    const struct { int panel; QString text; } cases[] = {
-        {3, longFigure},
-        {3, QStringLiteral("行: 1 桁: 5200002")},
-        {1, QStringLiteral("123456789")},
-        {0, QStringLiteral("変更中変更中変更中")},
+    const struct { StatusPanel which; QString text; } cases[] = {
+        {StatusPanel::CaretPosition, longFigure},
+        {StatusPanel::CaretPosition, QStringLiteral("行: 1 桁: 5200002")},
+        {StatusPanel::SelectionLength, QStringLiteral("123456789")},
+        {StatusPanel::Modified, QStringLiteral("変更中変更中変更中")},
     };
     for (const auto& c : cases) {
-        bar.setPanelText(c.panel, c.text);
+        const int panel = static_cast<int>(c.which);
+        bar.setPanelText(c.which, c.text);
         const int needed = bar.fontMetrics().horizontalAdvance(c.text);
-        const QRect r = bar.panelRect(c.panel);
+        const QRect r = bar.panelRect(panel);
         EXPECT_GE(r.width() - 2, needed) << c.text.toStdString();  // inside the frame
         // The panels after it move along; the last one still ends at the edge.
-        EXPECT_EQ(bar.panelRect(c.panel + 1).left(), r.left() + bar.panelWidth(c.panel));
+        EXPECT_EQ(bar.panelRect(panel + 1).left(), r.left() + bar.panelWidth(panel));
         EXPECT_EQ(bar.panelRect(4).right(), 599);
 
         // Drawn whole: the ink starts inside the panel, clear of its left edge.
@@ -54,7 +57,7 @@ TEST(StatusPanels, APanelGrowsToShowALongFigureWhole)
         const auto [first, last] = inkSpan(img, r.adjusted(1, 2, -1, -2));
         ASSERT_GE(first, 0) << c.text.toStdString();
         EXPECT_GT(first, r.left() + 2) << c.text.toStdString();
-        bar.setPanelText(c.panel, QString());
+        bar.setPanelText(c.which, QString());
     }
 }
 
@@ -62,9 +65,9 @@ TEST(StatusPanels, ShortTextsKeepTheDesignWidths)
 {
     yb::StatusPanels bar;
     bar.resize(600, 21);
-    bar.setPanelText(3, QStringLiteral("行: 5200002 桁: 5200002"));
-    bar.setPanelText(3, QStringLiteral("行:   1 桁:   1"));
-    bar.setPanelText(1, QStringLiteral("0"));
+    bar.setPanelText(StatusPanel::CaretPosition, QStringLiteral("行: 5200002 桁: 5200002"));
+    bar.setPanelText(StatusPanel::CaretPosition, QStringLiteral("行:   1 桁:   1"));
+    bar.setPanelText(StatusPanel::SelectionLength, QStringLiteral("0"));
     const int widths[] = {60, 41, 41, 110};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(bar.panelWidth(i), widths[i]) << i;
@@ -103,7 +106,7 @@ TEST(StatusPanels, TheLineAndColumnAreNeverCut)
             for (int digits = 1; digits <= 8; ++digits, line = line * 10 + digits) {
                 const QString text = QString::asprintf("行: %3d 桁: %3d", line, column);
                 SCOPED_TRACE(text.toStdString() + " at " + std::to_string(pixels) + " px");
-                bar.setPanelText(3, text);
+                bar.setPanelText(StatusPanel::CaretPosition, text);
                 QImage img(bar.size(), QImage::Format_RGB32);
                 bar.render(&img);
                 const auto [first, last] = inkSpan(img, bar.panelRect(3).adjusted(1, 2, -1, -2));

@@ -51,7 +51,7 @@ TEST_F(TextToolsTest, CtrlDReplacesTheSelectedWordAndOneUndoBringsItBack)
     key(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(text(), J("say 2006/3/5(日) now"));
     EXPECT_EQ(ed()->selStart(), int64_t(4 + J("2006/3/5(日)").size())) << "caret after the date";
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), "say hello now") << "one undo brings the word back";
@@ -136,12 +136,12 @@ TEST_F(TextToolsTest, CtrlTColoursAndKeepsCaretViewAndMarker)
     EXPECT_EQ(ed()->selLength(), 0) << "the caret at the former selection's start";
     EXPECT_EQ(ed()->firstVisibleLine(), top);
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(0), QString());
-    EXPECT_EQ(panel(3), QStringLiteral("行: 121 桁:   4")) << "the status follows the caret";
-    EXPECT_EQ(panel(4), QStringLiteral("処理中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QString());
+    EXPECT_EQ(panel(StatusPanel::CaretPosition), QStringLiteral("行: 121 桁:   4")) << "the status follows the caret";
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("処理中"));
 
     type(QStringLiteral("x"));
-    EXPECT_EQ(panel(4), QString()) << "the next change empties panel 4";
+    EXPECT_EQ(panel(StatusPanel::Message), QString()) << "the next change empties panel 4";
 }
 
 TEST_F(TextToolsTest, ColouringAndClearingLeaveAModifiedDocumentModified)
@@ -152,7 +152,7 @@ TEST_F(TextToolsTest, ColouringAndClearingLeaveAModifiedDocumentModified)
     const std::string before = text();
     win->w.tagColourItem->trigger();
     EXPECT_TRUE(ed()->isModified());
-    EXPECT_EQ(panel(0), QStringLiteral("変更中"));
+    EXPECT_EQ(panel(StatusPanel::Modified), QStringLiteral("変更中"));
     EXPECT_EQ(text(), before);
     win->w.clearColoursItem->trigger();
     EXPECT_TRUE(ed()->isModified());
@@ -175,7 +175,7 @@ TEST_F(TextToolsTest, CtrlLClearsEveryColourAndKeepsCaretAndView)
     EXPECT_EQ(ed()->selLength(), 0);
     EXPECT_EQ(ed()->firstVisibleLine(), top);
     EXPECT_FALSE(ed()->isModified());
-    EXPECT_EQ(panel(4), QString()) << "no message";
+    EXPECT_EQ(panel(StatusPanel::Message), QString()) << "no message";
 }
 
 // ---- string comparison -------------------------------------------------------
@@ -191,17 +191,17 @@ TEST_F(TextToolsTest, CompareReportsTheFirstDifferenceWithItsSpaces)
     EXPECT_EQ(q.buttons, MsgButtons::YesNo);
     EXPECT_EQ(q.text, QStringLiteral("文字列比較を実施しますか？\r\n１行目と２行目の文字列を比較します\r\n\r\n"
                                      "※どちらかが未入力の場合は実行されません"));
-    EXPECT_EQ(panel(4), QStringLiteral("文字列比較の結果、１行目の 3文字目の\u3000Ｃ\u3000と２行目の\u3000Ｄ\u3000が異なります"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("文字列比較の結果、１行目の 3文字目の\u3000Ｃ\u3000と２行目の\u3000Ｄ\u3000が異なります"));
 
     ed()->setText("abc\r\nabc");
     ui.answerMessage(MsgAnswer::Yes);
     win->w.compareItem->trigger();
-    EXPECT_EQ(panel(4), QStringLiteral("文字列比較の結果、完全に一致しました"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("文字列比較の結果、完全に一致しました"));
 
     ed()->setText("abc\r\nabc \r\n");
     ui.answerMessage(MsgAnswer::Yes);
     win->w.compareItem->trigger();
-    EXPECT_EQ(panel(4), QStringLiteral("文字列比較の結果、１行目と２行目とで文字数が異なります"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("文字列比較の結果、１行目と２行目とで文字数が異なります"));
     EXPECT_FALSE(ed()->isModified());
 }
 
@@ -210,13 +210,13 @@ TEST_F(TextToolsTest, CompareAnsweredNoOrWithAnEmptyLineReportsNothing)
     ed()->setText("abc\r\nabd");
     ui.answerMessage(MsgAnswer::No);
     win->w.compareItem->trigger();
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
 
     for (const char* t : {"abc\r\n\r\nabc", "\r\nabc", "abc", ""}) {
         ed()->setText(t);
         ui.answerMessage(MsgAnswer::Yes);
         win->w.compareItem->trigger();
-        EXPECT_EQ(panel(4), QString()) << t;
+        EXPECT_EQ(panel(StatusPanel::Message), QString()) << t;
     }
     EXPECT_EQ(ui.asked(QStringLiteral("message")).size(), 5u);
 }
@@ -251,7 +251,7 @@ TEST_F(TextToolsTest, AddressCopyFromThePopupMenuLandsOnTheClipboard)
     const int64_t start = ed()->lineIndex(1) + int64_t(J("詳しくは ").size());
     EXPECT_EQ(ed()->selStart(), start);
     EXPECT_EQ(ed()->selLength(), int64_t(std::string("http://example.com/a.html").size()));
-    EXPECT_EQ(panel(1), QStringLiteral("25")) << "the status follows the selection";
+    EXPECT_EQ(panel(StatusPanel::SelectionLength), QStringLiteral("25")) << "the status follows the selection";
     EXPECT_TRUE(ui.asked(QStringLiteral("openExternally")).empty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(TextToolsTest, AddressOpenHandsTheTargetToTheDesktop)
     win->w.openAddressItem->trigger();
     EXPECT_EQ(ed()->selText(), "file:///usr/bin/xterm");
     EXPECT_EQ(ui.asked(QStringLiteral("openExternally")).size(), 2u);
-    EXPECT_EQ(panel(4), QStringLiteral("http・https・ftp 以外のアドレスは開けません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("http・https・ftp 以外のアドレスは開けません"));
 }
 
 TEST_F(TextToolsTest, AnAddressEndsWhereJapaneseTextBegins)
@@ -323,7 +323,7 @@ TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
     ed()->setText(J("アドレスのない行　全角空白\r\nx@y"));
     ed()->setSelection(2, 6);
     win->w.copyAddressItem->trigger();
-    EXPECT_EQ(panel(4), QStringLiteral("この行にアドレス文字はありません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("この行にアドレス文字はありません"));
     EXPECT_EQ(ed()->selStart(), 2);
     EXPECT_EQ(ed()->selLength(), 4);
 }
@@ -331,7 +331,7 @@ TEST_F(TextToolsTest, LineWithoutAnAddressKeepsTheSelection)
 TEST_F(TextToolsTest, BrowserCommandOpensTheSavedFileOnly)
 {
     win->w.openInBrowserItem->trigger();
-    EXPECT_EQ(panel(4), QStringLiteral("*.txt が見つかりません"));
+    EXPECT_EQ(panel(StatusPanel::Message), QStringLiteral("*.txt が見つかりません"));
     EXPECT_TRUE(ui.asked(QStringLiteral("openExternally")).empty());
 
     const QString file = path(QStringLiteral("page.html"));
@@ -341,13 +341,13 @@ TEST_F(TextToolsTest, BrowserCommandOpensTheSavedFileOnly)
     ASSERT_EQ(win->document().path, file);
     ui.answerOpenExternally(true);
     win->w.openInBrowserItem->trigger();
-    EXPECT_EQ(panel(4), QString());
+    EXPECT_EQ(panel(StatusPanel::Message), QString());
     const auto opened = ui.asked(QStringLiteral("openExternally"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].text, file);
 
     ASSERT_TRUE(QFile::remove(file));
     win->w.openInBrowserItem->trigger();
-    EXPECT_EQ(panel(4), file + QStringLiteral(" が見つかりません"));
+    EXPECT_EQ(panel(StatusPanel::Message), file + QStringLiteral(" が見つかりません"));
     EXPECT_EQ(ui.asked(QStringLiteral("openExternally")).size(), 1u);
 }

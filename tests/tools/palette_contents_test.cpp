@@ -34,20 +34,20 @@ StringList lines(int n, const std::string& stem = "line")
 TEST(PaletteContents, CodePalettesHoldTheirRangesInOrder)
 {
     struct Case {
-        int tag;
+        PaletteKind kind;
         size_t count;
         const char* all;
     };
     const Case cases[] = {
-        {1, 20, "①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳"},
-        {2, 32, "─│┌┐┘└├┬┤┴┼━┃┏┓┛┗┣┳┫┻╋┠┯┨┷┿┝┰┥┸╂"},
-        {3, 45, "ヽヾゝゞ〃仝々〆〇ー―‐／＼～∥｜…‥‘’“”（）〔〕［］｛｝〈〉《》「」『』【】＋－±×"},
-        {4, 44, "÷＝≠＜＞≦≧∞∴♂♀°′″℃￥＄￠￡％＃＆＊＠§☆★○●◎◇◆□■△▲▽▼※〒→←↑↓"},
+        {PaletteKind::CircledNumbers, 20, "①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳"},
+        {PaletteKind::BoxDrawing, 32, "─│┌┐┘└├┬┤┴┼━┃┏┓┛┗┣┳┫┻╋┠┯┨┷┿┝┰┥┸╂"},
+        {PaletteKind::Symbols1, 45, "ヽヾゝゞ〃仝々〆〇ー―‐／＼～∥｜…‥‘’“”（）〔〕［］｛｝〈〉《》「」『』【】＋－±×"},
+        {PaletteKind::Symbols2, 44, "÷＝≠＜＞≦≧∞∴♂♀°′″℃￥＄￠￡％＃＆＊＠§☆★○●◎◇◆□■△▲▽▼※〒→←↑↓"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        ASSERT_TRUE(isCodePalette(c.tag));
-        const PaletteContents p = codePalette(c.tag);
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ASSERT_TRUE(isCodePalette(c.kind));
+        const PaletteContents p = codePalette(c.kind);
         ASSERT_EQ(p.items.size(), c.count);
         EXPECT_EQ(captions(p), c.all);
         EXPECT_EQ(p.rowBreakAfter, 0) << "the bar wraps by itself";
@@ -63,55 +63,56 @@ TEST(PaletteContents, CodePalettesHoldTheirRangesInOrder)
 
 TEST(PaletteContents, SymbolPalettesMeetAroundTrailByte7F)
 {
-    const PaletteContents s1 = codePalette(3);
-    const PaletteContents s2 = codePalette(4);
+    const PaletteContents s1 = codePalette(PaletteKind::Symbols1);
+    const PaletteContents s2 = codePalette(PaletteKind::Symbols2);
     EXPECT_EQ(s1.items.back().caption, std::string("\x81\x7E"));
     EXPECT_EQ(s2.items.front().caption, std::string("\x81\x80"));
 }
 
 TEST(PaletteContents, OtherNumbersNameNoPalette)
 {
-    for (int tag : {0, 5, 10, -1, 100}) {
-        SCOPED_TRACE(tag);
-        EXPECT_FALSE(isCodePalette(tag));
-        EXPECT_TRUE(paletteListFile(tag).empty());
-        EXPECT_TRUE(codePalette(tag).items.empty());
-        EXPECT_TRUE(listPalette(tag, lines(5)).items.empty());
+    for (int number : {0, 5, 10, -1, 100}) {
+        SCOPED_TRACE(number);
+        const auto kind = static_cast<PaletteKind>(number);
+        EXPECT_FALSE(isCodePalette(kind));
+        EXPECT_TRUE(paletteListFile(kind).empty());
+        EXPECT_TRUE(codePalette(kind).items.empty());
+        EXPECT_TRUE(listPalette(kind, lines(5)).items.empty());
     }
 }
 
 TEST(PaletteContents, ListPalettesKeepTheirLimitsAndBreaks)
 {
     struct Case {
-        int tag;
+        PaletteKind kind;
         const char* file;
         size_t max;
         int rowBreak;
         int points;
     };
     const Case cases[] = {
-        {6, "ymbkkao.txt", 20, 10, 12},
-        {7, "ymbktang.txt", 24, 12, 10},
-        {8, "ymbktomo1.txt", 50, 25, 12},
-        {9, "ymbktomo2.txt", 50, 25, 12},
+        {PaletteKind::FaceMarks, "ymbkkao.txt", 20, 10, 12},
+        {PaletteKind::Words, "ymbktang.txt", 24, 12, 10},
+        {PaletteKind::Registered1, "ymbktomo1.txt", 50, 25, 12},
+        {PaletteKind::Registered2, "ymbktomo2.txt", 50, 25, 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        EXPECT_EQ(paletteListFile(c.tag), c.file);
-        EXPECT_EQ(paletteRowBreakAfter(c.tag), c.rowBreak);
-        EXPECT_EQ(paletteFontPoints(c.tag), c.points);
-        const PaletteContents more = listPalette(c.tag, lines(int(c.max) + 5));
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(paletteListFile(c.kind), c.file);
+        EXPECT_EQ(paletteRowBreakAfter(c.kind), c.rowBreak);
+        EXPECT_EQ(paletteFontPoints(c.kind), c.points);
+        const PaletteContents more = listPalette(c.kind, lines(int(c.max) + 5));
         EXPECT_EQ(more.items.size(), c.max) << "lines beyond the maximum are ignored";
         EXPECT_EQ(more.rowBreakAfter, c.rowBreak);
         EXPECT_EQ(more.fontPoints, c.points);
-        EXPECT_EQ(listPalette(c.tag, lines(7)).items.size(), 7u);
-        EXPECT_TRUE(listPalette(c.tag, {}).items.empty());
+        EXPECT_EQ(listPalette(c.kind, lines(7)).items.size(), 7u);
+        EXPECT_TRUE(listPalette(c.kind, {}).items.empty());
     }
 }
 
 TEST(PaletteContents, FaceMarksAreWholeLinesInFileOrder)
 {
-    const PaletteContents p = listPalette(6, {J("(^_^)"), "", J("ヽ(´ー｀)ノ long face mark")});
+    const PaletteContents p = listPalette(PaletteKind::FaceMarks, {J("(^_^)"), "", J("ヽ(´ー｀)ノ long face mark")});
     ASSERT_EQ(p.items.size(), 3u);
     EXPECT_EQ(p.items[0].caption, J("(^_^)"));
     EXPECT_EQ(p.items[1].caption, "") << "an empty line gives an empty button";
@@ -123,7 +124,7 @@ TEST(PaletteContents, FaceMarksAreWholeLinesInFileOrder)
 TEST(PaletteContents, WordsShowEightBytesAndKeepTheWholeWord)
 {
     const std::string word = "abcdefghijkl";  // 12 bytes
-    const PaletteContents p = listPalette(7, {word, "short", ""});
+    const PaletteContents p = listPalette(PaletteKind::Words, {word, "short", ""});
     ASSERT_EQ(p.items.size(), 3u);
     EXPECT_EQ(p.items[0].caption, "abcdefgh");
     EXPECT_EQ(p.items[0].text, word);
@@ -149,7 +150,7 @@ TEST(PaletteContents, WordCaptionDropsAHalfCharacter)
         SCOPED_TRACE(c.word);
         EXPECT_EQ(sjis::toUtf8(wordCaption(J(c.word))), c.caption);
     }
-    const PaletteContents p = listPalette(7, {J("abcdefg日本")});
+    const PaletteContents p = listPalette(PaletteKind::Words, {J("abcdefg日本")});
     EXPECT_EQ(p.items[0].caption, "abcdefg");
     EXPECT_EQ(p.items[0].text, J("abcdefg日本"));
     EXPECT_EQ(p.items[0].hint, J("abcdefg日本"));
@@ -157,9 +158,9 @@ TEST(PaletteContents, WordCaptionDropsAHalfCharacter)
 
 TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
 {
-    for (int tag : {8, 9}) {
-        SCOPED_TRACE(tag);
-        const PaletteContents p = listPalette(tag, {J("★"), J("☆ and more"), "a", ""});
+    for (PaletteKind kind : {PaletteKind::Registered1, PaletteKind::Registered2}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const PaletteContents p = listPalette(kind, {J("★"), J("☆ and more"), "a", ""});
         ASSERT_EQ(p.items.size(), 4u);
         EXPECT_EQ(p.items[0].caption, J("★"));
         EXPECT_EQ(p.items[1].caption, J("☆"));
@@ -170,7 +171,7 @@ TEST(PaletteContents, RegisteredCharactersAreTheFirstTwoBytes)
     }
     // "a" then a double-byte character: the first two bytes would end in a
     // lone lead byte, so only the "a" is taken.
-    const PaletteContents p = listPalette(8, {J("a★"), J("ab★")});
+    const PaletteContents p = listPalette(PaletteKind::Registered1, {J("a★"), J("ab★")});
     EXPECT_EQ(p.items[0].text, "a");
     EXPECT_EQ(p.items[0].caption, "a");
     EXPECT_EQ(p.items[1].text, "ab");
@@ -182,19 +183,19 @@ TEST(PaletteContents, LinesThatAreNoWholeCharactersGiveUnusableButtons)
     // byte cut off at the end, and the same inside a longer line; each keeps
     // its place so the buttons after it do not move.
     struct Case {
-        int tag;
+        PaletteKind kind;
         std::string line;
     };
     const Case cases[] = {
-        {8, "\x81"},
-        {9, "\x85\x40"},
-        {6, "(^_^)\x81"},
-        {6, "\x85\x40(^_^)"},
-        {7, "word\x86\xA0word"},
+        {PaletteKind::Registered1, "\x81"},
+        {PaletteKind::Registered2, "\x85\x40"},
+        {PaletteKind::FaceMarks, "(^_^)\x81"},
+        {PaletteKind::FaceMarks, "\x85\x40(^_^)"},
+        {PaletteKind::Words, "word\x86\xA0word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
-        const PaletteContents p = listPalette(c.tag, {J("前"), c.line, J("後")});
+        const PaletteContents p = listPalette(c.kind, {J("前"), c.line, J("後")});
         ASSERT_EQ(p.items.size(), 3u);
         EXPECT_FALSE(p.items[1].usable);
         EXPECT_TRUE(p.items[1].text.empty());
