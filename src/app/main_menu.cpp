@@ -1,6 +1,6 @@
-// The main menu's tables and the action list: what each item is called,
-// shows and runs. MainWindowUi::setupUi builds from them; wireMainMenu
-// connects the built items to the commands.
+// The tables of the main menu, the editor's pop-up menu and the action list:
+// what each item is called, shows and runs. MainWindowUi::setupUi builds from
+// them; wireMainMenu connects the built items to the commands.
 #include "app/main_menu.h"
 
 #include "app/documents.h"
@@ -15,7 +15,10 @@
 #include "search/replace_commands.h"
 #include "search/search_box.h"
 #include "tools/date_format.h"
+#include "tools/palettes.h"
 #include "tools/text_tools.h"
+
+#include <functional>
 
 namespace yb {
 
@@ -69,6 +72,108 @@ MenuRow withTag(MenuRow r, int tag)
 {
     r.tag = tag;
     return r;
+}
+
+// A pop-up item with a picture and its key shown beside it.
+MenuRow pictured(QAction* Ui::* item, const char* name, const char16_t* caption, int image, const QKeySequence& key,
+                 MenuCommand run)
+{
+    MenuRow r{R::Pictured, item, name, caption, key, nullptr, run};
+    r.image = image;
+    return r;
+}
+
+// A pop-up item that shows the action list's `action` with the picture
+// `image` and runs it.
+MenuRow mirrors(QAction* Ui::* item, const char* name, QAction* Ui::* action, int image)
+{
+    MenuRow r{R::Mirrors, item, name, u"", {}};
+    r.action = action;
+    r.image = image;
+    return r;
+}
+
+MenuRow submenu(const MenuTable& table)
+{
+    MenuRow r{R::Submenu, nullptr, "", u"", {}};
+    r.submenu = &table;
+    return r;
+}
+
+// The bookmark items: one command per slot, for the rows' plain function pointers.
+template <int Slot>
+void setBookmark(MainWindow& m)
+{
+    m.navigation().setBookmark(Slot);
+}
+
+template <int Slot>
+void jumpToBookmark(MainWindow& m)
+{
+    m.navigation().jumpToBookmark(Slot);
+}
+
+const MenuTable& addressMenu()
+{
+    static const MenuTable table{&Ui::addressMenu, "POP_MN_AD_COPY", u"アドレス", {
+        withTag({R::Item, &Ui::openAddressItem, "POP_AD_EXE", u"ソフト起動", {}, nullptr,
+                 [](MainWindow& m) { m.textTools().addresses.copyOrOpenAddress(AddressCommands::Action::Open); }},
+                200),
+        separator(&Ui::addressSeparator, "N22"),
+        withTag({R::Item, &Ui::copyAddressItem, "POP_AD_COPY", u"コピー", {}, nullptr,
+                 [](MainWindow& m) { m.textTools().addresses.copyOrOpenAddress(AddressCommands::Action::Copy); }},
+                100),
+    }};
+    return table;
+}
+
+// The tool bar's palette buttons show the same palettes (wirePalettes).
+const MenuTable& paletteKindMenu()
+{
+    static const MenuTable table{&Ui::paletteKindMenu, "N15", u"ボタンの種類", {
+        withTag({R::Item, &Ui::registered1Item, "N30", u"登録１", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::Registered1); }}, 8),
+        withTag({R::Item, &Ui::registered2Item, "N1", u"登録２", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::Registered2); }}, 9),
+        withTag({R::Item, &Ui::wordsItem, "N18", u"単語", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::Words); }}, 7),
+        withTag({R::Item, &Ui::symbols1Item, "N25", u"記号１", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::Symbols1); }}, 3),
+        withTag({R::Item, &Ui::symbols2Item, "POP_KIGO2", u"記号２", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::Symbols2); }}, 4),
+        withTag({R::Item, &Ui::boxDrawingItem, "N27", u"罫線", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::BoxDrawing); }}, 2),
+        withTag({R::Item, &Ui::circledNumbersItem, "N28", u"丸付数字", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::CircledNumbers); }}, 1),
+        withTag({R::Item, &Ui::faceMarksItem, "N29", u"顔", {}, nullptr,
+                 [](MainWindow& m) { m.palettes().showPalette(PaletteKind::FaceMarks); }}, 6),
+    }};
+    return table;
+}
+
+// Navigation gives the bookmark items their captions once a bookmark is set.
+const MenuTable& bookmarkJumpMenu()
+{
+    static const MenuTable table{&Ui::bookmarkJumpMenu, "POP_SHIORI", u"しおりへ移動", {
+        withTag({R::Item, &Ui::jumpToBookmark1Item, "POP_SHIORI1", u"1.", {}, nullptr, jumpToBookmark<0>}, 201),
+        withTag({R::Item, &Ui::jumpToBookmark2Item, "POP_SHIORI2", u"2.", {}, nullptr, jumpToBookmark<1>}, 202),
+        withTag({R::Item, &Ui::jumpToBookmark3Item, "POP_SHIORI3", u"3.", {}, nullptr, jumpToBookmark<2>}, 203),
+        withTag({R::Item, &Ui::jumpToBookmark4Item, "POP_SHIORI4", u"4.", {}, nullptr, jumpToBookmark<3>}, 204),
+        withTag({R::Item, &Ui::jumpToBookmark5Item, "POP_SHIORI5", u"5.", {}, nullptr, jumpToBookmark<4>}, 205),
+    }};
+    return table;
+}
+
+const MenuTable& bookmarkSetMenu()
+{
+    static const MenuTable table{&Ui::bookmarkSetMenu, "POP_SHIORI_MAKE", u"しおりをはさむ", {
+        withTag({R::Item, &Ui::setBookmark1Item, "POP_SHIORI1_MAKE", u"なし", {}, nullptr, setBookmark<0>}, 101),
+        withTag({R::Item, &Ui::setBookmark2Item, "POP_SHIORI2_MAKE", u"なし", {}, nullptr, setBookmark<1>}, 102),
+        withTag({R::Item, &Ui::setBookmark3Item, "POP_SHIORI3_MAKE", u"なし", {}, nullptr, setBookmark<2>}, 103),
+        withTag({R::Item, &Ui::setBookmark4Item, "POP_SHIORI4_MAKE", u"なし", {}, nullptr, setBookmark<3>}, 104),
+        withTag({R::Item, &Ui::setBookmark5Item, "POP_SHIORI5_MAKE", u"なし", {}, nullptr, setBookmark<4>}, 105),
+    }};
+    return table;
 }
 
 } // namespace
@@ -215,10 +320,44 @@ const std::vector<MenuTable>& mainMenus()
     return menus;
 }
 
+const MenuTable& editorPopupMenu()
+{
+    static const MenuTable table{&Ui::editorPopup, "POP_EDIT", u"", {
+        {R::Item, &Ui::copyLineItem, "POP_LINE_COPY", u"一行コピー", {}, nullptr,
+         [](MainWindow& m) { m.navigation().copyLine(); }},
+        {R::Item, &Ui::selectLineItem, "POP_LINE_SEL", u"一行選択", {}, nullptr,
+         [](MainWindow& m) { m.navigation().selectLine(); }},
+        {R::Item, &Ui::copyAllItem, "POP_ALL_COPY", u"まるごとコピー", {}, nullptr,
+         [](MainWindow& m) { m.navigation().copyAll(); }},
+        submenu(addressMenu()),
+        submenu(paletteKindMenu()),
+        separator(&Ui::beforePopupUndoSeparator, "N12"),
+        // Undo and paste are enabled on their own (Navigation::popupOpening
+        // for undo), so they run the command rather than an action.
+        pictured(&Ui::popupUndoItem, "Undo1", u"元に戻す(&U)", ImgUndo, ctrl(Qt::Key_Z),
+                 [](MainWindow& m) { m.keyboard().undo(); }),
+        separator(&Ui::afterPopupUndoSeparator, "N11"),
+        mirrors(&Ui::popupCutItem, "Cut1", &Ui::cutAction, ImgCut),
+        mirrors(&Ui::popupCopyItem, "Copy1", &Ui::copyAction, ImgCopy),
+        pictured(&Ui::popupPasteItem, "Paste1", u"貼り付け(&P)", ImgPaste, ctrl(Qt::Key_V),
+                 [](MainWindow& m) { m.keyboard().paste(); }),
+        mirrors(&Ui::popupDeleteItem, "Delete2", &Ui::deleteAction, ImgDelete),
+        mirrors(&Ui::popupSelectAllItem, "A1", &Ui::selectAllAction, -1),
+        separator(&Ui::beforeBookmarksSeparator, "N19"),
+        submenu(bookmarkJumpMenu()),
+        submenu(bookmarkSetMenu()),
+    }};
+    return table;
+}
+
 void MainWindow::wireMainMenu()
 {
-    auto wire = [this](const MenuTable& table) {
+    std::function<void(const MenuTable&)> wire = [this, &wire](const MenuTable& table) {
         for (const MenuRow& row : table.rows) {
+            if (row.kind == MenuRow::Submenu) {
+                wire(*row.submenu);
+                continue;
+            }
             // An item that shows an action runs through that action's row.
             if (row.kind == MenuRow::Separator || row.kind == MenuRow::Shows || !row.item)
                 continue;
@@ -230,6 +369,7 @@ void MainWindow::wireMainMenu()
     wire(actionList());
     for (const MenuTable& menu : mainMenus())
         wire(menu);
+    wire(editorPopupMenu());
 }
 
 } // namespace yb

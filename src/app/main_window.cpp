@@ -77,7 +77,6 @@ MainWindow::MainWindow(UiServices& services, const AppPaths& paths, const QStrin
     wireSearch();
     wirePrint();
     wirePalettes();
-    wireTextTools();
     startUp(arguments);
 }
 

@@ -1,9 +1,9 @@
 // MainWindow: the main window. It owns the widgets (MainWindowUi), the named
 // state the commands share (the program's paths, the settings, the keyboard
 // and document state), start-up and shutdown, and the subsystem classes. The
-// main menu's items run the commands their rows in main_menu.cpp name; the
-// tool bar, the pop-up menu and the editor's events are wired one function
-// per subsystem. Each subsystem receives only the state and services it uses.
+// main menu's and the pop-up menu's items run the commands their rows in
+// main_menu.cpp name; the tool bar, the menus' opening and the editor's
+// events are wired one function per subsystem. Each subsystem receives only the state and services it uses.
 #pragma once
 
 #include "app/documents.h"
@@ -134,10 +134,10 @@ private:
     // The document on screen was replaced: bookmarks and the palette strip go.
     void documentReplaced();
 
-    // The main menu's items and the action list to the commands their rows
-    // name (main_menu.cpp).
+    // The main menu's and the pop-up menu's items and the action list to the
+    // commands their rows name (main_menu.cpp).
     void wireMainMenu();
-    // The other wiring (buttons, pop-up menu, events), one function per
+    // The other wiring (buttons, menus opening, events), one function per
     // subsystem, each in its own file.
     void wireDocuments();
     void wireEditing();
@@ -146,7 +146,6 @@ private:
     void wireSearch();
     void wirePrint();
     void wirePalettes();
-    void wireTextTools();
     std::unique_ptr<SettingsDialogs> makeSettingsDialogs();
     // Recovery, the file on disk and the encoding notice (wiring_file_safety.cpp):
     // the document hooks they answer, then the objects themselves.

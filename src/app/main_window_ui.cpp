@@ -410,6 +410,24 @@ void MainWindowUi::addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& r
         a = this->*row.action;
         menu->addAction(a);
         break;
+    case MenuRow::Submenu: {
+        const MenuTable& table = *row.submenu;
+        QMenu* sub = menu->addMenu(QString::fromUtf16(table.title));
+        sub->setObjectName(QString::fromLatin1(table.name));
+        this->*table.menu = sub;
+        for (const MenuRow& subRow : table.rows)
+            addMenuRow(window, sub, subRow);
+        a = sub->menuAction();
+        break;
+    }
+    case MenuRow::Mirrors: {
+        const QAction* target = this->*row.action;
+        a = new QAction(target->text(), window);
+        a->setObjectName(QString::fromLatin1(row.name));
+        a->setShortcut(target->shortcut());
+        menu->addAction(a);
+        break;
+    }
     case MenuRow::WindowKey:
         // Attached to the window in setupKeyRouting.
         a = new QAction(QString::fromUtf16(row.caption), window);
@@ -419,6 +437,7 @@ void MainWindowUi::addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& r
     case MenuRow::Item:
     case MenuRow::Check:
     case MenuRow::Forwards:
+    case MenuRow::Pictured:
         a = new QAction(QString::fromUtf16(row.caption), window);
         a->setObjectName(QString::fromLatin1(row.name));
         if (!row.keyAtStartUp)
@@ -434,15 +453,28 @@ void MainWindowUi::addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& r
     }
     if (row.tag >= 0)
         setTag(a, row.tag);
-    if (row.kind == MenuRow::Forwards) {
-        // The target's key is this item's; the target itself stays unattached.
+    if (row.kind == MenuRow::Forwards || row.kind == MenuRow::Mirrors) {
+        // Forwards: the target's key is this item's; the target itself stays
+        // unattached. Mirrors: the key is only shown, like the target's.
         QAction* target = this->*row.action;
         a->setToolTip(target->toolTip());
-        a->setIcon(target->icon());
-        a->setIconVisibleInMenu(false);
+        if (row.kind == MenuRow::Forwards) {
+            a->setIcon(target->icon());
+            a->setIconVisibleInMenu(false);
+        }
         a->setEnabled(target->isEnabled());
         QObject::connect(a, &QAction::triggered, target, &QAction::trigger);
         QObject::connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+    }
+    // The pop-up menu shows pictures and keys. Keys of a stand-alone pop-up
+    // menu never fire in Qt, so the window's owner of the same key stays the
+    // only one.
+    if (row.kind == MenuRow::Pictured || row.kind == MenuRow::Mirrors) {
+        if (row.image >= 0) {
+            a->setIcon(imageListIcon(row.image));
+            a->setIconVisibleInMenu(true);
+        }
+        a->setShortcutVisibleInContextMenu(true);
     }
     // A menu item's hint shows as its tool tip; the menus show the tips of
     // the items that have one.
@@ -457,93 +489,12 @@ void MainWindowUi::addMenuRow(QMainWindow* window, QMenu* menu, const MenuRow& r
 
 void MainWindowUi::setupPopupMenu(QMainWindow* window)
 {
+    const MenuTable& table = editorPopupMenu();
     editorPopup = new QMenu(window);
-    editorPopup->setObjectName(QStringLiteral("POP_EDIT"));
-
-    auto item = [window](QMenu* m, const char* name, const QString& caption, int tag = -1) {
-        auto* a = new QAction(caption, window);
-        a->setObjectName(QString::fromLatin1(name));
-        if (tag >= 0)
-            setTag(a, tag);
-        m->addAction(a);
-        return a;
-    };
-    auto submenu = [](QMenu* parent, const char* name, const QString& caption) {
-        QMenu* m = parent->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    auto separator = [](QMenu* m, const char* name) {
-        QAction* a = m->addSeparator();
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    // A pop-up item with a picture and a key shown beside it. Keys of a
-    // stand-alone pop-up menu never fire in Qt, so the window's owner of the
-    // same key stays the only one.
-    auto shown = [&](const char* name, const QString& caption, int image, const QKeySequence& key) {
-        QAction* a = item(editorPopup, name, caption);
-        if (image >= 0) {
-            a->setIcon(imageListIcon(image));
-            a->setIconVisibleInMenu(true);
-        }
-        a->setShortcut(key);
-        a->setShortcutVisibleInContextMenu(true);
-        return a;
-    };
-    // A pop-up item that shows an action: same caption, hint, picture and
-    // key; runs the action and is enabled with it.
-    auto showsAction = [&](const char* name, QAction* action, int image) {
-        QAction* a = shown(name, action->text(), image, action->shortcut());
-        a->setToolTip(action->toolTip());
-        a->setEnabled(action->isEnabled());
-        QObject::connect(a, &QAction::triggered, action, &QAction::trigger);
-        QObject::connect(action, &QAction::enabledChanged, a, &QAction::setEnabled);
-        return a;
-    };
-
-    copyLineItem = item(editorPopup, "POP_LINE_COPY", QStringLiteral("一行コピー"));
-    selectLineItem = item(editorPopup, "POP_LINE_SEL", QStringLiteral("一行選択"));
-    copyAllItem = item(editorPopup, "POP_ALL_COPY", QStringLiteral("まるごとコピー"));
-
-    addressMenu = submenu(editorPopup, "POP_MN_AD_COPY", QStringLiteral("アドレス"));
-    openAddressItem = item(addressMenu, "POP_AD_EXE", QStringLiteral("ソフト起動"), 200);
-    addressSeparator = separator(addressMenu, "N22");
-    copyAddressItem = item(addressMenu, "POP_AD_COPY", QStringLiteral("コピー"), 100);
-
-    paletteKindMenu = submenu(editorPopup, "N15", QStringLiteral("ボタンの種類"));
-    registered1Item = item(paletteKindMenu, "N30", QStringLiteral("登録１"), 8);
-    registered2Item = item(paletteKindMenu, "N1", QStringLiteral("登録２"), 9);
-    wordsItem = item(paletteKindMenu, "N18", QStringLiteral("単語"), 7);
-    symbols1Item = item(paletteKindMenu, "N25", QStringLiteral("記号１"), 3);
-    symbols2Item = item(paletteKindMenu, "POP_KIGO2", QStringLiteral("記号２"), 4);
-    boxDrawingItem = item(paletteKindMenu, "N27", QStringLiteral("罫線"), 2);
-    circledNumbersItem = item(paletteKindMenu, "N28", QStringLiteral("丸付数字"), 1);
-    faceMarksItem = item(paletteKindMenu, "N29", QStringLiteral("顔"), 6);
-
-    beforePopupUndoSeparator = separator(editorPopup, "N12");
-    popupUndoItem = shown("Undo1", QStringLiteral("元に戻す(&U)"), ImgUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    afterPopupUndoSeparator = separator(editorPopup, "N11");
-    popupCutItem = showsAction("Cut1", cutAction, ImgCut);
-    popupCopyItem = showsAction("Copy1", copyAction, ImgCopy);
-    popupPasteItem = shown("Paste1", QStringLiteral("貼り付け(&P)"), ImgPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
-    popupDeleteItem = showsAction("Delete2", deleteAction, ImgDelete);
-    popupSelectAllItem = showsAction("A1", selectAllAction, -1);
-    beforeBookmarksSeparator = separator(editorPopup, "N19");
-
-    bookmarkJumpMenu = submenu(editorPopup, "POP_SHIORI", QStringLiteral("しおりへ移動"));
-    QAction** jumps[] = {&jumpToBookmark1Item, &jumpToBookmark2Item, &jumpToBookmark3Item, &jumpToBookmark4Item, &jumpToBookmark5Item};
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = "POP_SHIORI" + QByteArray::number(i + 1);
-        *jumps[i] = item(bookmarkJumpMenu, name.constData(), QString::number(i + 1) + QLatin1Char('.'), 201 + i);
-    }
-    bookmarkSetMenu = submenu(editorPopup, "POP_SHIORI_MAKE", QStringLiteral("しおりをはさむ"));
-    QAction** makes[] = {&setBookmark1Item, &setBookmark2Item, &setBookmark3Item, &setBookmark4Item,
-                         &setBookmark5Item};
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = "POP_SHIORI" + QByteArray::number(i + 1) + "_MAKE";
-        *makes[i] = item(bookmarkSetMenu, name.constData(), QStringLiteral("なし"), 101 + i);
-    }
+    editorPopup->setObjectName(QString::fromLatin1(table.name));
+    this->*table.menu = editorPopup;
+    for (const MenuRow& row : table.rows)
+        addMenuRow(window, editorPopup, row);
 }
 
 // ---- keys and the editor's right click -----------------------------------

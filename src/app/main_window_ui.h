@@ -22,9 +22,9 @@
 //   - the search box's text field would take the standard editing keys
 //     (Ctrl+V, Ctrl+Z, ...) for itself; it leaves every key that an enabled
 //     action of the window owns to that action.
-// The action list and the main menu are built from the tables of main_menu.h,
-// whose rows also name each item's command; the main window connects them
-// from the same rows. The undo command also runs from popupUndoItem and
+// The action list, the main menu and the pop-up menu are built from the
+// tables of main_menu.h, whose rows also name each item's command; the main
+// window connects them from the same rows. The undo command also runs from popupUndoItem and
 // undoButton and the paste command from popupPasteItem and pasteButton
 // (enabled separately, so none forwards to another); the edit actions run
 // from popupCutItem, popupCopyItem, popupDeleteItem, popupSelectAllItem,

@@ -17,15 +17,6 @@ constexpr size_t kHeadBytes = 20;
 
 QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
-// The place of `item` in `items`, or -1.
-int slotOf(const Navigation::Items& items, const QAction* item)
-{
-    for (int i = 0; i < Navigation::BookmarkCount; ++i)
-        if (items[i] == item)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 std::string bookmarkHead(const std::string& line)
@@ -63,20 +54,18 @@ void Navigation::resetBookmarks()
     }
 }
 
-void Navigation::setBookmark(QAction* sender)
+void Navigation::setBookmark(int slot)
 {
-    const int slot = slotOf(makeItems_, sender);
-    if (slot < 0)
+    if (slot < 0 || slot >= BookmarkCount)
         return;
     const int64_t line = ed_->caretPos().y();
     bookmarks_[slot] = Bookmark{line, bookmarkHead(ed_->line(line))};
     showBookmark(slot);
 }
 
-void Navigation::jumpToBookmark(QAction* sender)
+void Navigation::jumpToBookmark(int slot)
 {
-    const int slot = slotOf(jumpItems_, sender);
-    if (slot < 0 || !bookmarks_[slot].isSet())
+    if (slot < 0 || slot >= BookmarkCount || !bookmarks_[slot].isSet())
         return;
     ed_->setSelStart(ed_->lineIndex(bookmarks_[slot].line));
     status_.scrollToCaretLine();

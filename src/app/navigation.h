@@ -39,8 +39,9 @@ public:
                QAction* popupUndo, StatusServices& status);
 
     void resetBookmarks();
-    void setBookmark(QAction* sender);     // sender: one of makeItems
-    void jumpToBookmark(QAction* sender);  // sender: one of jumpItems
+    // slot: 0 to BookmarkCount - 1, the place of the item in makeItems or jumpItems.
+    void setBookmark(int slot);
+    void jumpToBookmark(int slot);
     const Bookmark& bookmark(int slot) const { return bookmarks_[slot]; }
     void goToFirstLine();
     void goToLastLine();

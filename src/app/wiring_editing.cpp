@@ -1,6 +1,7 @@
 // The standard edit commands, and the wiring of the editing controls that
-// are not main-menu items: the pop-up menu's undo and paste, the tool bar's
-// undo and paste buttons, the size step and the gutter button.
+// are in no menu: the tool bar's undo and paste buttons, the size step and
+// the gutter button. The menus' undo and paste items are in the menu tables
+// (main_menu.cpp).
 #include "app/font_commands.h"
 #include "app/keyboard_commands.h"
 #include "app/main_window.h"
@@ -60,15 +61,12 @@ void MainWindow::selectAllText()
 
 void MainWindow::wireEditing()
 {
-    auto on = [this](QAction* a, auto&& fn) { connect(a, &QAction::triggered, this, fn); };
     auto click = [this](QAbstractButton* b, auto&& fn) { connect(b, &QAbstractButton::clicked, this, fn); };
     KeyboardCommands& kbd = *keyboard_;
     FontCommands& font = *fonts_;
     StatusGutter& sg = *statusGutter_;
 
-    on(w.popupUndoItem, [&kbd] { kbd.undo(); });
     click(w.undoButton, [&kbd] { kbd.undo(); });
-    on(w.popupPasteItem, [&kbd] { kbd.paste(); });
     click(w.pasteButton, [&kbd] { kbd.paste(); });
     connect(w.sizeStep, &UpDown::clicked, this, [&font] { font.stepFontSize(); });
     click(w.lineNumbersButton, [&sg] { sg.toggleLineNumbers(); });

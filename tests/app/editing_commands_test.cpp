@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 
+#include <functional>
+
 using namespace yb;
 using namespace yb::testing;
 
@@ -259,6 +261,32 @@ TEST_F(EditingTest, PasteUndoAndRedoCommands)
     QGuiApplication::clipboard()->clear();
     win->w.pasteItem->trigger();
     EXPECT_EQ(ed()->text(), J("貼り付け"));
+}
+
+// Every control that pastes or undoes runs the command once: a control wired
+// twice would paste twice, one left unwired would do nothing.
+TEST_F(EditingTest, EachPasteAndUndoControlRunsTheCommandOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void()> paste;
+        std::function<void()> undo;
+    } controls[] = {
+        {"menu items", [&] { win->w.pasteItem->trigger(); }, [&] { win->w.undoItem->trigger(); }},
+        {"pop-up items", [&] { win->w.popupPasteItem->trigger(); }, [&] { win->w.popupUndoItem->trigger(); }},
+        {"tool bar buttons", [&] { win->w.pasteButton->click(); }, [&] { win->w.undoButton->click(); }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        setText("ab");
+        ed()->setSelStart(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+        c.paste();
+        EXPECT_EQ(ed()->text(), "axyb");
+        win->w.undoButton->setEnabled(true);  // the button follows the journal
+        c.undo();
+        EXPECT_EQ(ed()->text(), "ab");
+    }
 }
 
 TEST_F(EditingTest, CtrlZUndoesATypedOverSelectionInOneStepAndCtrlYRedoesIt)
