@@ -336,7 +336,7 @@ TEST_F(EditingTest, TextShiftJisCannotHoldIsAskedAboutAndNeverBecomesAQuestionMa
                 key(Qt::Key_V, Qt::ControlModifier);
             }
             ASSERT_EQ(ui.asked("message").size(), boxesBefore + 1);
-            const auto& box = ui.asked("message").back();
+            const auto box = ui.asked("message").back();
             EXPECT_EQ(box.message.kind, MsgKind::Confirmation);
             EXPECT_EQ(box.message.buttons, MsgButtons::YesNo);
             EXPECT_EQ(box.message.focus, MsgAnswer::No) << "the default inserts nothing";

@@ -72,7 +72,7 @@ TEST_F(LazyViewTest, FirstScreenWithoutTheCountThenTheRangeGrowsAndCtrlEndReache
 
     // With the count going on the range follows it, and the end is told.
     doc.buffer().countLinesTo(static_cast<int64_t>(text.size()) / 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.verticalScrollBar()->maximum() > rangeAtFirst; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.verticalScrollBar()->maximum() > rangeAtFirst; }, 20000));
     EXPECT_LT(ed.verticalScrollBar()->maximum(), 40000);
 
     // Ctrl+End goes to the true end (counting what it needs), and typing
@@ -81,7 +81,7 @@ TEST_F(LazyViewTest, FirstScreenWithoutTheCountThenTheRangeGrowsAndCtrlEndReache
     EXPECT_EQ(ed.caretPosition(), static_cast<int64_t>(text.size()));
     EXPECT_TRUE(doc.buffer().linesCounted());
     EXPECT_EQ(ed.lineFromChar(-1), 40000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last()[0] == progress.last()[1]; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last()[0] == progress.last()[1]; }, 20000));
     EXPECT_EQ(ed.verticalScrollBar()->maximum(), 40000);
     test::typeText(&ed, QStringLiteral("end"));
     EXPECT_EQ(ed.line(40000), "end");
@@ -127,7 +127,7 @@ TEST_F(LazyViewTest, AFileChangedUnderneathIsToldOnceAndNotSaved)
     test::sendKey(&ed, Qt::Key_End, Qt::ControlModifier);
     test::sendKey(&ed, Qt::Key_End, Qt::ControlModifier);
     ed.viewport()->repaint();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
     QTest::qWait(50);
     EXPECT_EQ(told.size(), 1);
     EXPECT_THROW(ed.saveToFile(QString::fromStdString(file.string())), SourceChangedError);
