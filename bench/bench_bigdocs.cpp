@@ -18,6 +18,8 @@
 #include "editor/editor_view.h"
 #include "sjis/sjis.h"
 
+#include "support/process_memory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -37,6 +39,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+using yb::bench::peakMB;
+using yb::bench::resetPeak;
+using yb::bench::rssMB;
 
 namespace {
 
@@ -76,19 +82,6 @@ std::string makeDocument(int64_t bytes)
     return out;
 }
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
-    return -1;
-}
-double rssMB() { return static_cast<double>(statusKb("VmRSS:")) / 1024.0; }
-double peakMB() { return static_cast<double>(statusKb("VmHWM:")) / 1024.0; }
-// Makes VmHWM start again from the present resident size.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {})
 {

@@ -22,6 +22,8 @@
 #include "search/find_in_text.h"
 #include "sjis/sjis.h"
 
+#include "support/process_memory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -45,6 +47,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using yb::bench::rssMB;
+using yb::bench::statusKb;
+
 namespace {
 
 double msSince(Clock::time_point t)
@@ -52,16 +57,6 @@ double msSince(Clock::time_point t)
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
-    return -1;
-}
-double rssMB() { return static_cast<double>(statusKb("VmRSS:")) / 1024.0; }
 
 // Some megabytes of distinct lines, repeated to the size asked for; ends on
 // a line end.

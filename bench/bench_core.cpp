@@ -10,6 +10,8 @@
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
 
+#include "support/process_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #if defined(__SSE2__)
@@ -33,6 +35,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+using yb::bench::statusKb;
 
 namespace {
 
@@ -248,16 +252,6 @@ struct PeakMemory {
     long peakKb = -1;
     double loadSeconds = -1; // the first load of a fresh process, page faults included
 };
-
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
-    return -1;
-}
 
 int runLoadChild(const char* path)
 {

@@ -9,6 +9,7 @@
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
 
+#include "support/line_model.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +31,10 @@ using yb::TextBuffer;
 using yb::testing::slurp;
 using yb::testing::spit;
 
+using yb::testing::referenceLineEnd;
+using yb::testing::referenceLineStarts;
+
 namespace {
-
-std::vector<int64_t> referenceLineStarts(const std::string& t)
-{
-    std::vector<int64_t> starts{0};
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')))
-            starts.push_back(static_cast<int64_t>(i + 1));
-    return starts;
-}
-
-int64_t referenceLineEnd(const std::string& t, const std::vector<int64_t>& starts, size_t line)
-{
-    if (line + 1 == starts.size())
-        return static_cast<int64_t>(t.size());
-    int64_t end = starts[line + 1] - 1;
-    if (t[end] == '\n' && end > starts[line] && t[end - 1] == '\r')
-        --end;
-    return end;
-}
 
 // Every line query, every position and the whole text against the model.
 void expectSameAsModel(const TextBuffer& buf, const std::string& model, const std::string& where)

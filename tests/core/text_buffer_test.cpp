@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
+#include "support/line_model.h"
 #include "support/sjis_literal.h"
 
 #include <gtest/gtest.h>
@@ -15,30 +16,12 @@
 namespace fs = std::filesystem;
 using yb::TextBuffer;
 
+using yb::testing::referenceLineEnd;
+using yb::testing::referenceLineStarts;
+
 namespace {
 
 using yb::testing::J;
-
-// Line starts of a text by the plain definition: after every LF, and after
-// every CR that no LF follows.
-std::vector<int64_t> referenceLineStarts(const std::string& t)
-{
-    std::vector<int64_t> starts{0};
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n')))
-            starts.push_back(static_cast<int64_t>(i + 1));
-    return starts;
-}
-
-int64_t referenceLineEnd(const std::string& t, const std::vector<int64_t>& starts, size_t line)
-{
-    if (line + 1 == starts.size())
-        return static_cast<int64_t>(t.size());
-    int64_t end = starts[line + 1] - 1;
-    if (t[end] == '\n' && end > starts[line] && t[end - 1] == '\r')
-        --end;
-    return end;
-}
 
 // Compares every line query and every position of the buffer with the model.
 void expectSameAsModel(const TextBuffer& buf, const std::string& model, const std::string& where)
