@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace yb {
@@ -22,6 +23,21 @@ constexpr auto kFlushStep = std::chrono::milliseconds(20);
 // come in bulk; the last few bytes are copied with it.
 constexpr int64_t kTailUnderLock = 64 * 1024;
 constexpr size_t kCopyChunk = 1 << 20;
+// Edits inserting this much or more are written by the later writer.
+constexpr int64_t kWriteLaterFrom = 1 << 20;
+
+// Whether another thread may read the bytes: blocks in memory are never
+// changed once shared, but a block of an opened file reads its bytes
+// through the file's list of held blocks, which only this thread touches.
+bool readableElsewhere(const TextSnapshot& bytes)
+{
+    if (!bytes.isShared())
+        return true;
+    for (const TextSnapshot::Piece& p : bytes.pieces())
+        if (p.block->isFromFile())
+            return false;
+    return true;
+}
 
 [[noreturn]] void fail(const std::filesystem::path& path, std::string reason)
 {
@@ -102,7 +118,7 @@ std::unique_ptr<RecoveryWriter> RecoveryWriter::resume(std::unique_ptr<RecoveryR
 
 RecoveryWriter::RecoveryWriter(std::filesystem::path file, os::File opened, int64_t size, RecoveryBase base)
     : file_(std::move(file)), folder_(file_.parent_path()), base_(std::move(base)), opened_(std::move(opened)),
-      size_(size)
+      size_(size), writeLaterFrom_(kWriteLaterFrom)
 {
     compactAfter_ = std::max(compactionFloor_, size_);
     flusher_ = std::thread([this] { flushLoop(); });
@@ -125,25 +141,62 @@ void RecoveryWriter::stopThreads(bool flush)
     if (compactor_.joinable())
         compactor_.join();
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (flush)
+            wake_.wait(lock, [this] { return later_.empty(); });
+        else if (!later_.empty())
+            later_.erase(later_.begin() + 1, later_.end()); // the front one may be being written
         stopping_ = true;
         hurry_ = true;
         if (!flush)
             dirty_ = false;
     }
     wake_.notify_all();
+    if (laterWriter_.joinable())
+        laterWriter_.join();
     if (flusher_.joinable())
         flusher_.join();
 }
 
 void RecoveryWriter::append(int64_t position, int64_t removed, const TextSnapshot& inserted)
 {
+    bool compact = false;
+    {
+        std::unique_lock lock(mutex_);
+        if (!laterFailure_.empty())
+            fail(file_, laterFailure_);
+        const bool big = inserted.size() >= writeLaterFrom_;
+        if ((big || !later_.empty()) && readableElsewhere(inserted)) {
+            // Behind the edits still waiting, in order.
+            later_.push_back({position, removed, inserted});
+            if (!laterWriter_.joinable())
+                laterWriter_ = std::thread([this] { laterLoop(); });
+            compact = std::exchange(compactionDue_, false);
+            lock.unlock();
+            wake_.notify_all();
+            if (compact)
+                startCompaction();
+            return;
+        }
+        // Bytes of a file are read here, after the edits before them.
+        wake_.wait(lock, [this] { return later_.empty(); });
+        if (!laterFailure_.empty())
+            fail(file_, laterFailure_);
+        compact = std::exchange(compactionDue_, false);
+    }
+    compact = write({position, removed, inserted}) || compact;
+    if (compact)
+        startCompaction();
+}
+
+bool RecoveryWriter::write(const Edit& edit)
+{
     char head[recovery::kEditHeadRoom];
-    const size_t headLength = recovery::encodeEditHead(head, position, removed, inserted.size());
+    const size_t headLength = recovery::encodeEditHead(head, edit.position, edit.removed, edit.inserted.size());
     uint32_t crc = recovery::crc32(0, std::string_view(head, headLength));
     std::vector<std::string_view> pieces;
     pieces.emplace_back(head, headLength);
-    inserted.forEachRun([&](std::string_view run) {
+    edit.inserted.forEachRun([&](std::string_view run) {
         crc = recovery::crc32(crc, run);
         pieces.push_back(run);
     });
@@ -151,7 +204,7 @@ void RecoveryWriter::append(int64_t position, int64_t removed, const TextSnapsho
     for (int i = 0; i < 4; ++i)
         tail[i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
     pieces.emplace_back(tail, 4);
-    const int64_t total = static_cast<int64_t>(headLength) + inserted.size() + 4;
+    const int64_t total = static_cast<int64_t>(headLength) + edit.inserted.size() + 4;
 
     bool wake = false, compact = false;
     {
@@ -174,8 +227,36 @@ void RecoveryWriter::append(int64_t position, int64_t removed, const TextSnapsho
     }
     if (wake)
         wake_.notify_all();
-    if (compact)
-        startCompaction();
+    return compact;
+}
+
+void RecoveryWriter::laterLoop()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return !later_.empty() || stopping_; });
+        if (later_.empty())
+            return;
+        const Edit& edit = later_.front();
+        lock.unlock();
+        bool compact = false;
+        std::string failure;
+        try {
+            compact = write(edit);
+        } catch (const FileError& e) {
+            failure = e.reason();
+        }
+        lock.lock();
+        if (!failure.empty()) {
+            // The edits behind a missing one would replay to other text.
+            laterFailure_ = std::move(failure);
+            later_.clear();
+        } else {
+            later_.pop_front();
+        }
+        compactionDue_ = compactionDue_ || compact;
+        wake_.notify_all();
+    }
 }
 
 void RecoveryWriter::flushLoop()
@@ -242,6 +323,12 @@ void RecoveryWriter::setCompactionFloor(int64_t bytes)
     compactAfter_ = std::max(compactionFloor_, size_);
 }
 
+void RecoveryWriter::setWriteLaterFrom(int64_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    writeLaterFrom_ = bytes;
+}
+
 void RecoveryWriter::settle()
 {
     if (compactor_.joinable())
@@ -249,7 +336,7 @@ void RecoveryWriter::settle()
     hurry_ = true;
     {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return (!dirty_ && !flushing_) || stopping_; });
+        wake_.wait(lock, [this] { return (later_.empty() && !dirty_ && !flushing_) || stopping_; });
     }
     hurry_ = false;
 }

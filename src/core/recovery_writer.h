@@ -1,7 +1,12 @@
 // Writes one recovery record (see recovery_record.h). Plain C++, no Qt.
 //
 // Each edit is handed to the operating system at once, in one write, so a
-// process that is killed loses nothing; a thread of the writer's own flushes
+// process that is killed loses nothing. An edit that inserts a megabyte or
+// more of bytes held in memory (a replace-all, a large paste) is the
+// exception: its checksum and write would hold up the edit, so a thread of
+// the writer's writes it a moment later, and the edits after it follow it
+// there in order. A failure of such a write is thrown by the next append,
+// and nothing is appended behind the failed edit. A thread of the writer's own flushes
 // the file to disk a fifth of a second after the first edit it has not
 // flushed, so a machine that stops loses well under a second of edits and
 // the edit itself never waits for the disk. The record grows by what each
@@ -24,9 +29,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace yb {
@@ -58,15 +65,26 @@ public:
     int64_t size() const;
     // The bytes all appends wrote since the record began (compactions aside).
     int64_t appended() const;
-    // Waits for a compaction under way and for the flush of everything
-    // appended (for tests and benchmarks).
+    // Waits for a compaction under way, for the edits written later and for
+    // the flush of everything appended (for tests and benchmarks).
     void settle();
     // The least bytes appended since the last compaction that start another.
     void setCompactionFloor(int64_t bytes);
+    // The least bytes an edit inserts for the later writer to write it (tests).
+    void setWriteLaterFrom(int64_t bytes);
     int compactions() const;
 
 private:
     RecoveryWriter(std::filesystem::path file, os::File opened, int64_t size, RecoveryBase base);
+    struct Edit {
+        int64_t position;
+        int64_t removed;
+        TextSnapshot inserted;
+    };
+    // Writes one edit behind the record now. Throws FileError (the record as
+    // it was); true when a compaction is due.
+    bool write(const Edit& edit);
+    void laterLoop();
     void flushLoop();
     void startCompaction();
     void compact(const os::File& source, int64_t end);
@@ -92,6 +110,13 @@ private:
     int64_t compactionFloor_ = 1 << 20;
     int64_t compactAfter_ = 1 << 20;
     int compactions_ = 0;
+    // Edits handed to the later writer, oldest first; the one it writes
+    // stays at the front until written.
+    std::deque<Edit> later_;
+    std::string laterFailure_; // why a later write failed; nothing is appended after it
+    bool compactionDue_ = false; // noted by the later writer, started by the next append
+    int64_t writeLaterFrom_;
+    std::thread laterWriter_;
     std::thread flusher_;
     std::thread compactor_;
 };

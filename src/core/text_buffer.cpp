@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace yb {
@@ -1435,6 +1436,56 @@ TextSnapshot TextBuffer::snapshot(int64_t pos, int64_t len) const
         local = 0;
     });
     return TextSnapshot(std::move(pieces));
+}
+
+TextBuffer::BlockWriter::BlockWriter(const TextBuffer& buffer)
+    : target_(std::max<uint32_t>(buffer.d->maxBlock * 3 / 4, 2))
+{
+}
+
+void TextBuffer::BlockWriter::append(std::string_view bytes)
+{
+    size_ += static_cast<int64_t>(bytes.size());
+    while (!bytes.empty()) {
+        if (!current_) {
+            current_ = std::make_shared<Block>();
+            current_->reserve(target_ + 1); // + 1: room for an LF moved over
+        }
+        const size_t n = std::min<size_t>(target_ - current_->size, bytes.size());
+        std::memcpy(current_->data + current_->size, bytes.data(), n);
+        current_->size += static_cast<uint32_t>(n);
+        bytes.remove_prefix(n);
+        if (current_->size == target_)
+            seal(false);
+    }
+}
+
+void TextBuffer::BlockWriter::seal(bool last)
+{
+    // No block ends between the CR and the LF of a CR LF: a CR at the end
+    // starts the next block instead (the buffer mends the outer joins).
+    const bool carry = !last && current_->size > 1 && current_->data[current_->size - 1] == '\r';
+    if (carry)
+        --current_->size;
+    indexBlock(*current_, scratch_);
+    const uint32_t size = current_->size;
+    pieces_.push_back({std::move(current_), 0, size});
+    current_.reset();
+    if (carry) {
+        current_ = std::make_shared<Block>();
+        current_->reserve(target_ + 1);
+        current_->data[0] = '\r';
+        current_->size = 1;
+    }
+}
+
+TextSnapshot TextBuffer::BlockWriter::finish()
+{
+    if (current_ && current_->size > 0)
+        seal(true);
+    current_.reset();
+    size_ = 0;
+    return TextSnapshot(std::exchange(pieces_, {}));
 }
 
 bool TextBuffer::hasLineEnd(int64_t pos, int64_t len) const

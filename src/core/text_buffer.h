@@ -25,8 +25,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yb {
 
@@ -128,6 +130,27 @@ public:
     void erase(int64_t pos, int64_t len);
     // The bytes [pos, pos + len) as they are now; later edits leave it as it is.
     TextSnapshot snapshot(int64_t pos, int64_t len) const;
+    // Gathers bytes into new blocks shaped as this buffer keeps its own, so
+    // that inserting them (the snapshot finish() gives) shares the blocks
+    // rather than copying them again: for a large edit built piece by piece,
+    // such as a replace-all. The blocks are the writer's alone until then.
+    class BlockWriter {
+    public:
+        explicit BlockWriter(const TextBuffer& buffer);
+        void append(std::string_view bytes);
+        int64_t size() const { return size_; }
+        // The bytes appended; the writer starts empty again.
+        TextSnapshot finish();
+
+    private:
+        void seal(bool last);
+
+        std::shared_ptr<TextBlock> current_;
+        std::vector<TextSnapshot::Piece> pieces_;
+        std::vector<uint16_t> scratch_;
+        uint32_t target_;
+        int64_t size_ = 0;
+    };
     // Whether a CR or an LF lies in [pos, pos + len), found through the line
     // index rather than by reading the bytes.
     bool hasLineEnd(int64_t pos, int64_t len) const;

@@ -1,7 +1,7 @@
 #include "search/bulk_search_hits.h"
 
 #include "core/text_buffer.h"
-#include "sjis/occurrence_finder.h"
+#include "search/find_in_text.h"
 
 #include <algorithm>
 
@@ -61,35 +61,11 @@ BulkHits findAllOccurrences(const TextBuffer& text, std::string_view key, bool m
     if (m == 0 || len < m)
         return BulkHits();
     BulkHits hits(text.snapshot(0, len));
-    const SnapshotReader& bytes = hits.text();
-    sjis::OccurrenceFinder finder(key, matchCase);
-    const auto step = static_cast<int64_t>(std::max<size_t>(windowBytes, 1));
     LineFollower lines(hits);
-    std::string window;
-    int64_t from = 0;  // the next occurrence may start here
-    while (len - from >= m) {
-        // A window starts on a character's first byte and holds every byte
-        // an occurrence starting before its end needs, plus one, so that a
-        // character ending an occurrence is upper-cased whole, as in the
-        // whole text.
-        const int64_t start = from > 0 && text.isTrailByte(from) ? from - 1 : from;
-        const int64_t startsEnd = std::min(len, std::max(from + 1, start + step));
-        const int64_t end = std::min(len, startsEnd + m);
-        bytes.read(start, end - start, window);
-        finder.setText(window);
-        auto at = static_cast<size_t>(from - start);
-        const auto limit = static_cast<size_t>(startsEnd - start);
-        while (true) {
-            const int64_t hit = finder.next(at, window.size());
-            if (hit < 0 || static_cast<size_t>(hit) >= limit)
-                break;
-            lines.add(start + hit);
-            at = static_cast<size_t>(hit) + key.size();
-        }
-        from = std::max(startsEnd, start + static_cast<int64_t>(at));
-        if (progress)
-            progress(from);
-    }
+    forEachMatch(text, key, matchCase, 0, [&](int64_t hit) {
+        lines.add(hit);
+        return true;
+    }, progress, windowBytes);
     // Without hits nothing needs the document as it was.
     return hits.empty() ? BulkHits() : std::move(hits);
 }

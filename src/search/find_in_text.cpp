@@ -1,9 +1,12 @@
 #include "search/find_in_text.h"
 
 #include "core/text_buffer.h"
+#include "search/snapshot_reader.h"
+#include "sjis/occurrence_finder.h"
 #include "sjis/sjis.h"
 
 #include <algorithm>
+#include <string>
 
 namespace yb {
 
@@ -62,6 +65,48 @@ int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t fro
         reached(std::min(to, from + piece));
     }
     return -1;
+}
+
+void forEachMatch(const TextBuffer& text, std::string_view needle, bool matchCase, int64_t from,
+                  const std::function<bool(int64_t hit)>& found, const SearchReached& reached, size_t windowBytes)
+{
+    const int64_t len = text.length();
+    const auto m = static_cast<int64_t>(needle.size());
+    if (m == 0 || from < 0 || len - from < m)
+        return;
+    // Every hit but one at the very end would end inside a character.
+    const bool endsInsideCharacter = mayEndInsideCharacter(needle);
+    const SnapshotReader bytes(text.snapshot(0, len));
+    sjis::OccurrenceFinder finder(needle, matchCase);
+    const auto step = static_cast<int64_t>(std::max<size_t>(windowBytes, 1));
+    std::string window;
+    while (len - from >= m) {
+        // A window starts on a character's first byte and holds every byte
+        // a match starting before its end needs, plus one, so that a
+        // character ending a match is upper-cased whole, as in the whole text.
+        const int64_t start = from > 0 && text.isTrailByte(from) ? from - 1 : from;
+        const int64_t startsEnd = std::min(len, std::max(from + 1, start + step));
+        const int64_t end = std::min(len, startsEnd + m);
+        bytes.read(start, end - start, window);
+        finder.setText(window);
+        auto at = static_cast<size_t>(from - start);
+        const auto limit = static_cast<size_t>(startsEnd - start);
+        for (;;) {
+            const int64_t hit = finder.next(at, window.size());
+            if (hit < 0 || static_cast<size_t>(hit) >= limit)
+                break;
+            if (endsInsideCharacter && start + hit + m < len) {
+                at = static_cast<size_t>(hit) + 1;
+                continue;
+            }
+            if (!found(start + hit))
+                return;
+            at = static_cast<size_t>(hit) + needle.size();
+        }
+        from = std::max(startsEnd, start + static_cast<int64_t>(at));
+        if (reached)
+            reached(from);
+    }
 }
 
 int64_t findBackward(const TextBuffer& text, std::string_view needle, int64_t limit, const SearchReached& reached,

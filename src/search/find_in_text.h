@@ -4,6 +4,7 @@
 // double-byte character. Plain C++, no Qt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -22,6 +23,18 @@ using SearchReached = std::function<void(int64_t position)>;
 // starts in one needs of the next); reached hears each piece's end.
 int64_t findForward(const TextBuffer& text, std::string_view needle, int64_t from, int64_t to,
                     const SearchReached& reached = {}, int64_t pieceBytes = 4 << 20);
+
+// Each whole-character match from `from` on, each one searched behind the
+// last (as findForward called again and again finds them), until found()
+// returns false: in one pass over the text, read windowBytes at a time (a
+// window that stays in the processor's cache while it is searched is faster
+// than a larger one; tests use tiny ones to exercise the joins). With
+// matchCase false, letter case is ignored as sjis::OccurrenceFinder ignores
+// it. `reached`, when given, hears the position searched up to after each
+// window.
+void forEachMatch(const TextBuffer& text, std::string_view needle, bool matchCase, int64_t from,
+                  const std::function<bool(int64_t hit)>& found, const SearchReached& reached = {},
+                  size_t windowBytes = size_t(1) << 16);
 
 // The match an upward search selects when the selection starts at limit.
 // Each line is searched from its start with the hits taken one after the

@@ -1,8 +1,9 @@
-// Replace-all over a document as one edit: the occurrences are found first
-// (left to right, each search starting behind the last occurrence, so that
-// replaced text is never searched again), then the stretch from the first to
-// the end of the last is built anew in one pass and put in with one
-// Document::replace, which makes it one undo step whatever the count. The
+// Replace-all over a document as one edit: the occurrences are found left
+// to right in one pass (each search starting behind the last occurrence, so
+// that replaced text is never searched again) while the stretch from the
+// first to the end of the last is built anew, in blocks ready to go in; then
+// one Document::replace puts it in, which makes it one undo step whatever
+// the count, and is all that is left to do when the run is stopped. The
 // new text keeps the colours of the bytes it keeps; each replacement is in
 // the given colour. Plain C++, no Qt.
 #pragma once
@@ -28,8 +29,9 @@ struct ReplaceAllResult {
 // Replaces every occurrence of `find` from `from` on (the first one at
 // `first` when it is not -1: a selection that already holds the find text).
 // `reached` hears how far the search has got (also at each occurrence);
-// `stop` is asked after each occurrence found, and a true answer replaces
-// the ones found so far.
+// `stop` is asked after occurrences found (each one, but for occurrences
+// close together: every sixteenth), and a true answer replaces the ones
+// found so far.
 ReplaceAllResult replaceAll(Document& doc, int64_t from, int64_t first, std::string_view find, std::string_view by,
                             ColorRuns::Color color, const SearchReached& reached = {},
                             const std::function<bool()>& stop = {});

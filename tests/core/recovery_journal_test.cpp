@@ -149,6 +149,29 @@ TEST(RecoveryJournal, RandomEditSequencesReplayExactly)
     }
 }
 
+TEST(RecoveryJournal, EditsWrittenLaterKeepTheirPlaceInTheRecord)
+{
+    // Large inserts go to the later writer and the edits behind them follow
+    // them there; compactions run meanwhile. The record replays to the text
+    // whether the program ends with edits still waiting or after a wait.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Fixture f(std::string("abc\r\n\x82\xa0\r\n"));
+        f.doc.replace(0, 0, "s", EditKind::Typing);
+        RecoveryWriter* writer = f.journal->writer();
+        ASSERT_TRUE(writer);
+        writer->setWriteLaterFrom(4000);
+        writer->setCompactionFloor(20000);
+        std::mt19937 rng(seed);
+        randomEdits(f.doc, rng, 150);
+        if (seed % 2)
+            writer->settle();
+        const std::string expected = f.doc.buffer().text();
+        const fs::path file = f.record();
+        f.journal.reset();
+        EXPECT_EQ(replay(file, slurp(f.original)).text, expected) << "seed " << seed;
+    }
+}
+
 TEST(RecoveryJournal, SavingAndNewContentDeleteTheRecord)
 {
     Fixture f;

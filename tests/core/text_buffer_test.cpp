@@ -214,6 +214,41 @@ TEST(TextBufferEdit, RandomEditsMatchAStringModel)
     }
 }
 
+TEST(TextBufferEdit, BlocksWrittenAheadGoInAsTheirBytes)
+{
+    // Bytes gathered in pieces of every size (CR LF falling on the writer's
+    // block ends among them) and inserted anywhere: the same text and lines
+    // as inserting the bytes themselves, and the blocks go in shared.
+    const std::string alphabet = "ab\r\n\r\n\x88\x9F ";
+    for (size_t blockSize : {4, 5, 16, 4096}) {
+        std::mt19937 rng(static_cast<unsigned>(blockSize) + 11);
+        TextBuffer buf(blockSize);
+        std::string model = "x\r\ny\rz\n";
+        buf.insert(0, model);
+        for (int step = 0; step < 60; ++step) {
+            TextBuffer::BlockWriter writer(buf);
+            std::string bytes;
+            for (int piece = 0, n = static_cast<int>(rng() % 12); piece < n; ++piece) {
+                std::string s;
+                for (size_t i = 0, len = rng() % (rng() % 4 == 0 ? 3 * blockSize : 4); i < len; ++i)
+                    s += alphabet[rng() % alphabet.size()];
+                writer.append(s);
+                bytes += s;
+            }
+            ASSERT_EQ(writer.size(), static_cast<int64_t>(bytes.size()));
+            const yb::TextSnapshot written = writer.finish();
+            ASSERT_TRUE(written == bytes);
+            EXPECT_EQ(writer.size(), 0) << "the writer starts anew";
+            const auto pos = static_cast<int64_t>(rng() % (model.size() + 1));
+            buf.insert(pos, written);
+            model.insert(static_cast<size_t>(pos), bytes);
+            expectSameAsModel(buf, model, "block size " + std::to_string(blockSize) + ", step " + std::to_string(step));
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
 TEST(TextBufferEdit, ShrinkingByManySmallErasesMergesBlocks)
 {
     std::mt19937 rng(5);

@@ -20,6 +20,14 @@ constexpr ColorRuns::Color kBlue = 0xFF0000FF;
 
 using yb::testing::J;
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // The plain loop the command stands for: replace, then search on behind
 // the replacement.
 std::string plainReplaceAll(std::string text, size_t from, const std::string& find, const std::string& by)
@@ -108,20 +116,36 @@ TEST(ReplaceAll, KeptBytesKeepTheirColoursAndReplacementsTakeTheGivenOne)
 
 TEST(ReplaceAll, AStopReplacesExactlyTheOccurrencesFoundSoFar)
 {
-    Document doc;
-    doc.setText("a a a a a");
-    int asked = 0;
-    const ReplaceAllResult r = replaceAll(doc, 0, -1, "a", "b", kPink, {}, [&] { return ++asked == 3; });
-    EXPECT_EQ(doc.buffer().text(), "b b b a a");
-    EXPECT_EQ(r.count, 3);
-    EXPECT_TRUE(r.stopped) << "occurrences were left";
-    EXPECT_EQ(r.after, 5);
-
-    doc.setText("a a");
-    asked = 0;
-    const ReplaceAllResult last = replaceAll(doc, 0, -1, "a", "b", kPink, {}, [&] { return ++asked == 2; });
-    EXPECT_EQ(doc.buffer().text(), "b b");
-    EXPECT_FALSE(last.stopped) << "a stop at the last occurrence left nothing";
+    // The first occurrence is asked about, then close ones every sixteenth
+    // and far ones (64 KB apart) each time.
+    const std::string gap(70 * 1024, '.');
+    struct Case {
+        std::string text;
+        int stopAtAsking;
+        int64_t replaced;
+        bool stopped;
+    } cases[] = {
+        {repeated("a ", 40), 1, 1, true},
+        {repeated("a ", 40), 2, 16, true},
+        {repeated("a ", 40), 3, 32, true},
+        {repeated("a ", 16), 2, 16, false}, // a stop at the last occurrence leaves nothing
+        {"a" + gap + "a" + gap + "a" + gap + "a", 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.setText(c.text);
+        int asked = 0;
+        const ReplaceAllResult r = replaceAll(doc, 0, -1, "a", "b", kPink, {}, [&] { return ++asked == c.stopAtAsking; });
+        EXPECT_EQ(r.count, c.replaced) << c.text.size();
+        EXPECT_EQ(r.stopped, c.stopped) << c.text.size();
+        std::string expected = c.text;
+        int64_t left = c.replaced;
+        for (char& ch : expected)
+            if (ch == 'a' && left-- > 0)
+                ch = 'b';
+        EXPECT_TRUE(doc.buffer().text() == expected) << c.text.size();
+        EXPECT_EQ(r.after, static_cast<int64_t>(expected.rfind('b')) + 1);
+    }
 }
 
 TEST(ReplaceAll, AGivenFirstOccurrenceIsReplacedFirst)
