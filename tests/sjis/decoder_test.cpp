@@ -112,26 +112,34 @@ TEST(SjisUtf8, SurrogatesAndLoneSurrogates)
 
 namespace {
 
+// The pieces of `text` cut at `cuts`, each in an allocation of its own (so
+// that reading past a piece's end shows under the sanitizers).
+std::vector<std::vector<char>> piecesOf(const std::string& text, const std::vector<size_t>& cuts)
+{
+    std::vector<std::vector<char>> pieces;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        pieces.emplace_back(text.begin() + static_cast<ptrdiff_t>(from), text.begin() + static_cast<ptrdiff_t>(cut));
+        from = cut;
+    }
+    pieces.emplace_back(text.begin() + static_cast<ptrdiff_t>(from), text.end());
+    return pieces;
+}
+
 // Decodes `text` straight to UTF-8 in pieces cut at `cuts`, into an output
 // that has `room` bytes at a time (resumed when it fills).
 std::string utf8InPieces(const std::string& text, const std::vector<size_t>& cuts, size_t room = 1 << 16)
 {
-    std::vector<std::string_view> pieces;
-    size_t from = 0;
-    for (size_t cut : cuts) {
-        pieces.push_back(std::string_view(text).substr(from, cut - from));
-        from = cut;
-    }
-    pieces.push_back(std::string_view(text).substr(from));
+    const std::vector<std::vector<char>> pieces = piecesOf(text, cuts);
     std::string out;
     std::vector<char> buffer(room);
     sjis::Utf8Decoder decoder;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const char* src = pieces[i].data();
+        const char* const end = pieces[i].data() + pieces[i].size();
         for (bool done = false; !done;) {
             char* dst = buffer.data();
-            done = decoder.decode(src, src + (pieces[i].data() + pieces[i].size() - src), dst,
-                                  buffer.data() + buffer.size(), i + 1 == pieces.size());
+            done = decoder.decode(src, end, dst, buffer.data() + buffer.size(), i + 1 == pieces.size());
             out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
         }
     }
@@ -180,24 +188,11 @@ TEST(SjisUtf8Decoder, RandomTextInRandomPieces)
 
 namespace {
 
-// The pieces of `text` cut at `cuts`.
-std::vector<std::string_view> piecesOf(const std::string& text, const std::vector<size_t>& cuts)
-{
-    std::vector<std::string_view> pieces;
-    size_t from = 0;
-    for (size_t cut : cuts) {
-        pieces.push_back(std::string_view(text).substr(from, cut - from));
-        from = cut;
-    }
-    pieces.push_back(std::string_view(text).substr(from));
-    return pieces;
-}
-
 // Decodes `text` to UTF-16 in pieces cut at `cuts`, into an output that has
 // `room` code units at a time (resumed when it fills).
 std::u16string utf16InPieces(const std::string& text, const std::vector<size_t>& cuts, size_t room)
 {
-    const std::vector<std::string_view> pieces = piecesOf(text, cuts);
+    const std::vector<std::vector<char>> pieces = piecesOf(text, cuts);
     std::u16string out;
     std::vector<char16_t> buffer(room);
     sjis::Decoder decoder;
