@@ -6,11 +6,15 @@
 # peak against the size of the converted text.
 #
 # Usage: scripts/bench_clipboard.sh   (builds first when needed)
+#   SIZE_MB=N        another size
+#   PROGRAM=path     another build of the program (to compare two builds)
+#   PERF_OUT=file    also record a profile of the program during the request
 set -uo pipefail
 cd "$(dirname "$0")/.."
-[ -x build/yamabk30 ] || bash scripts/build.sh >/dev/null
+program=${PROGRAM:-build/yamabk30}
+[ -x "$program" ] || bash scripts/build.sh >/dev/null
 size_mb=${SIZE_MB:-1024}
-source tests/e2e/lib.sh build/yamabk30 data
+source tests/e2e/lib.sh "$program" data
 start_xserver
 dir="$E2E_WORK/program"
 make_program_folder "$dir"
@@ -41,14 +45,24 @@ sleep 2
 xdotool key --window "$win" ctrl+a
 sleep 1
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
+# CPU seconds (user and system) a process has used so far.
+cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }
 xdotool key --window "$win" ctrl+c
 sleep 1
 before=$(rss_kb)
 echo 5 > "/proc/$PID/clear_refs"
+[ -n "${PERF_OUT:-}" ] && { perf record -g -F 999 -p $PID -o "$PERF_OUT" & perfpid=$!; sleep 0.5; }
+cpu_program=$(cpu_s "$PID")
+cpu_server=$(cpu_s "$XVFB_PID")
 start=$(date +%s.%N)
 got=$(timeout 600 xclip -o -selection clipboard | wc -c)
 end=$(date +%s.%N)
+[ -n "${PERF_OUT:-}" ] && { kill -INT $perfpid; wait $perfpid; }
 peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status")
 echo "xclip -o: $(echo "$end - $start" | bc) s for $got bytes of UTF-8 (goal < 1.5 s for 1 GB)"
+# The program's CPU time is the conversion and its side of the transfer;
+# the X server's is the transfer's copies through it.
+echo "CPU during the request: program $(echo "$(cpu_s "$PID") - $cpu_program" | bc) s," \
+     "X server $(echo "$(cpu_s "$XVFB_PID") - $cpu_server" | bc) s"
 echo "program resident before $((before / 1024)) MB, peak during the request $((peak / 1024)) MB:" \
      "extra $(((peak - before) / 1024)) MB for $((got / 1048576)) MB of text"

@@ -1,7 +1,7 @@
 // The clipboard's data for a copy out of the editor: a snapshot of the
 // copied bytes (see text_snapshot.h), converted to text only when a program
 // asks for it, and then block by block in one pass (to UTF-8 straight from
-// tables built from the converter, with runs of ASCII copied as they are).
+// tables built from the converter, with blocks of ASCII copied as they are).
 // Copying a huge selection therefore costs no more than taking the snapshot,
 // and the clipboard keeps no converted copy between requests.
 //

@@ -9,6 +9,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -290,11 +291,132 @@ void DecodedLength::add(std::string_view piece)
     utf8_ += asciiAlone + 3 * (units - asciiAlone);
 }
 
+// ---- decoding in blocks of 64 bytes -----------------------------------------
+//
+// Text that mixes kana, kanji and ASCII at random defeats a loop that decides
+// byte by byte whether a pair begins: the branch is mispredicted and every
+// step waits for the last. So 64 bytes at a time are classified first (lead
+// and trail values as bit masks), the bytes that begin a pair are found from
+// the masks alone, and then each character of the block is one look-up in a
+// table indexed by its first byte and the byte after it, with nothing that
+// depends on what an earlier look-up gave. A block of ASCII is copied as it is.
+
+namespace {
+
+constexpr size_t kBlock = 64;
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+
+// Bit i of each mask describes block[i].
+struct BlockMasks {
+    uint64_t lead = 0;  // a lead-byte value
+    uint64_t trail = 0; // a trail-byte value
+    uint64_t high = 0;  // 0x80 or above
+};
+
+#if defined(__SSE2__) || defined(_M_X64)
+
+// The 16 bytes' classes through signed comparisons of b ^ 0x80, which puts
+// the unsigned order of the bytes into signed order.
+inline void classify16(const unsigned char* in, unsigned shift, BlockMasks& m)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i x = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));
+    const auto within = [&](int lo, int hi) { // lo <= x <= hi, signed
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                             _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(hi + 1)), x));
+    };
+    // lead: 0x81..0x9F, 0xE0..0xFC; trail: 0x40..0x7E, 0x80..0xFC
+    const __m128i lead = _mm_or_si128(within(0x01, 0x1F), within(0x60, 0x7C));
+    const __m128i trail = _mm_or_si128(within(-0x40, -0x02), within(0x00, 0x7C));
+    m.lead |= uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(lead))) << shift;
+    m.trail |= uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(trail))) << shift;
+    m.high |= uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(v))) << shift;
+}
+
+inline BlockMasks classifyBlock(const unsigned char* in)
+{
+    BlockMasks m;
+    for (unsigned i = 0; i < kBlock; i += 16)
+        classify16(in + i, i, m);
+    return m;
+}
+
+#else
+
+inline BlockMasks classifyBlock(const unsigned char* in)
+{
+    BlockMasks m;
+    for (unsigned i = 0; i < kBlock; ++i) {
+        m.lead |= uint64_t(kClasses.lead[in[i]]) << i;
+        m.trail |= uint64_t(kClasses.trail[in[i]]) << i;
+        m.high |= uint64_t(in[i] >> 7) << i;
+    }
+    return m;
+}
+
+#endif
+
+// The bytes of a block that begin a double-byte character, for a block that
+// begins a character: a lead-byte value followed by a trail-byte value,
+// unless it is itself the trail of a pair. In a run of such candidates the
+// pairs therefore begin at the run's first byte and every second one after
+// it. `trailAfter` is whether the byte after the block has a trail value.
+inline uint64_t pairStarts(const BlockMasks& m, bool trailAfter)
+{
+    const uint64_t candidates = m.lead & ((m.trail >> 1) | (uint64_t(trailAfter) << 63));
+    const uint64_t runStarts = candidates & ~(candidates << 1);
+    // Adding a run's first bit carries through the run and clears it: what
+    // the sum clears are the runs that begin at an even position.
+    const uint64_t evenRuns = candidates & ~(candidates + (runStarts & kEvenBits));
+    return (evenRuns & kEvenBits) | (candidates & ~evenRuns & ~kEvenBits);
+}
+
+inline size_t lowestBit(uint64_t m)
+{
+    return static_cast<size_t>(std::countr_zero(m));
+}
+
+// Index of the tables by a byte and the byte after it.
+inline unsigned pairIndex(const unsigned char* at)
+{
+    return at[0] | (unsigned(at[1]) << 8);
+}
+
+// What toUnicode gives for the character that begins with byte `first`
+// followed by `second` (whether the character takes it or not).
+char16_t unitOf(const DecodeTables& t, unsigned char first, unsigned char second)
+{
+    if (kClasses.lead[first] && kClasses.trail[second]) {
+        const char16_t c = t.pair[(first << 8) | second];
+        return c ? c : kReplacement;
+    }
+    return t.singleOrReplacement[first];
+}
+
+// Code units by pairIndex.
+struct Utf16Table {
+    std::unique_ptr<char16_t[]> unit{new char16_t[65536]};
+};
+
+const Utf16Table& utf16Table()
+{
+    static const Utf16Table table = [] {
+        const DecodeTables& t = decodeTables();
+        Utf16Table u;
+        for (unsigned i = 0; i < 65536; ++i)
+            u.unit[i] = unitOf(t, static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>(i >> 8));
+        return u;
+    }();
+    return table;
+}
+
+} // namespace
+
 // Decoding by the tables built from the converter (see decodeTables): the
 // same result as toUnicode, which was checked for every one- and two-byte
 // sequence, at table-lookup speed.
 struct Decoder::State {
-    const DecodeTables& tables = decodeTables();
+    const char16_t* unit = utf16Table().unit.get();
     bool pendingLead = false;
     unsigned char lead = 0;
 };
@@ -306,37 +428,54 @@ Decoder::~Decoder() = default;
 bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last)
 {
     State& st = *state_;
-    const DecodeTables& t = st.tables;
+    const char16_t* const unit = st.unit;
     auto* in = reinterpret_cast<const unsigned char*>(src);
     const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
     char16_t* out = dst;
-    const auto pairOf = [&](unsigned char lead, unsigned char trail) {
-        const char16_t c = t.pair[(lead << 8) | trail];
-        return c ? c : kReplacement;
-    };
     if (st.pendingLead && in < end && out < dstEnd) {
         // The lead byte that ended the last piece, with the byte after it.
-        if (kClasses.trail[*in])
-            *out++ = pairOf(st.lead, *in++);
-        else
-            *out++ = kReplacement;
+        *out++ = unit[st.lead | (unsigned(*in) << 8)];
+        in += kClasses.trail[*in];
         st.pendingLead = false;
     }
     if (!st.pendingLead) {
-        // Two bytes at a time are looked at; one or both are used.
+        // Whole blocks while the byte after the block is there too (a pair
+        // may end on it) and the output has room for a unit per byte.
+        while (end - in > static_cast<ptrdiff_t>(kBlock) && dstEnd - out >= static_cast<ptrdiff_t>(kBlock)) {
+            const BlockMasks m = classifyBlock(in);
+            if (m.high == 0) {
+#if defined(__SSE2__) || defined(_M_X64)
+                const __m128i zero = _mm_setzero_si128();
+                for (size_t i = 0; i < kBlock; i += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+                }
+#else
+                for (size_t i = 0; i < kBlock; ++i)
+                    out[i] = in[i];
+#endif
+                in += kBlock;
+                out += kBlock;
+                continue;
+            }
+            const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
+            // Every byte but the trail of a pair begins a character; a pair
+            // that begins on the last byte takes the first of the next block.
+            for (uint64_t starts = ~(pairs << 1); starts; starts &= starts - 1)
+                *out++ = unit[pairIndex(in + lowestBit(starts))];
+            in += kBlock + (pairs >> 63);
+        }
         while (end - in >= 2 && out < dstEnd) {
-            const unsigned char b = in[0], next = in[1];
-            const unsigned pair = kClasses.lead[b] & kClasses.trail[next];
-            const char16_t single = t.singleOrReplacement[b];
-            *out++ = pair ? pairOf(b, next) : single;
-            in += 1 + pair;
+            *out++ = unit[pairIndex(in)];
+            in += 1 + (kClasses.lead[in[0]] & kClasses.trail[in[1]]);
         }
         if (end - in == 1 && out < dstEnd) {
             if (kClasses.lead[*in]) {
                 st.pendingLead = true;
                 st.lead = *in;
             } else {
-                *out++ = t.singleOrReplacement[*in];
+                *out++ = unit[*in];
             }
             ++in;
         }
@@ -362,28 +501,21 @@ uint32_t packUtf8(char16_t c)
     return (3u << 24) | (0xE0u | (c >> 12)) | ((0x80u | ((c >> 6) & 0x3F)) << 8) | ((0x80u | (c & 0x3F)) << 16);
 }
 
-struct Utf8Tables {
-    uint32_t single[256];
-    std::unique_ptr<uint32_t[]> pair{new uint32_t[65536]};
-    uint32_t replacement;
+// Packed UTF-8 by pairIndex.
+struct Utf8Table {
+    std::unique_ptr<uint32_t[]> unit{new uint32_t[65536]};
 };
 
-Utf8Tables buildUtf8Tables()
+const Utf8Table& utf8Table()
 {
-    const DecodeTables& t = decodeTables();
-    Utf8Tables u;
-    for (int b = 0; b < 256; ++b)
-        u.single[b] = packUtf8(t.singleOrReplacement[b]);
-    for (int i = 0; i < 65536; ++i)
-        u.pair[i] = packUtf8(t.pair[i] ? t.pair[i] : kReplacement);
-    u.replacement = packUtf8(kReplacement);
-    return u;
-}
-
-const Utf8Tables& utf8Tables()
-{
-    static const Utf8Tables tables = buildUtf8Tables();
-    return tables;
+    static const Utf8Table table = [] {
+        const char16_t* units = utf16Table().unit.get();
+        Utf8Table u;
+        for (unsigned i = 0; i < 65536; ++i)
+            u.unit[i] = packUtf8(units[i]);
+        return u;
+    }();
+    return table;
 }
 
 inline char* put(char* out, uint32_t packed)
@@ -393,54 +525,53 @@ inline char* put(char* out, uint32_t packed)
     return out + (packed >> 24);
 }
 
+// Output room a block needs: three bytes per input byte, and the fourth byte
+// of the last store.
+constexpr ptrdiff_t kUtf8BlockRoom = 3 * kBlock + 1;
+
 } // namespace
 
 bool Utf8Decoder::decode(const char*& src, const char* srcEnd, char*& dst, char* dstEnd, bool last)
 {
-    const Utf8Tables& t = utf8Tables();
+    const uint32_t* const unit = utf8Table().unit.get();
     auto* in = reinterpret_cast<const unsigned char*>(src);
     const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
     char* out = dst;
     if (pendingLead_ && in < end && dstEnd - out >= 4) {
-        out = put(out, kClasses.trail[*in] ? t.pair[(lead_ << 8) | *in++] : t.replacement);
+        out = put(out, unit[lead_ | (unsigned(*in) << 8)]);
+        in += kClasses.trail[*in];
         pendingLead_ = false;
     }
     if (!pendingLead_) {
+        while (end - in > static_cast<ptrdiff_t>(kBlock) && dstEnd - out >= kUtf8BlockRoom) {
+            const BlockMasks m = classifyBlock(in);
+            if (m.high == 0) {
+                std::memcpy(out, in, kBlock);
+                in += kBlock;
+                out += kBlock;
+                continue;
+            }
+            const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
+            for (uint64_t starts = ~(pairs << 1); starts; starts &= starts - 1)
+                out = put(out, unit[pairIndex(in + lowestBit(starts))]);
+            in += kBlock + (pairs >> 63);
+        }
         while (end - in >= 2 && dstEnd - out >= 4) {
-#if defined(__SSE2__)
-            // Runs of ASCII: sixteen bytes at a time, copied as they are.
-            while (end - in >= 16 && dstEnd - out >= 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                if (_mm_movemask_epi8(v) != 0)
-                    break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-                in += 16;
-                out += 16;
-            }
-            if (end - in < 2 || dstEnd - out < 4)
-                break;
-#endif
-            const unsigned char b = in[0], next = in[1];
-            if (kClasses.lead[b] & kClasses.trail[next]) {
-                out = put(out, t.pair[(b << 8) | next]);
-                in += 2;
-            } else {
-                out = put(out, t.single[b]);
-                ++in;
-            }
+            out = put(out, unit[pairIndex(in)]);
+            in += 1 + (kClasses.lead[in[0]] & kClasses.trail[in[1]]);
         }
         if (end - in == 1 && dstEnd - out >= 4) {
             if (kClasses.lead[*in]) {
                 pendingLead_ = true;
                 lead_ = *in;
             } else {
-                out = put(out, t.single[*in]);
+                out = put(out, unit[*in]);
             }
             ++in;
         }
     }
     if (in == end && last && pendingLead_ && dstEnd - out >= 4) {
-        out = put(out, t.replacement);
+        out = put(out, packUtf8(kReplacement));
         pendingLead_ = false;
     }
     src = reinterpret_cast<const char*>(in);

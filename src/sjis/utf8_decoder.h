@@ -4,9 +4,10 @@
 
 namespace sjis {
 
-// The UTF-8 form of what sjis::Decoder (sjis.h) gives, in one pass, at
-// table-lookup speed, with runs of ASCII copied as they are. The tables
-// come from the decoder's, so the mapping stays ICU's.
+// The UTF-8 form of what sjis::Decoder (sjis.h) gives, in one pass of
+// table look-ups 64 bytes at a time (see convert.cpp), with blocks of ASCII
+// copied as they are. The tables come from the decoder's, so the mapping
+// stays ICU's.
 class Utf8Decoder {
 public:
     // Decodes as much of [src, srcEnd) as fits into [dst, dstEnd), advancing

@@ -2,16 +2,19 @@
 // character stepping, the search that never matches from a trail byte (also
 // over text that continues earlier bytes), the upper-case conversion that
 // keeps every character's length, checked per character through ICU, and
-// the occurrence finder against the search over upper-cased copies.
+// the occurrence finder against the search over upper-cased copies, and the
+// decoders of texts in pieces against the conversion of the whole.
 #include "fuzz_check.h"
 #include "sjis/occurrence_finder.h"
 #include "sjis/sjis.h"
+#include "sjis/utf8_decoder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +139,41 @@ void checkOccurrences(std::string_view text, std::string_view needle, size_t fro
     }
 }
 
+// The text cut every `step` bytes, each piece in an allocation of its own
+// (a read past a piece's end is caught), decoded into outputs of `room`
+// units at a time: exactly toUnicode's text, and its UTF-8.
+void checkDecoders(std::string_view text, size_t step, size_t room)
+{
+    std::vector<std::vector<char>> pieces;
+    for (size_t at = 0; at < text.size(); at += step)
+        pieces.emplace_back(text.begin() + at, text.begin() + std::min(text.size(), at + step));
+    pieces.emplace_back(); // the end of the text, as the clipboard gives it
+    std::u16string utf16;
+    std::string utf8;
+    sjis::Decoder decoder;
+    sjis::Utf8Decoder utf8Decoder;
+    std::vector<char16_t> units(room);
+    std::vector<char> bytes(room + 3); // room for at least one character
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const bool last = i + 1 == pieces.size();
+        const char* const end = pieces[i].data() + pieces[i].size();
+        const char* src = pieces[i].data();
+        for (bool done = false; !done;) {
+            char16_t* dst = units.data();
+            done = decoder.decode(src, end, dst, units.data() + units.size(), last);
+            utf16.append(units.data(), static_cast<size_t>(dst - units.data()));
+        }
+        src = pieces[i].data();
+        for (bool done = false; !done;) {
+            char* dst = bytes.data();
+            done = utf8Decoder.decode(src, end, dst, bytes.data() + bytes.size(), last);
+            utf8.append(bytes.data(), static_cast<size_t>(dst - bytes.data()));
+        }
+    }
+    FUZZ_CHECK(utf16 == sjis::toUnicode(text));
+    FUZZ_CHECK(utf8 == sjis::toUtf8(text));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -144,10 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t carry = in.ConsumeIntegralInRange<size_t>(0, 5);
     const size_t start = in.ConsumeIntegralInRange<size_t>(0, 300);
     const size_t end = in.ConsumeIntegralInRange<size_t>(0, 300);
+    const size_t step = in.ConsumeIntegralInRange<size_t>(1, 200);
+    const size_t room = in.ConsumeIntegralInRange<size_t>(1, 300);
     const std::string needle = in.ConsumeRandomLengthString(8);
     const std::string text = in.ConsumeRemainingBytesAsString();
 
     checkStepping(text);
+    checkDecoders(text, step, room);
     checkFind(text, needle, start, end, carry);
     // Needles taken from the text itself find something far more often.
     for (size_t at = 0; at + 1 < text.size() && at < 64; at += 7)

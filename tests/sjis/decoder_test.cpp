@@ -112,26 +112,34 @@ TEST(SjisUtf8, SurrogatesAndLoneSurrogates)
 
 namespace {
 
+// The pieces of `text` cut at `cuts`, each in an allocation of its own (so
+// that reading past a piece's end shows under the sanitizers).
+std::vector<std::vector<char>> piecesOf(const std::string& text, const std::vector<size_t>& cuts)
+{
+    std::vector<std::vector<char>> pieces;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        pieces.emplace_back(text.begin() + static_cast<ptrdiff_t>(from), text.begin() + static_cast<ptrdiff_t>(cut));
+        from = cut;
+    }
+    pieces.emplace_back(text.begin() + static_cast<ptrdiff_t>(from), text.end());
+    return pieces;
+}
+
 // Decodes `text` straight to UTF-8 in pieces cut at `cuts`, into an output
 // that has `room` bytes at a time (resumed when it fills).
 std::string utf8InPieces(const std::string& text, const std::vector<size_t>& cuts, size_t room = 1 << 16)
 {
-    std::vector<std::string_view> pieces;
-    size_t from = 0;
-    for (size_t cut : cuts) {
-        pieces.push_back(std::string_view(text).substr(from, cut - from));
-        from = cut;
-    }
-    pieces.push_back(std::string_view(text).substr(from));
+    const std::vector<std::vector<char>> pieces = piecesOf(text, cuts);
     std::string out;
     std::vector<char> buffer(room);
     sjis::Utf8Decoder decoder;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const char* src = pieces[i].data();
+        const char* const end = pieces[i].data() + pieces[i].size();
         for (bool done = false; !done;) {
             char* dst = buffer.data();
-            done = decoder.decode(src, src + (pieces[i].data() + pieces[i].size() - src), dst,
-                                  buffer.data() + buffer.size(), i + 1 == pieces.size());
+            done = decoder.decode(src, end, dst, buffer.data() + buffer.size(), i + 1 == pieces.size());
             out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
         }
     }
@@ -175,5 +183,94 @@ TEST(SjisUtf8Decoder, RandomTextInRandomPieces)
         for (size_t at = 0; text.size() > 1 && (at += 1 + rng() % 37) < text.size();)
             cuts.push_back(at);
         ASSERT_EQ(utf8InPieces(text, cuts, 4 + rng() % 64), sjis::toUtf8(text)) << "round " << round;
+    }
+}
+
+namespace {
+
+// Decodes `text` to UTF-16 in pieces cut at `cuts`, into an output that has
+// `room` code units at a time (resumed when it fills).
+std::u16string utf16InPieces(const std::string& text, const std::vector<size_t>& cuts, size_t room)
+{
+    const std::vector<std::vector<char>> pieces = piecesOf(text, cuts);
+    std::u16string out;
+    std::vector<char16_t> buffer(room);
+    sjis::Decoder decoder;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const char* src = pieces[i].data();
+        const char* const end = pieces[i].data() + pieces[i].size();
+        for (bool done = false; !done;) {
+            char16_t* dst = buffer.data();
+            done = decoder.decode(src, end, dst, buffer.data() + buffer.size(), i + 1 == pieces.size());
+            out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+        }
+    }
+    return out;
+}
+
+// Both decoders give toUnicode's text (and its UTF-8) for `text` cut at
+// `cuts`, with the output room given.
+void expectBothDecodersMatch(const std::string& text, const std::vector<size_t>& cuts, size_t utf16Room,
+                             size_t utf8Room, const std::string& what)
+{
+    const std::u16string expected = sjis::toUnicode(text);
+    ASSERT_EQ(utf16InPieces(text, cuts, utf16Room), expected) << what << " (UTF-16, room " << utf16Room << ")";
+    ASSERT_EQ(utf8InPieces(text, cuts, utf8Room), sjis::toUtf8(text)) << what << " (UTF-8, room " << utf8Room << ")";
+}
+
+} // namespace
+
+// The decoders take long texts in blocks and find where pairs begin from the
+// whole block at once: a run of bytes that are both lead and trail values
+// pairs off from its first byte, wherever the run starts and ends against
+// the block and piece boundaries, and whatever follows it.
+TEST(SjisDecoders, RunsOfLeadValuesAcrossBlocks)
+{
+    const std::string runBytes[] = {"\x81", "\x9f", "\xe0", "\xfc", "\x88\xe4"};
+    const std::string after[] = {"", "a", "\x40", "\xfd", "\xb1", "\x80"};
+    for (const std::string& unit : runBytes)
+        for (size_t prefix = 0; prefix < 68; ++prefix)
+            for (size_t run = 1; run < 140; run += 1 + run / 40)
+                for (const std::string& tail : after) {
+                    std::string text(prefix, 'a');
+                    while (text.size() < prefix + run)
+                        text += unit;
+                    text.resize(prefix + run);
+                    text += tail + std::string(70, 'z');
+                    const std::string what = "prefix " + std::to_string(prefix) + ", run " + std::to_string(run) +
+                                             " of " + std::to_string(static_cast<unsigned char>(unit[0]));
+                    expectBothDecodersMatch(text, {}, 1 << 12, 1 << 12, what);
+                    // Cut inside the run, and with the output nearly full.
+                    expectBothDecodersMatch(text, {prefix + run / 2}, 64 + run % 3, 193 + run % 5, what + " cut");
+                }
+}
+
+// Long random texts of every kind of byte (pairs, lone and final leads,
+// half-width katakana, control codes, runs of ASCII), cut into pieces long
+// and short, decoded into outputs from the smallest room up.
+TEST(SjisDecoders, LongRandomTextsInRandomPiecesAndRoom)
+{
+    std::mt19937 rng(11);
+    const auto pick = [&](int lo, int hi) { return static_cast<char>(lo + static_cast<int>(rng() % (hi - lo + 1))); };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const size_t length = rng() % 4000;
+        while (text.size() < length) {
+            switch (rng() % 8) {
+            case 0: case 1: text += {pick(0x81, 0x9f), pick(0x40, 0xfc)}; break; // mostly pairs
+            case 2: text += {pick(0xe0, 0xfc), pick(0x40, 0xfc)}; break;
+            case 3: text += pick(0xa1, 0xdf); break;                              // half-width katakana
+            case 4: text += std::string(1 + rng() % 40, pick(0x20, 0x7e)); break; // an ASCII run
+            case 5: text += pick(0x00, 0x1f); break;                              // control codes
+            default: text += static_cast<char>(rng()); break;                     // anything
+            }
+        }
+        std::vector<size_t> cuts;
+        const size_t longest = rng() % 2 ? 300 : 8;
+        for (size_t at = 0; text.size() > 1 && (at += 1 + rng() % longest) < text.size();)
+            cuts.push_back(at);
+        const size_t rooms16[] = {1, 63, 64, 65, 1000};
+        const size_t rooms8[] = {4, 192, 193, 196, 4000};
+        expectBothDecodersMatch(text, cuts, rooms16[rng() % 5], rooms8[rng() % 5], "round " + std::to_string(round));
     }
 }
