@@ -6,6 +6,7 @@
 #include "editor/line_width.h"
 #include "editor/page_flow.h"
 #include "editor/editor_view.h"
+#include "core/file_blocks.h"
 #include "core/text_buffer.h"
 #include "core/color_runs.h"
 #include "editor/view_layout_cache.h"
@@ -114,6 +115,17 @@ struct EditorView::Impl : DocumentObserver {
     // SourceChangedError): tells the host once, after the event at hand.
     bool sourceLostTold = false;
     void sourceLost();
+    // Runs the handling of an event, which a read of a file changed
+    // underneath stops (the host then tells the user).
+    template <class Handle>
+    void unlessSourceLost(Handle&& handle)
+    {
+        try {
+            handle();
+        } catch (const SourceChangedError&) {
+            sourceLost();
+        }
+    }
     bool caretOn = true;
     bool dragging = false;
     QTimer dragScroll;

@@ -1,7 +1,6 @@
 // The component's answers to keys, the mouse and input methods.
 #include "common/qt_sjis.h"
 
-#include "core/file_blocks.h"
 #include "editor/editor_view_impl.h"
 
 #include "editor/view_positions.h"
@@ -71,13 +70,7 @@ QString keyText(const KeyDownEvent& e, int originalKey, const QString& eventText
 
 void EditorView::keyPressEvent(QKeyEvent* ev)
 {
-    // Reading a file changed underneath stops the event; the host tells the
-    // user (fileChangedUnderneath).
-    try {
-        keyPressEventBody(ev);
-    } catch (const SourceChangedError&) {
-        d->sourceLost();
-    }
+    d->unlessSourceLost([&] { keyPressEventBody(ev); });
 }
 
 void EditorView::keyPressEventBody(QKeyEvent* ev)
@@ -240,13 +233,7 @@ void EditorView::keyReleaseEvent(QKeyEvent* ev)
 
 void EditorView::mousePressEvent(QMouseEvent* ev)
 {
-    // Reading a file changed underneath stops the event; the host tells the
-    // user (fileChangedUnderneath).
-    try {
-        mousePressEventBody(ev);
-    } catch (const SourceChangedError&) {
-        d->sourceLost();
-    }
+    d->unlessSourceLost([&] { mousePressEventBody(ev); });
 }
 
 void EditorView::mousePressEventBody(QMouseEvent* ev)
@@ -275,13 +262,7 @@ void EditorView::mousePressEventBody(QMouseEvent* ev)
 
 void EditorView::mouseMoveEvent(QMouseEvent* ev)
 {
-    // Reading a file changed underneath stops the event; the host tells the
-    // user (fileChangedUnderneath).
-    try {
-        mouseMoveEventBody(ev);
-    } catch (const SourceChangedError&) {
-        d->sourceLost();
-    }
+    d->unlessSourceLost([&] { mouseMoveEventBody(ev); });
 }
 
 void EditorView::mouseMoveEventBody(QMouseEvent* ev)
@@ -323,13 +304,7 @@ void EditorView::mouseReleaseEvent(QMouseEvent* ev)
 
 void EditorView::mouseDoubleClickEvent(QMouseEvent* ev)
 {
-    // Reading a file changed underneath stops the event; the host tells the
-    // user (fileChangedUnderneath).
-    try {
-        mouseDoubleClickEventBody(ev);
-    } catch (const SourceChangedError&) {
-        d->sourceLost();
-    }
+    d->unlessSourceLost([&] { mouseDoubleClickEventBody(ev); });
 }
 
 void EditorView::mouseDoubleClickEventBody(QMouseEvent* ev)
@@ -354,13 +329,7 @@ void EditorView::mouseDoubleClickEventBody(QMouseEvent* ev)
 
 void EditorView::inputMethodEvent(QInputMethodEvent* ev)
 {
-    // Reading a file changed underneath stops the event; the host tells the
-    // user (fileChangedUnderneath).
-    try {
-        inputMethodEventBody(ev);
-    } catch (const SourceChangedError&) {
-        d->sourceLost();
-    }
+    d->unlessSourceLost([&] { inputMethodEventBody(ev); });
 }
 
 void EditorView::inputMethodEventBody(QInputMethodEvent* ev)

@@ -9,7 +9,6 @@
 #include <QPalette>
 #include <QScrollBar>
 
-#include "core/file_blocks.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,12 +20,8 @@ void EditorView::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     p.fillRect(ev->rect(), Qt::white);
-    try {
-        d->paint(p, ev->rect());
-    } catch (const SourceChangedError&) {
-        // What could not be read stays blank; the host tells the user.
-        d->sourceLost();
-    }
+    // What could not be read stays blank.
+    d->unlessSourceLost([&] { d->paint(p, ev->rect()); });
 }
 
 const ImeClauseColor& EditorView::Impl::clauseColor(ClauseKind k) const
