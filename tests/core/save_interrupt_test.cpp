@@ -10,6 +10,7 @@
 #include "support/temp_files.h"
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <thread>
 
@@ -83,6 +84,40 @@ pid_t startSave(const yb::TextBuffer& buf, const fs::path& target)
     return pid;
 }
 
+// Saves `buf` over `target` once to time a whole save, then again and again,
+// each save killed a little later than the one before: all over the save and
+// a little beyond, and on a machine slower than measured later and later
+// until a kill has fallen after a save's end. prepare() puts the old file in
+// place before each save; afterKill(step) looks at what the kill left and
+// says whether that save had ended.
+void killSavesAllOver(const yb::TextBuffer& buf, const fs::path& target, const std::function<void()>& prepare,
+                      const std::function<bool(int step)>& afterKill)
+{
+    prepare();
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t measured = startSave(buf, target);
+    ASSERT_GT(measured, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(measured, &status, 0), measured);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::steady_clock::now() - t0;
+    ASSERT_EQ(slurp(target), buf.text());
+
+    bool ended = false;
+    for (int step = 0; step <= 12 || (!ended && step <= 60); ++step) {
+        prepare();
+        const pid_t pid = startSave(buf, target);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(whole * step / 10);
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "step " << step << ": the save failed";
+        ended = afterKill(step) || ended;
+    }
+    EXPECT_TRUE(ended) << "no kill fell after a save's end; a whole save took "
+                       << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+}
+
 } // namespace
 
 TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
@@ -94,29 +129,8 @@ TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
     yb::TextBuffer buf;
     buf.assign(newText);
 
-    // How long a whole save takes here, so the kills fall all over it.
-    spit(target, oldText);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t measured = startSave(buf, target);
-    ASSERT_GT(measured, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(measured, &status, 0), measured);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto whole = std::chrono::steady_clock::now() - t0;
-    ASSERT_EQ(slurp(target), newText);
-
-    int killedBeforeRename = 0, killedAfter = 0;
-    // Kills spread over the measured time and a little beyond; on a busy
-    // machine a save may run slower than measured, so the kills go on later
-    // and later until one has also fallen after a save's end.
-    for (int step = 0; step <= 12 || (killedAfter == 0 && step <= 60); ++step) {
-        spit(target, oldText);
-        const pid_t pid = startSave(buf, target);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(whole * step / 10);
-        ::kill(pid, SIGKILL);
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-
+    int killedBeforeRename = 0;
+    killSavesAllOver(buf, target, [&] { spit(target, oldText); }, [&](int step) {
         const std::string now = slurp(target);
         const bool isOld = now == oldText, isNew = now == newText;
         EXPECT_TRUE(isOld || isNew) << "step " << step << ": " << now.size() << " bytes, neither old nor new";
@@ -126,13 +140,9 @@ TEST(SaveInterrupted, KilledSaveLeavesOldOrNewWholeAndTheNextSaveClearsUp)
         EXPECT_LE(left.size(), 1u) << "step " << step;
         if (isOld && !left.empty())
             ++killedBeforeRename;
-        if (isNew)
-            ++killedAfter;
-    }
-    EXPECT_GT(killedBeforeRename, 0) << "no kill fell inside a save; the save took "
-                                     << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count()
-                                     << " ms";
-    EXPECT_GT(killedAfter, 0);
+        return isNew;
+    });
+    EXPECT_GT(killedBeforeRename, 0) << "no kill fell inside a save";
 
     // The user's next save leaves the document and nothing else.
     buf.saveToFile(target);
@@ -166,33 +176,18 @@ TEST(SaveInterrupted, KilledSaveOfALazyDocumentOverItsOwnFileLeavesOldOrNewWhole
     const std::string newText = buf.text();
     buf.dropHeldFileBytes();
 
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t measured = startSave(buf, target);
-    ASSERT_GT(measured, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(measured, &status, 0), measured);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto whole = std::chrono::steady_clock::now() - t0;
-    ASSERT_EQ(slurp(target), newText);
-
-    int killedBefore = 0, killedAfter = 0;
-    for (int step = 0; step <= 12 || (killedAfter == 0 && step <= 60); ++step) {
+    int killedBefore = 0;
+    killSavesAllOver(buf, target, [&] {
         spit(fresh, oldText);
         fs::rename(fresh, target);
-        const pid_t pid = startSave(buf, target);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(whole * step / 10);
-        ::kill(pid, SIGKILL);
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "step " << step << ": the save failed";
+    }, [&](int step) {
         const std::string now = slurp(target);
         const bool isOld = now == oldText, isNew = now == newText;
         EXPECT_TRUE(isOld || isNew) << "step " << step << ": " << now.size() << " bytes, neither old nor new";
         killedBefore += isOld ? 1 : 0;
-        killedAfter += isNew ? 1 : 0;
-    }
+        return isNew;
+    });
     EXPECT_GT(killedBefore, 0);
-    EXPECT_GT(killedAfter, 0);
     buf.saveToFile(target);
     EXPECT_EQ(slurp(target), newText);
 }
