@@ -1443,7 +1443,7 @@ TextBuffer::BlockWriter::BlockWriter(const TextBuffer& buffer)
 {
 }
 
-void TextBuffer::BlockWriter::append(std::string_view bytes)
+void TextBuffer::BlockWriter::appendAcross(std::string_view bytes)
 {
     size_ += static_cast<int64_t>(bytes.size());
     while (!bytes.empty()) {

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -137,12 +138,23 @@ public:
     class BlockWriter {
     public:
         explicit BlockWriter(const TextBuffer& buffer);
-        void append(std::string_view bytes);
+        void append(std::string_view bytes)
+        {
+            // Most pieces fit the current block: no call for them.
+            if (current_ && target_ - current_->size > bytes.size()) {
+                std::memcpy(current_->data + current_->size, bytes.data(), bytes.size());
+                current_->size += static_cast<uint32_t>(bytes.size());
+                size_ += static_cast<int64_t>(bytes.size());
+                return;
+            }
+            appendAcross(bytes);
+        }
         int64_t size() const { return size_; }
         // The bytes appended; the writer starts empty again.
         TextSnapshot finish();
 
     private:
+        void appendAcross(std::string_view bytes);
         void seal(bool last);
 
         std::shared_ptr<TextBlock> current_;

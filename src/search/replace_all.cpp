@@ -61,8 +61,8 @@ ReplaceAllResult replaceAll(Document& doc, int64_t from, int64_t first, std::str
         }
     };
 
-    // `stop` is asked after the first occurrence, then after every
-    // sixteenth or after one that lies far behind the last asking: asking
+    // `reached` is told and `stop` asked after the first occurrence, then
+    // after every sixteenth or one that lies far behind the last asking:
     // so often for close ones would cost more than finding them.
     int64_t count = 0;
     int64_t askedAt = -kAskStopWithin;
@@ -78,11 +78,13 @@ ReplaceAllResult replaceAll(Document& doc, int64_t from, int64_t first, std::str
         colors.push_back({at, at + byLength, color});
         behind = a + findLength;
         ++count;
-        if (reached)
-            reached(a);
-        if (!stop || (count % 16 != 0 && a - askedAt < kAskStopWithin))
+        if (count % 16 != 0 && a - askedAt < kAskStopWithin)
             return true;
         askedAt = a;
+        if (reached)
+            reached(a);
+        if (!stop)
+            return true;
         if (stop()) {
             result.stopped = findForward(text, find, behind, text.length()) >= 0;
             return false;

@@ -28,7 +28,8 @@ struct ReplaceAllResult {
 
 // Replaces every occurrence of `find` from `from` on (the first one at
 // `first` when it is not -1: a selection that already holds the find text).
-// `reached` hears how far the search has got (also at each occurrence);
+// `reached` hears how far the search has got (also at the occurrences where
+// `stop` is asked);
 // `stop` is asked after occurrences found (each one, but for occurrences
 // close together: every sixteenth), and a true answer replaces the ones
 // found so far.
