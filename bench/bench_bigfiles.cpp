@@ -14,6 +14,7 @@
 // is removed afterwards. Free disk space is checked first.
 //
 // Run: bench_bigfiles [--size-gb=N | --size-mb=N] [--folder=DIR] [--check-save] [--skip-save]
+//                     [--file=PATH: a large file made before by --make-file=PATH, kept; for repeated runs]
 // Under a memory limit: scripts/bench_memory_limit.sh (4 GB under 1 GB).
 #include "core/document.h"
 #include "core/text_buffer.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv)
     int64_t bytes = int64_t(10) << 30;
     fs::path folder = fs::temp_directory_path();
     bool checkSave = false, skipSave = false;
+    fs::path given; // a large file made before, kept afterwards
+    fs::path make;  // only make such a file
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--size-gb=", 10) == 0)
             bytes = std::atoll(argv[i] + 10) << 30;
@@ -184,6 +187,16 @@ int main(int argc, char** argv)
             checkSave = true;
         else if (std::strcmp(argv[i], "--skip-save") == 0)
             skipSave = true;
+        else if (std::strncmp(argv[i], "--file=", 7) == 0)
+            given = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--make-file=", 12) == 0)
+            make = argv[i] + 12;
+    }
+    if (!given.empty())
+        bytes = static_cast<int64_t>(fs::file_size(given));
+    if (!make.empty()) {
+        writeDocument(make, bytes);
+        return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -192,7 +205,9 @@ int main(int argc, char** argv)
     struct statvfs vfs {};
     ::statvfs(folder.c_str(), &vfs);
     const double freeGB = static_cast<double>(vfs.f_bavail) * vfs.f_frsize / (1 << 30);
-    const double needGB = static_cast<double>(bytes) * (skipSave ? 1.0 : 2.05) / (1 << 30) + 1;
+    // The large file (unless given), the saved one and cp's copy of it.
+    const double needGB =
+        static_cast<double>(bytes) * ((given.empty() ? 1.0 : 0.0) + (skipSave ? 0.0 : 2.05)) / (1 << 30) + 1;
     std::printf("Large file: %.1f GB in %s (%.0f GB free, %.1f GB needed)\n", static_cast<double>(bytes) / (1 << 30),
                 folder.c_str(), freeGB, needGB);
     if (freeGB < needGB) {
@@ -200,7 +215,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string tag = std::to_string(::getpid());
-    const fs::path big = folder / ("yb-bench-bigfile-" + tag + ".txt");
+    const fs::path big = given.empty() ? folder / ("yb-bench-bigfile-" + tag + ".txt") : given;
     const fs::path small = folder / ("yb-bench-smallfile-" + tag + ".txt");
     const fs::path saved = folder / ("yb-bench-bigfile-" + tag + ".saved");
     const fs::path copied = folder / ("yb-bench-bigfile-" + tag + ".copied");
@@ -212,10 +227,13 @@ int main(int argc, char** argv)
             for (const fs::path& f : files)
                 fs::remove(f, ec);
         }
-    } cleanup{{big, small, saved, copied}};
+    } cleanup{{small, saved, copied}};
+    if (given.empty())
+        cleanup.files.push_back(big);
 
     auto t = Clock::now();
-    writeDocument(big, bytes);
+    if (given.empty())
+        writeDocument(big, bytes);
     writeDocument(small, 1 << 20);
     std::printf("  generated in %.1f s\n", msSince(t) / 1000);
 
