@@ -730,9 +730,15 @@ struct TextBuffer::Impl {
             return next < f.blockCount();
         });
         file = std::move(opened);
-        constexpr int64_t kFirstScreen = 64 << 10;
-        for (size_t k = 0; k < blocks.size() && blocks.peek(k).origin < kFirstScreen; ++k)
+        // The first screen's bytes are read now, and kept for its painting;
+        // nothing else is, so that a cold file costs one read before the
+        // first screen (a block holds hundreds of lines).
+        constexpr int64_t kFirstScreen = 16 << 10;
+        for (size_t k = 0; k < blocks.size() && blocks.peek(k).origin < kFirstScreen; ++k) {
+            const Block& b = blocks.peek(k);
+            b.file->load(b);
             countBlock(k);
+        }
         if (lazy.countInBackground)
             file->startCounting();
     }
