@@ -115,11 +115,15 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = {}, const QString
 }
 void ctrl(QWidget* w, Qt::Key k) { sendKey(w, k, Qt::ControlModifier, QString(QChar(char16_t(k - Qt::Key_A + 1)))); }
 
+// The opening part of the last openAndPaint.
+double lastOpenMs = 0;
+
 // Open and paint: what the user waits for before the first screen.
 double openAndPaint(yb::EditorView& ed, const fs::path& file)
 {
     const auto t = Clock::now();
     ed.loadFromFile(QString::fromStdString(file.string()));
+    lastOpenMs = msSince(t);
     ed.viewport()->repaint();
     return msSince(t);
 }
@@ -248,12 +252,19 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     // 1 MB first (and again after, the better of the two), then the large file.
     double smallMs = openAndPaint(ed, small);
-    smallMs = std::min(smallMs, openAndPaint(ed, small));
+    double smallOpenMs = lastOpenMs;
+    if (const double again = openAndPaint(ed, small); again < smallMs) {
+        smallMs = again;
+        smallOpenMs = lastOpenMs;
+    }
     ed.clear();
     const double bigMs = openAndPaint(ed, big);
+    const double bigOpenMs = lastOpenMs;
     const double openedMB = rssMB();
     std::printf("  first screen      %.1f ms for the large file, %.1f ms for 1 MB: ratio %.2f (goals < 50 ms, <= 2)\n",
                 bigMs, smallMs, bigMs / smallMs);
+    std::printf("  of which opening  %.1f ms for the large file, %.1f ms for 1 MB (the rest is painting)\n", bigOpenMs,
+                smallOpenMs);
     std::printf("  resident after opening %.0f MB (process before %.0f MB)\n", openedMB, processMB);
 
     // The background count, from opening on.
