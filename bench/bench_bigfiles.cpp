@@ -14,6 +14,7 @@
 // is removed afterwards. Free disk space is checked first.
 //
 // Run: bench_bigfiles [--size-gb=N | --size-mb=N] [--folder=DIR] [--check-save] [--skip-save]
+//                     [--file=PATH: a large file made before by --make-file=PATH, kept; for repeated runs]
 // Under a memory limit: scripts/bench_memory_limit.sh (4 GB under 1 GB).
 #include "core/document.h"
 #include "core/text_buffer.h"
@@ -114,11 +115,15 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = {}, const QString
 }
 void ctrl(QWidget* w, Qt::Key k) { sendKey(w, k, Qt::ControlModifier, QString(QChar(char16_t(k - Qt::Key_A + 1)))); }
 
+// The opening part of the last openAndPaint.
+double lastOpenMs = 0;
+
 // Open and paint: what the user waits for before the first screen.
 double openAndPaint(yb::EditorView& ed, const fs::path& file)
 {
     const auto t = Clock::now();
     ed.loadFromFile(QString::fromStdString(file.string()));
+    lastOpenMs = msSince(t);
     ed.viewport()->repaint();
     return msSince(t);
 }
@@ -173,6 +178,8 @@ int main(int argc, char** argv)
     int64_t bytes = int64_t(10) << 30;
     fs::path folder = fs::temp_directory_path();
     bool checkSave = false, skipSave = false;
+    fs::path given; // a large file made before, kept afterwards
+    fs::path make;  // only make such a file
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--size-gb=", 10) == 0)
             bytes = std::atoll(argv[i] + 10) << 30;
@@ -184,6 +191,16 @@ int main(int argc, char** argv)
             checkSave = true;
         else if (std::strcmp(argv[i], "--skip-save") == 0)
             skipSave = true;
+        else if (std::strncmp(argv[i], "--file=", 7) == 0)
+            given = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--make-file=", 12) == 0)
+            make = argv[i] + 12;
+    }
+    if (!given.empty())
+        bytes = static_cast<int64_t>(fs::file_size(given));
+    if (!make.empty()) {
+        writeDocument(make, bytes);
+        return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -192,7 +209,9 @@ int main(int argc, char** argv)
     struct statvfs vfs {};
     ::statvfs(folder.c_str(), &vfs);
     const double freeGB = static_cast<double>(vfs.f_bavail) * vfs.f_frsize / (1 << 30);
-    const double needGB = static_cast<double>(bytes) * (skipSave ? 1.0 : 2.05) / (1 << 30) + 1;
+    // The large file (unless given), the saved one and cp's copy of it.
+    const double needGB =
+        static_cast<double>(bytes) * ((given.empty() ? 1.0 : 0.0) + (skipSave ? 0.0 : 2.05)) / (1 << 30) + 1;
     std::printf("Large file: %.1f GB in %s (%.0f GB free, %.1f GB needed)\n", static_cast<double>(bytes) / (1 << 30),
                 folder.c_str(), freeGB, needGB);
     if (freeGB < needGB) {
@@ -200,7 +219,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string tag = std::to_string(::getpid());
-    const fs::path big = folder / ("yb-bench-bigfile-" + tag + ".txt");
+    const fs::path big = given.empty() ? folder / ("yb-bench-bigfile-" + tag + ".txt") : given;
     const fs::path small = folder / ("yb-bench-smallfile-" + tag + ".txt");
     const fs::path saved = folder / ("yb-bench-bigfile-" + tag + ".saved");
     const fs::path copied = folder / ("yb-bench-bigfile-" + tag + ".copied");
@@ -212,10 +231,13 @@ int main(int argc, char** argv)
             for (const fs::path& f : files)
                 fs::remove(f, ec);
         }
-    } cleanup{{big, small, saved, copied}};
+    } cleanup{{small, saved, copied}};
+    if (given.empty())
+        cleanup.files.push_back(big);
 
     auto t = Clock::now();
-    writeDocument(big, bytes);
+    if (given.empty())
+        writeDocument(big, bytes);
     writeDocument(small, 1 << 20);
     std::printf("  generated in %.1f s\n", msSince(t) / 1000);
 
@@ -230,12 +252,19 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     // 1 MB first (and again after, the better of the two), then the large file.
     double smallMs = openAndPaint(ed, small);
-    smallMs = std::min(smallMs, openAndPaint(ed, small));
+    double smallOpenMs = lastOpenMs;
+    if (const double again = openAndPaint(ed, small); again < smallMs) {
+        smallMs = again;
+        smallOpenMs = lastOpenMs;
+    }
     ed.clear();
     const double bigMs = openAndPaint(ed, big);
+    const double bigOpenMs = lastOpenMs;
     const double openedMB = rssMB();
     std::printf("  first screen      %.1f ms for the large file, %.1f ms for 1 MB: ratio %.2f (goals < 50 ms, <= 2)\n",
                 bigMs, smallMs, bigMs / smallMs);
+    std::printf("  of which opening  %.1f ms for the large file, %.1f ms for 1 MB (the rest is painting)\n", bigOpenMs,
+                smallOpenMs);
     std::printf("  resident after opening %.0f MB (process before %.0f MB)\n", openedMB, processMB);
 
     // The background count, from opening on.

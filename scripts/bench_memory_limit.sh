@@ -25,6 +25,15 @@ fi
 group="$parent/yamabuki-bench-$$"
 mkdir "$group"
 trap 'rmdir "$group" 2>/dev/null || true' EXIT
+if [ ! -f "$group/$limit_file" ] && [ "$limit_file" = memory.max ]; then
+  # cgroup v2 gives a group the memory controller only when its parent
+  # hands it down; a parent that holds processes itself cannot.
+  echo +memory > "$parent/cgroup.subtree_control" 2>/dev/null || true
+fi
+if [ ! -f "$group/$limit_file" ]; then
+  echo "no memory controller for $group: run from a shell in a group that may hand one down (e.g. systemd-run --scope -p Delegate=yes)" >&2
+  exit 2
+fi
 echo $((limit_mb * 1024 * 1024)) > "$group/$limit_file"
 echo "Memory limit $limit_mb MB ($group/$limit_file); file $size_gb GB"
 
@@ -35,7 +44,9 @@ status=$?
 set -e
 echo "exit status $status"
 grep -E 'oom_kill|max ' "$group/$events" 2>/dev/null || true
-[ -f "$group/memory.max_usage_in_bytes" ] && echo "peak charged to the group: $(( $(cat "$group/memory.max_usage_in_bytes") / 1024 / 1024 )) MB"
+for peak in memory.max_usage_in_bytes memory.peak; do
+  [ -f "$group/$peak" ] && echo "peak charged to the group: $(( $(cat "$group/$peak") / 1024 / 1024 )) MB"
+done
 if [ "$status" -eq 137 ] || [ "$status" -eq 9 ]; then
   echo "KILLED under the limit"
 fi

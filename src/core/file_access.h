@@ -84,6 +84,21 @@ public:
     // on an error.
     bool resize(int64_t size);
 
+    // How copyInSystem ended.
+    enum class CopyEnd {
+        Done,        // all n bytes copied
+        SourceEnded, // the source has no more bytes at the offset reached
+        Unsupported, // the system cannot copy between these two files
+        Failed,      // an error (see lastError())
+    };
+    // Appends bytes [offset, offset + n) of `source` at this file's
+    // position, copied by the system without passing through this process
+    // (copy_file_range on Linux, which also shares extents where the file
+    // system can). `copied` tells how many bytes were appended, also when
+    // the copy stops early; after Unsupported the caller copies the rest
+    // itself (another file system, an old kernel, Windows).
+    CopyEnd copyInSystem(const File& source, int64_t offset, int64_t n, int64_t& copied);
+
     // What the open file is now (device, file number, size, modification
     // time); nothing when it cannot be looked at.
     std::optional<FileIdentity> identity() const;

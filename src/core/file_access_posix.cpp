@@ -247,6 +247,42 @@ bool File::resize(int64_t size)
     }
 }
 
+File::CopyEnd File::copyInSystem(const File& source, int64_t offset, int64_t n, int64_t& copied)
+{
+    copied = 0;
+#if defined(__linux__)
+    while (copied < n) {
+        loff_t from = static_cast<loff_t>(offset + copied);
+        // The kernel copies at most about 2 GB per call.
+        const size_t want = static_cast<size_t>(std::min<int64_t>(n - copied, int64_t(1) << 30));
+        const ssize_t got = ::copy_file_range(source.handle_, &from, handle_, nullptr, want, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            // No copy between these files: another file system (EXDEV), a
+            // kernel without the call (ENOSYS), a file system or file kind
+            // that has none (EINVAL, EOPNOTSUPP).
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOTSUP)
+                return CopyEnd::Unsupported;
+            return CopyEnd::Failed;
+        }
+        if (got == 0) {
+            // The end of the source, or a file system that copies nothing
+            // this way and says so only by copying nothing: the caller's
+            // own copy tells which.
+            return copied == 0 ? CopyEnd::Unsupported : CopyEnd::SourceEnded;
+        }
+        copied += got;
+    }
+    return CopyEnd::Done;
+#else
+    (void)source;
+    (void)offset;
+    (void)n;
+    return CopyEnd::Unsupported;
+#endif
+}
+
 std::optional<FileIdentity> File::identity() const
 {
     return identityOfDescriptor(handle_);

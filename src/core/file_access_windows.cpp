@@ -226,6 +226,16 @@ int64_t File::readAt(int64_t offset, char* out, size_t n) const
     return static_cast<int64_t>(done);
 }
 
+File::CopyEnd File::copyInSystem(const File& source, int64_t offset, int64_t n, int64_t& copied)
+{
+    // Windows copies ranges between files only through a buffer of ours.
+    (void)source;
+    (void)offset;
+    (void)n;
+    copied = 0;
+    return CopyEnd::Unsupported;
+}
+
 int64_t File::read(char* out, size_t n)
 {
     DWORD got = 0;

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace yb {
 
 namespace {
 
+// The table of blocks starts on a large-page boundary (see allocateBlocks).
+constexpr size_t kBlocksAlignment = size_t(2) << 20;
 // The background count reads this much at a time.
 constexpr size_t kCountChunk = size_t(4) << 20;
 // Bytes of at least this many blocks stay held however small the budget, so
@@ -91,25 +98,51 @@ FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, 
     , size_(size)
     , blockBytes_(blockBytes)
     , count_(static_cast<size_t>((size + blockBytes - 1) / blockBytes))
-    , blocks_(new TextBlock[count_])
+    , blocks_(allocateBlocks(count_))
     , cacheBytes_(cacheBytes)
 {
-    for (size_t i = 0; i < count_; ++i) {
-        TextBlock& b = blocks_[i];
-        b.file = this;
-        b.origin = static_cast<int64_t>(i) * blockBytes;
-        b.size = static_cast<uint32_t>(std::min<int64_t>(blockBytes, size - b.origin));
+    // One pass over the blocks (a 10 GB file has some 175,000): opening
+    // costs what writing them once costs.
+    int64_t origin = 0;
+    for (size_t i = 0; i < count_; ++i, origin += blockBytes) {
+        TextBlock* b = new (blocks_ + i) TextBlock();
+        b->file = this;
+        b->origin = origin;
+        b->size = static_cast<uint32_t>(std::min<int64_t>(blockBytes, size - origin));
     }
 }
 
 FileBlocks::~FileBlocks()
 {
     stopCounting();
+    for (size_t i = 0; i < count_; ++i)
+        blocks_[i].~TextBlock();
+    ::operator delete(blocks_, std::align_val_t(kBlocksAlignment));
+}
+
+TextBlock* FileBlocks::allocateBlocks(size_t count)
+{
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(TextBlock);
+    void* p = ::operator new(bytes, std::align_val_t(kBlocksAlignment));
+#if defined(MADV_HUGEPAGE)
+    // Large pages where the system has them to give: a table of megabytes
+    // is then filled in a few page faults rather than thousands.
+    if (bytes >= kBlocksAlignment)
+        (void)::madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<TextBlock*>(p);
 }
 
 std::shared_ptr<const TextBlock> FileBlocks::share(size_t i)
 {
     return std::shared_ptr<const TextBlock>(shared_from_this(), &blocks_[i]);
+}
+
+void FileBlocks::shareAll(std::vector<std::shared_ptr<const TextBlock>>& out, size_t from, size_t to)
+{
+    const std::shared_ptr<FileBlocks> self = shared_from_this();
+    for (size_t i = from; i < to; ++i)
+        out.emplace_back(self, &blocks_[i]);
 }
 
 void FileBlocks::fail() const
@@ -132,6 +165,16 @@ void FileBlocks::read(int64_t offset, char* out, size_t n) const
     // Bytes are used only when the file was still what was opened after
     // they were read: a write in between changes its size or its time.
     if (got != static_cast<int64_t>(n) || file_.identity() != opened_)
+        fail();
+}
+
+void FileBlocks::copyTo(int64_t offset, int64_t n, AtomicFileWriter& writer, AtomicFileWriter::CopyRoute route) const
+{
+    verify();
+    const int64_t copied = writer.copyFrom(file_, offset, n, route);
+    // As for reads: the bytes count only when the file was still what was
+    // opened after they were copied.
+    if (copied != n || file_.identity() != opened_)
         fail();
 }
 

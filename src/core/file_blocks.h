@@ -25,6 +25,7 @@
 #include "core/file_io.h"
 #include "core/text_block.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace yb {
 
@@ -57,8 +59,15 @@ public:
     int64_t size() const { return size_; }
     size_t blockCount() const { return count_; }
     const TextBlock& block(size_t i) const { return blocks_[i]; }
+    // Block i's size, without a look at the block.
+    uint32_t blockSize(size_t i) const
+    {
+        return static_cast<uint32_t>(std::min<int64_t>(blockBytes_, size_ - static_cast<int64_t>(i) * blockBytes_));
+    }
     // Block i, holding this object alive as long as it is held.
     std::shared_ptr<const TextBlock> share(size_t i);
+    // Blocks [from, to) so, appended to `out`.
+    void shareAll(std::vector<std::shared_ptr<const TextBlock>>& out, size_t from, size_t to);
     // Whether reads go to a private copy taken at opening.
     bool readsPrivateCopy() const { return privateCopy_; }
 
@@ -71,6 +80,14 @@ public:
     // Reads bytes [offset, offset + n) of the file as it was opened; throws
     // SourceChangedError when the file is not what was opened.
     void read(int64_t offset, char* out, size_t n) const;
+    // Appends bytes [offset, offset + n) of the file as it was opened to
+    // `writer`, copied by the system where it can (no trip through memory,
+    // past the cache). The file is checked before and after: throws
+    // SourceChangedError when it is not what was opened, FileError(Create)
+    // when the writer fails; the writer then holds a mixture, so the save
+    // must be given up (its destructor removes its temporary file).
+    void copyTo(int64_t offset, int64_t n, AtomicFileWriter& writer,
+                AtomicFileWriter::CopyRoute route = AtomicFileWriter::CopyRoute::System) const;
     // Throws SourceChangedError when the file changed since opening.
     void verify() const;
     bool changed() const { return changed_.load(std::memory_order_acquire); }
@@ -106,7 +123,8 @@ private:
     const int64_t size_;
     const uint32_t blockBytes_;
     const size_t count_;
-    std::unique_ptr<TextBlock[]> blocks_;
+    static TextBlock* allocateBlocks(size_t count);
+    TextBlock* const blocks_; // count_ of them, made and ended by this object
     mutable std::atomic<bool> changed_{false};
 
     // Blocks whose bytes are held, most recently used first.

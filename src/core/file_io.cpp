@@ -172,6 +172,58 @@ void AtomicFileWriter::write(std::string_view bytes)
         abandonWithLastError();
 }
 
+int64_t AtomicFileWriter::copyFrom(const os::File& source, int64_t offset, int64_t n, CopyRoute route)
+{
+    if (n <= 0)
+        return 0;
+    int64_t copied = 0;
+    if (!inPlace_ && route == CopyRoute::System) {
+        if (!file_.isOpen() || committed_)
+            throw FileError(FileError::Kind::Create, path_, EBADF, os::badFileText());
+        switch (file_.copyInSystem(source, offset, n, copied)) {
+        case os::File::CopyEnd::Done:
+        case os::File::CopyEnd::SourceEnded:
+            return copied;
+        case os::File::CopyEnd::Failed:
+            abandonWithLastError();
+        case os::File::CopyEnd::Unsupported:
+            break; // the rest through a buffer, from where the system stopped
+        }
+    }
+    // Large pieces: the cost is in the calls, not the copy.
+    constexpr int64_t kPiece = int64_t(4) << 20;
+    std::string buffer;
+    while (copied < n) {
+        const auto want = static_cast<size_t>(std::min(kPiece, n - copied));
+        int64_t got;
+        if (inPlace_) {
+            // The in-place save keeps everything until commit; read straight
+            // into what it keeps.
+            const size_t at = pending_.size();
+            try {
+                pending_.resize(at + want);
+            } catch (const std::bad_alloc&) {
+                throw FileError(FileError::Kind::Create, path_, ENOMEM);
+            }
+            got = source.readAt(offset + copied, pending_.data() + at, want);
+            pending_.resize(at + static_cast<size_t>(std::max<int64_t>(got, 0)));
+            if (got < 0)
+                throw lastSystemError(FileError::Kind::Create, path_);
+        } else {
+            if (buffer.empty())
+                buffer.resize(static_cast<size_t>(std::min(kPiece, n)));
+            got = source.readAt(offset + copied, buffer.data(), want);
+            if (got < 0)
+                abandonWithLastError();
+            write(std::string_view(buffer.data(), static_cast<size_t>(got)));
+        }
+        copied += got;
+        if (static_cast<size_t>(got) < want)
+            break; // the source ended
+    }
+    return copied;
+}
+
 void AtomicFileWriter::abandon(const std::string& reason)
 {
     pending_.clear();

@@ -79,6 +79,14 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void write(std::string_view bytes);
+    // Appends bytes [offset, offset + n) of `source` (held open for
+    // reading), copied by the system where it can (see
+    // os::File::copyInSystem) and else through a buffer; Memory always
+    // takes the buffer. Returns the bytes appended: fewer than n only when
+    // the source ends first. The caller checks that the source is what it
+    // should be, before and after. Throws FileError(Create) on an error.
+    enum class CopyRoute { System, Memory };
+    int64_t copyFrom(const os::File& source, int64_t offset, int64_t n, CopyRoute route = CopyRoute::System);
     SaveMethod commit();
 
     // Gives the save up: removes the temporary file and throws

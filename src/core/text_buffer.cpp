@@ -442,8 +442,10 @@ public:
     }
 
     // Inserts many blocks before block `at`, each page's worth as a page of
-    // its own, so that no list of them all is ever made: produce(out, n)
-    // appends about n blocks to out and returns false after the last.
+    // its own, so that no list of them all is ever made: produce(out,
+    // sums, n) appends about n blocks to out and returns false after the
+    // last; it may append their sums too (else they are taken from the
+    // blocks).
     template <class Produce>
     void insertRun(size_t at, Produce produce)
     {
@@ -463,14 +465,17 @@ public:
         head.stale = true;
         for (bool more = true; more;) {
             Page page;
-            more = produce(page.blocks, kPageBlocks);
+            more = produce(page.blocks, page.values, kPageBlocks);
             if (page.blocks.empty())
                 continue;
-            page.values.reserve(page.blocks.size());
-            for (const BlockPtr& b : page.blocks) {
-                page.values.push_back(sumsOf(*b));
-                page.total += page.values.back();
+            if (page.values.size() != page.blocks.size()) {
+                page.values.clear();
+                page.values.reserve(page.blocks.size());
+                for (const BlockPtr& b : page.blocks)
+                    page.values.push_back(sumsOf(*b));
             }
+            for (const Sums& v : page.values)
+                page.total += v;
             total_ += page.total;
             added.push_back(std::move(page));
         }
@@ -713,15 +718,28 @@ struct TextBuffer::Impl {
         hint.valid = false;
         size_t next = 0;
         FileBlocks& f = *opened;
-        blocks.insertRun(0, [&](std::vector<BlockPtr>& out, size_t n) {
-            for (size_t end = std::min(f.blockCount(), next + n); next < end; ++next)
-                out.push_back(f.share(next));
+        // Nothing of the file is counted yet, so the blocks' sums follow
+        // from their sizes, without a look at some 175,000 blocks of a
+        // 10 GB file.
+        blocks.insertRun(0, [&](std::vector<BlockPtr>& out, std::vector<Sums>& sums, size_t n) {
+            const size_t end = std::min(f.blockCount(), next + n);
+            out.reserve(end - next);
+            sums.reserve(end - next);
+            f.shareAll(out, next, end);
+            for (; next < end; ++next)
+                sums.push_back(Sums{f.blockSize(next), 0, 1, 1});
             return next < f.blockCount();
         });
         file = std::move(opened);
-        constexpr int64_t kFirstScreen = 64 << 10;
-        for (size_t k = 0; k < blocks.size() && blocks.peek(k).origin < kFirstScreen; ++k)
+        // The first screen's bytes are read now, and kept for its painting;
+        // nothing else is, so that a cold file costs one read before the
+        // first screen (a block holds hundreds of lines).
+        constexpr int64_t kFirstScreen = 16 << 10;
+        for (size_t k = 0; k < blocks.size() && blocks.peek(k).origin < kFirstScreen; ++k) {
+            const Block& b = blocks.peek(k);
+            b.file->load(b);
             countBlock(k);
+        }
         if (lazy.countInBackground)
             file->startCounting();
     }
@@ -1022,7 +1040,7 @@ struct TextBuffer::Impl {
             insertBlocks(at, fresh);
         } else {
             size_t next = 0;
-            blocks.insertRun(at, [&](std::vector<BlockPtr>& out, size_t n) {
+            blocks.insertRun(at, [&](std::vector<BlockPtr>& out, std::vector<Sums>&, size_t n) {
                 for (size_t end = std::min(pieces.size(), next + n); next < end; ++next)
                     add(pieces[next], out);
                 return next < pieces.size();
@@ -1593,55 +1611,64 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress&
 
 SaveMethod TextBuffer::saveToFile(const std::filesystem::path& path, const Progress& progress) const
 {
-    // Whatever this save reads of the opened file is checked as it is read
-    // (FileBlocks::read): bytes of a file changed since opening never reach
-    // the new file. Bytes read before the change are the opened ones.
+    // Whatever this save takes from the opened file is checked before and
+    // after it is taken (FileBlocks::copyTo): bytes of a file changed since
+    // opening never reach the new file, and the save then fails.
     AtomicFileWriter writer(path);
-    // Blocks are small; gather them so the file is written in large pieces.
-    // Blocks still in their file are read from it in runs, past the cache.
+    // Blocks in memory are small; gather them so the file is written in
+    // large pieces. Runs of blocks that follow each other in their file are
+    // copied from it by the system, in pieces between reports of progress.
     std::string pending;
     constexpr size_t kChunk = 1 << 20;
-    pending.reserve(kChunk + 65536 + 1);
+    constexpr int64_t kCopyPiece = int64_t(64) << 20;
     int64_t done = 0;
     const auto flush = [&] {
+        if (pending.empty())
+            return;
         writer.write(pending);
         done += static_cast<int64_t>(pending.size());
         pending.clear();
         if (progress)
             progress(done);
     };
-    const Block* runStart = nullptr; // a run of file blocks that follow each other in their file
+    const Block* runStart = nullptr;
     int64_t runBytes = 0;
-    const auto readRun = [&] {
+    const auto copyRun = [&] {
         if (!runStart)
             return;
-        const size_t at = pending.size();
-        pending.resize(at + static_cast<size_t>(runBytes));
-        // A file that changed throws here; the writer then removes its
-        // temporary file and the old file stays as it was.
-        runStart->file->read(runStart->origin, pending.data() + at, static_cast<size_t>(runBytes));
+        flush();
+        for (int64_t at = 0; at < runBytes;) {
+            const int64_t n = std::min(kCopyPiece, runBytes - at);
+            // A file that changed throws here; the writer then removes its
+            // temporary file and the old file stays as it was.
+            runStart->file->copyTo(runStart->origin + at, n, writer);
+            at += n;
+            done += n;
+            if (progress)
+                progress(done);
+        }
         runStart = nullptr;
         runBytes = 0;
-        if (pending.size() >= kChunk)
-            flush();
     };
     d->blocks.forEach([&](const Block& b) {
-        if (b.file && !b.data) {
-            if (runStart && (runStart->file != b.file || runStart->origin + runBytes != b.origin
-                             || static_cast<size_t>(runBytes) + pending.size() >= kChunk))
-                readRun();
+        // File blocks are copied from the file even when their bytes are
+        // held, so that runs stay long; once the file is known to have
+        // changed, held bytes (read before the change) are all that is left.
+        if (b.file && !(b.data && b.file->changed())) {
+            if (runStart && (runStart->file != b.file || runStart->origin + runBytes != b.origin))
+                copyRun();
             if (!runStart)
                 runStart = &b;
             runBytes += b.size;
             return;
         }
-        readRun();
+        copyRun();
         pending.append(b.data, b.size);
         if (pending.size() >= kChunk)
             flush();
     });
-    readRun();
-    writer.write(pending);
+    copyRun();
+    flush();
     return writer.commit();
 }
 

@@ -175,8 +175,9 @@ public:
 
     // Throws FileError. Load replaces the content (a large file lazily, see
     // LazyLoading); save is crash-safe and writes the blocks as they are,
-    // without a copy of the whole text, reading the ranges still in the
-    // opened file through the descriptor held since opening. A save that
+    // without a copy of the whole text; the ranges still in the opened file
+    // are copied from it through the descriptor held since opening, by the
+    // system where it can (FileBlocks::copyTo). A save that
     // would need bytes of a file changed since it was opened throws
     // SourceChangedError and leaves the target as it was. Where only an
     // in-place save is possible it keeps a copy and says so (AtomicFileWriter).

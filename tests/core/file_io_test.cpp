@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -96,6 +97,38 @@ extern "C" int fchmod(int fd, mode_t mode)
     }
     static const auto real = reinterpret_cast<int (*)(int, mode_t)>(::dlsym(RTLD_NEXT, "fchmod"));
     return real(fd, mode);
+}
+
+namespace {
+// How copy_file_range behaves: as the system's (0), failing with this errno
+// once `gCopyFailAfter` bytes have been copied, or copying nothing at all
+// (as some file systems do) when gCopyNothing is set.
+int gFailCopy = 0;
+int64_t gCopyFailAfter = 0;
+bool gCopyNothing = false;
+int gCopyCalls = 0;
+int64_t gCopiedBySystem = 0;
+} // namespace
+
+extern "C" ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t length,
+                                   unsigned int flags)
+{
+    ++gCopyCalls;
+    if (gCopyNothing)
+        return 0;
+    if (gFailCopy != 0) {
+        if (gCopiedBySystem >= gCopyFailAfter) {
+            errno = gFailCopy;
+            return -1;
+        }
+        length = std::min<size_t>(length, static_cast<size_t>(gCopyFailAfter - gCopiedBySystem));
+    }
+    using Real = ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned int);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "copy_file_range"));
+    const ssize_t n = real(in, inOffset, out, outOffset, length, flags);
+    if (n > 0)
+        gCopiedBySystem += n;
+    return n;
 }
 
 namespace {
@@ -538,4 +571,117 @@ TEST(FileIo, ErrorsCarryTheSystemsNumber)
     }
     EXPECT_EQ(yb::writeFileAtomically(dir.path / "a.txt", "x"), yb::SaveMethod::Replaced);
     EXPECT_EQ(FileError(FileError::Kind::Open, "p", "text only").code(), 0);
+}
+
+namespace {
+
+// Bytes that no two offsets share in a short stretch, so a piece copied
+// from the wrong place or twice shows.
+std::string patternBytes(size_t n)
+{
+    std::string out(n, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return out;
+}
+
+} // namespace
+
+// Ranges of an opened file appended to a save: by the system where it can,
+// and else, or when it stops half way, through a buffer from where it
+// stopped; an error of its own ends the save and leaves the old file.
+TEST(FileIo, CopiedRangesArriveExactByTheSystemOrThroughABuffer)
+{
+    using Route = yb::AtomicFileWriter::CopyRoute;
+    struct Case {
+        const char* what;
+        Route route;
+        int fail;         // errno of copy_file_range
+        int64_t failAfter; // bytes it copies before failing
+        bool copiesNothing;
+        bool systemCopies; // whether bytes went through copy_file_range
+        bool throws;
+    };
+    const std::vector<Case> cases = {
+        {"by the system", Route::System, 0, 0, false, true, false},
+        {"through a buffer when asked", Route::Memory, 0, 0, false, false, false},
+        {"another file system", Route::System, EXDEV, 0, false, false, false},
+        {"no such call", Route::System, ENOSYS, 0, false, false, false},
+        {"not for these files", Route::System, EINVAL, 0, false, false, false},
+        {"not supported", Route::System, EOPNOTSUPP, 0, false, false, false},
+        {"stopped half way", Route::System, EXDEV, 3000001, false, true, false},
+        {"copies nothing", Route::System, 0, 0, true, false, false},
+        {"a read error", Route::System, EIO, 0, false, false, true},
+        {"a full disk half way", Route::System, ENOSPC, 1500000, false, true, true},
+    };
+    // Larger than the buffer's piece, so the buffer goes round several times.
+    const std::string source = patternBytes((size_t(9) << 20) + 12345);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path from = dir.path / "source.txt";
+        const fs::path target = dir.path / "doc.txt";
+        writeRaw(from, source);
+        writeRaw(target, "the old content");
+        std::optional<yb::os::File> opened = yb::os::File::openForReading(from);
+        ASSERT_TRUE(opened);
+        gCopyCalls = 0;
+        gCopiedBySystem = 0;
+        gCopyNothing = c.copiesNothing;
+        gCopyFailAfter = c.failAfter;
+        const FailScope failing(gFailCopy, c.fail);
+        const auto run = [&] {
+            yb::AtomicFileWriter writer(target);
+            writer.write("head|");
+            // From an odd offset to the end, asking for more than there is:
+            // only what the file has is copied.
+            EXPECT_EQ(writer.copyFrom(*opened, 7, static_cast<int64_t>(source.size()), c.route),
+                      static_cast<int64_t>(source.size()) - 7);
+            writer.write("|middle|");
+            EXPECT_EQ(writer.copyFrom(*opened, 100, 50, c.route), 50);
+            EXPECT_EQ(writer.copyFrom(*opened, 5, 0, c.route), 0);
+            writer.write("|tail");
+            writer.commit();
+        };
+        if (c.throws) {
+            EXPECT_THROW(run(), FileError);
+            EXPECT_EQ(yb::readWholeFile(target), "the old content");
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"doc.txt", "source.txt"})) << "no temporary file left";
+        } else {
+            run();
+            EXPECT_EQ(yb::readWholeFile(target),
+                      "head|" + source.substr(7) + "|middle|" + source.substr(100, 50) + "|tail");
+        }
+        EXPECT_EQ(gCopiedBySystem > 0, c.systemCopies);
+        if (c.route == Route::Memory)
+            EXPECT_EQ(gCopyCalls, 0);
+        gCopyNothing = false;
+    }
+}
+
+// A save that cannot make its temporary file keeps the copied ranges with
+// the rest and writes them over the file at commit.
+TEST(FileIo, CopiedRangesJoinAnInPlaceSave)
+{
+    TempDir dir;
+    const fs::path from = dir.path / "source.txt";
+    const fs::path target = dir.path / "doc.txt";
+    const std::string source = patternBytes(200000);
+    writeRaw(from, source);
+    writeRaw(target, "the old content");
+    std::optional<yb::os::File> opened = yb::os::File::openForReading(from);
+    ASSERT_TRUE(opened);
+    const yb::testing::RefuseTempFilesIn refuse(dir.path.string(), EACCES);
+    yb::AtomicFileWriter writer(target);
+    writer.write("a");
+    EXPECT_EQ(writer.copyFrom(*opened, 10, 150000), 150000);
+    EXPECT_EQ(yb::readWholeFile(target), "the old content") << "nothing written before commit";
+    writer.write("z");
+    EXPECT_EQ(writer.commit(), yb::SaveMethod::InPlace);
+    EXPECT_EQ(yb::readWholeFile(target), "a" + source.substr(10, 150000) + "z");
 }

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
+#include <functional>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -33,6 +35,27 @@ using yb::testing::spit;
 
 using yb::testing::referenceLineEnd;
 using yb::testing::referenceLineStarts;
+
+namespace {
+// Run once, right after a copy_file_range once gCopiesToSkip more have
+// passed: another program writing while a save copies from the file.
+std::function<void()> gAfterNextCopy;
+int gCopiesToSkip = 0;
+} // namespace
+
+extern "C" ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t length,
+                                   unsigned int flags)
+{
+    using Real = ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned int);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "copy_file_range"));
+    const ssize_t n = real(in, inOffset, out, outOffset, length, flags);
+    if (gAfterNextCopy && gCopiesToSkip-- <= 0) {
+        const std::function<void()> change = std::move(gAfterNextCopy);
+        gAfterNextCopy = nullptr;
+        change();
+    }
+    return n;
+}
 
 namespace {
 
@@ -335,6 +358,85 @@ TEST(LazyBuffer, FileChangedUnderneathStopsReadsAndSaves)
         buf.insert(0, "kept\r\n");
         buf.saveToFile(elsewhere);
         EXPECT_EQ(slurp(elsewhere), "kept\r\n") << change.name;
+    }
+}
+
+// The file changes while a save copies from it: between two of its ranges,
+// or during a copy. The save fails, leaves the old file (or none), and no
+// temporary file; not a byte of the other program's text is saved as ours.
+TEST(LazyBuffer, FileChangedWhileSavingFailsTheSave)
+{
+    yb::testing::TempDir dir;
+    std::string original;
+    for (int i = 0; i < 400; ++i)
+        original += "original line " + std::to_string(i) + "\r\n";
+    struct Change {
+        const char* name;
+        void (*apply)(const fs::path& file, const std::string& original);
+    };
+    const std::vector<Change> changes = {
+        {"truncated", [](const fs::path& f, const std::string& t) { fs::resize_file(f, t.size() / 3); }},
+        {"rewritten in place",
+         [](const fs::path& f, const std::string& t) {
+             spit(f, std::string(t.size(), 'Z'));
+             setModified(f, 2000000);
+         }},
+        {"grown", [](const fs::path& f, const std::string& t) {
+             spit(f, t + "more\r\n");
+             setModified(f, 3000000);
+         }},
+    };
+    enum class When { BetweenRanges, DuringACopy };
+    for (const When when : {When::BetweenRanges, When::DuringACopy}) {
+        for (const Change& change : changes) {
+            for (const bool overItself : {true, false}) {
+                const std::string where = std::string(change.name) +
+                                          (when == When::BetweenRanges ? ", between ranges" : ", during a copy") +
+                                          (overItself ? ", saved over itself" : ", saved elsewhere");
+                const fs::path file = dir.path() / "doc.txt";
+                const fs::path elsewhere = dir.path() / "copy.txt";
+                spit(file, original);
+                setModified(file, 1000000);
+                fs::remove(elsewhere);
+                TextBuffer buf(4096, lazyOptions(100, 300, false));
+                buf.loadFromFile(file);
+                // An edit in the middle: the save copies two ranges of the file.
+                const auto middle = static_cast<int64_t>(original.size() / 2);
+                buf.insert(middle, "edited ");
+                const fs::path target = overItself ? file : elsewhere;
+                bool changed = false;
+                std::string onDisk;
+                const auto changeNow = [&] {
+                    change.apply(file, original);
+                    onDisk = slurp(file);
+                    changed = true;
+                };
+                const auto progress = [&](int64_t done) {
+                    if (when == When::BetweenRanges && !changed && done >= middle)
+                        changeNow();
+                };
+                if (when == When::DuringACopy) {
+                    // During the copy of the last range: nothing is read
+                    // after it, so only the check after copying can tell.
+                    gAfterNextCopy = changeNow;
+                    gCopiesToSkip = 1;
+                }
+                if (buf.readsPrivateCopy()) {
+                    buf.saveToFile(target, progress);
+                    EXPECT_EQ(slurp(target), original.substr(0, middle) + "edited " + original.substr(middle)) << where;
+                    continue;
+                }
+                EXPECT_THROW(buf.saveToFile(target, progress), yb::SourceChangedError) << where;
+                gAfterNextCopy = nullptr;
+                ASSERT_TRUE(changed) << where;
+                EXPECT_TRUE(buf.fileChanged()) << where;
+                EXPECT_EQ(slurp(file), onDisk) << where;
+                EXPECT_FALSE(fs::exists(elsewhere)) << where;
+                for (const auto& e : fs::directory_iterator(dir.path()))
+                    EXPECT_FALSE(yb::isSaveTempName(e.path().filename().string(), target.filename().string()))
+                        << where;
+            }
+        }
     }
 }
 
