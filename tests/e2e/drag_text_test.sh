@@ -65,8 +65,7 @@ if ! cmp -s "$doc" "$expected"; then
 fi
 
 focus_window "$main"
-xdotool key alt+f
-sleep 0.3
+open_menu f
 xdotool key x
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"

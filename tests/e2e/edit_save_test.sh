@@ -56,8 +56,7 @@ ls -a "$(dirname "$doc")" | grep -q 'yamabuki-save' && fail "a temporary file wa
 
 # Close through the menu: File, Exit.
 focus_window "$main"
-xdotool key alt+f
-sleep 0.3
+open_menu f
 xdotool key x
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"

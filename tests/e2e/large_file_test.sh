@@ -46,8 +46,7 @@ ls -a "$(dirname "$doc")" | grep -q 'yamabuki-save' && fail "a temporary file wa
 
 # Saved and unmodified: File, Exit asks nothing.
 focus_window "$main"
-xdotool key alt+f
-sleep 0.3
+open_menu f
 xdotool key x
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"

@@ -177,6 +177,14 @@ map_characters()
 
 focus_window() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; }
 
+# Opens a menu of the menu bar by its Alt key and waits until it shows: on a
+# busy machine the item's key, sent at once, would reach the text instead.
+open_menu()
+{
+    xdotool key "alt+$1"
+    wait_window '' 20 'MENU$' >/dev/null || fail "the menu of alt+$1 did not open"
+}
+
 # Clicks at a point of a window (its own coordinates) with the real mouse.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 

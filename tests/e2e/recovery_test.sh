@@ -118,8 +118,7 @@ kill -0 "$PID" 2>/dev/null || fail "the program ended"
 
 # Closing with "No" to the save question: nothing saved, no record left.
 focus_window "$main"
-xdotool key alt+f
-sleep 0.3
+open_menu f
 xdotool key x
 answer_box n
 [ "$BOX_TITLE" = 確認 ] || fail "expected the save question, got a box titled $BOX_TITLE"

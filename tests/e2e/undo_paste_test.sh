@@ -31,8 +31,7 @@ save()
 quit()
 {
     focus_window "$1"
-    xdotool key alt+f
-    sleep 0.3
+    open_menu f
     xdotool key x
     wait_exit 20
     [ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
