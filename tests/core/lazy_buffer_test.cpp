@@ -296,29 +296,46 @@ TEST(LazyBuffer, CountingInterruptedAndResumed)
     ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, "counted"));
 }
 
-TEST(LazyBuffer, FileChangedUnderneathStopsReadsAndSaves)
+namespace {
+
+// The text the tests of files changed underneath open: 400 numbered lines.
+std::string originalLines()
 {
-    yb::testing::TempDir dir;
-    const std::string original = [] {
-        std::string t;
-        for (int i = 0; i < 400; ++i)
-            t += "original line " + std::to_string(i) + "\r\n";
-        return t;
-    }();
-    struct Change {
-        const char* name;
-        void (*apply)(const fs::path& file, const std::string& original);
-    };
-    const std::vector<Change> changes = {
+    std::string t;
+    for (int i = 0; i < 400; ++i)
+        t += "original line " + std::to_string(i) + "\r\n";
+    return t;
+}
+
+// What another program does to the file: each a size or a time the check sees.
+struct Change {
+    const char* name;
+    void (*apply)(const fs::path& file, const std::string& original);
+};
+
+std::vector<Change> changesUnderneath()
+{
+    return {
         {"truncated", [](const fs::path& f, const std::string& t) { fs::resize_file(f, t.size() / 3); }},
         {"rewritten in place",
          [](const fs::path& f, const std::string& t) {
-             std::string other(t.size(), 'Z');
-             spit(f, other);
+             spit(f, std::string(t.size(), 'Z'));
              setModified(f, 2000000);
          }},
-        {"grown", [](const fs::path& f, const std::string& t) { spit(f, t + "more\r\n"); }},
+        {"grown", [](const fs::path& f, const std::string& t) {
+             spit(f, t + "more\r\n");
+             setModified(f, 3000000);
+         }},
     };
+}
+
+} // namespace
+
+TEST(LazyBuffer, FileChangedUnderneathStopsReadsAndSaves)
+{
+    yb::testing::TempDir dir;
+    const std::string original = originalLines();
+    const std::vector<Change> changes = changesUnderneath();
     for (const Change& change : changes) {
         const fs::path file = dir.path() / "doc.txt";
         const fs::path elsewhere = dir.path() / "copy.txt";
@@ -367,25 +384,8 @@ TEST(LazyBuffer, FileChangedUnderneathStopsReadsAndSaves)
 TEST(LazyBuffer, FileChangedWhileSavingFailsTheSave)
 {
     yb::testing::TempDir dir;
-    std::string original;
-    for (int i = 0; i < 400; ++i)
-        original += "original line " + std::to_string(i) + "\r\n";
-    struct Change {
-        const char* name;
-        void (*apply)(const fs::path& file, const std::string& original);
-    };
-    const std::vector<Change> changes = {
-        {"truncated", [](const fs::path& f, const std::string& t) { fs::resize_file(f, t.size() / 3); }},
-        {"rewritten in place",
-         [](const fs::path& f, const std::string& t) {
-             spit(f, std::string(t.size(), 'Z'));
-             setModified(f, 2000000);
-         }},
-        {"grown", [](const fs::path& f, const std::string& t) {
-             spit(f, t + "more\r\n");
-             setModified(f, 3000000);
-         }},
-    };
+    const std::string original = originalLines();
+    const std::vector<Change> changes = changesUnderneath();
     enum class When { BetweenRanges, DuringACopy };
     for (const When when : {When::BetweenRanges, When::DuringACopy}) {
         for (const Change& change : changes) {

@@ -64,10 +64,6 @@ if ! cmp -s "$doc" "$expected"; then
     od -c "$doc" | head -5
 fi
 
-focus_window "$main"
-open_menu f
-xdotool key x
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
+quit_through_menu "$main"
 check_stderr "$dir"
 finish

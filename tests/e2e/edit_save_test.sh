@@ -55,11 +55,7 @@ fi
 ls -a "$(dirname "$doc")" | grep -q 'yamabuki-save' && fail "a temporary file was left beside the document"
 
 # Close through the menu: File, Exit.
-focus_window "$main"
-open_menu f
-xdotool key x
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
+quit_through_menu "$main"
 check_stderr "$dir"
 
 # The settings file: every key the program writes at closing, and the

@@ -45,10 +45,6 @@ fi
 ls -a "$(dirname "$doc")" | grep -q 'yamabuki-save' && fail "a temporary file was left beside the document"
 
 # Saved and unmodified: File, Exit asks nothing.
-focus_window "$main"
-open_menu f
-xdotool key x
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
+quit_through_menu "$main"
 check_stderr "$dir"
 finish

@@ -177,6 +177,17 @@ map_characters()
 
 focus_window() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; }
 
+# Closes the program through File, Exit in the window given, expecting no
+# question (the document is saved), and checks that it ended well.
+quit_through_menu()
+{
+    focus_window "$1"
+    open_menu f
+    xdotool key x
+    wait_exit 20
+    [ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
+}
+
 # Opens a menu of the menu bar by its Alt key and waits until it shows: on a
 # busy machine the item's key, sent at once, would reach the text instead.
 open_menu()
