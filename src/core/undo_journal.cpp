@@ -14,6 +14,10 @@ int ringDistance(int from, int to) { return (to - from + UndoJournal::RingSize) 
 
 void UndoJournal::record(UndoStep step)
 {
+    // What could be redone is gone: its bytes (a huge paste perhaps) go now.
+    if (top_ != current_)
+        for (int i = ringNext(current_); i != top_; i = ringNext(i))
+            slots_[i] = {};
     slots_[current_] = std::move(step);
     current_ = ringNext(current_);
     top_ = current_;              // whatever could be redone is gone
@@ -23,6 +27,9 @@ void UndoJournal::record(UndoStep step)
 
 void UndoJournal::clear()
 {
+    // The steps may hold a previous document's blocks, even the file it
+    // read lazily; none of them can be reached again.
+    slots_ = {};
     bottom_ = current_ = top_ = 0;
 }
 

@@ -3,7 +3,8 @@
 // A step says which bytes an edit removed and inserted at a position, and
 // where the selection goes when the step is undone. The ring has 64 slots
 // and one always stays free, so at most 63 steps are held; recording past
-// that forgets the oldest. Recording drops whatever could be redone.
+// that forgets the oldest. Recording drops whatever could be redone, and
+// the bytes its steps held.
 //
 // The journal keeps no copy of the document. A step's bytes are snapshots
 // (text_snapshot.h) that share the document's blocks: recording the deletion
@@ -46,7 +47,7 @@ public:
     static constexpr int RingSize = 64;
 
     void record(UndoStep step);
-    // Forgets every step; old bytes stay in their slots until overwritten.
+    // Forgets every step and lets go of the bytes they held.
     void clear();
 
     bool canUndo() const { return current_ != bottom_; }

@@ -51,16 +51,11 @@ private:
 
 // First occurrence of needle in [hay, hay + len). glibc's memmem is far faster
 // than a generic search; other C libraries get the standard algorithm.
-inline const char* findBytes(const char* hay, size_t len, std::string_view needle)
-{
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(hay, len, needle.data(), needle.size()));
-#else
-    const char* end = hay + len;
-    const char* hit = std::search(hay, end, needle.begin(), needle.end());
-    return hit == end ? nullptr : hit;
-#endif
-}
+// The first place the needle's bytes stand in [hay, hay + len), or null; as
+// memmem, without its set-up per call, which costs more than the scan when
+// occurrences lie close together (a replace-all). Linear however the text
+// and needle look: where candidates keep failing it hands over to memmem.
+const char* findBytes(const char* hay, size_t len, std::string_view needle);
 
 // For each double-byte code (lead << 8 | trail) the code of its upper-case
 // form as toUpperKeepLength writes it, or 0 when it keeps its own.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -342,6 +343,45 @@ TEST(DocumentUndo, NewContentForgetsEverythingButKeepsWorking)
     EXPECT_FALSE(f.doc.canUndo()) << "new content empties the journal";
     f.undo();
     EXPECT_EQ(f.text(), "new");
+}
+
+// Steps that can no longer be replayed let go of their bytes: an old
+// document's huge text (or the file it reads lazily) must not stay held.
+TEST(DocumentUndo, StepsThatCannotBeReplayedLetGoOfTheirBytes)
+{
+    const std::string big(20000, 'x');
+    const auto firstBlock = [](const Document& doc) {
+        const TextSnapshot s = doc.buffer().snapshot(0, doc.length());
+        EXPECT_TRUE(s.isShared());
+        return std::weak_ptr<const TextBlock>(s.pieces().front().block);
+    };
+
+    Editor cleared(big);
+    const auto deleted = firstBlock(cleared.doc);
+    cleared.select(0, cleared.doc.length());
+    cleared.backspace(1);
+    EXPECT_FALSE(deleted.expired()) << "the deletion's undo step holds the bytes";
+    cleared.doc.setText("new");
+    EXPECT_TRUE(deleted.expired()) << "new content";
+
+    Editor redone("old");
+    redone.type("b");
+    std::weak_ptr<const TextBlock> pasted;
+    {
+        TextBuffer clipboard;
+        clipboard.assign(big);
+        const TextSnapshot copied = clipboard.snapshot(0, clipboard.length());
+        pasted = copied.pieces().front().block;
+        redone.doc.replace(0, 4, copied, EditKind::Paste);
+    }
+    redone.undo();
+    redone.undo();
+    EXPECT_EQ(redone.redoCount(), 2);
+    EXPECT_FALSE(pasted.expired()) << "the paste can be redone";
+    redone.type("a");
+    EXPECT_TRUE(pasted.expired()) << "a new edit drops the redo";
+    redone.undo();
+    EXPECT_EQ(redone.text(), "old");
 }
 
 // An observer that fails on demand, as a view could run out of memory.

@@ -1,6 +1,9 @@
 #include "sjis/sjis.h"
+#include "sjis/find_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <random>
 #include <string>
@@ -170,6 +173,54 @@ TEST(SjisFind, AgreesWithAReferenceOnRandomText)
                 expected = static_cast<int64_t>(p);
         ASSERT_EQ(sjis::find(text, needle, start, end), expected) << "round " << round;
     }
+}
+
+// The plain byte search under every search: any needle length, any start
+// and length of the text, and texts made of the needle's own bytes, where
+// nearly every place is a candidate.
+TEST(SjisFindBytes, AgreesWithAPlainSearch)
+{
+    const auto plain = [](std::string_view hay, std::string_view needle) -> int64_t {
+        const auto hit = std::search(hay.begin(), hay.end(), needle.begin(), needle.end());
+        return hit == hay.end() ? -1 : hit - hay.begin();
+    };
+    const auto found = [](std::string_view hay, std::string_view needle) -> int64_t {
+        const char* hit = sjis::detail::findBytes(hay.data(), hay.size(), needle);
+        return hit ? hit - hay.data() : -1;
+    };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string alphabet = round % 2 ? "ab" : "ab\x82\xA0\r\n";
+        std::string text;
+        for (size_t i = 0, n = rng() % 200; i < n; ++i)
+            text += alphabet[rng() % alphabet.size()];
+        std::string needle;
+        for (size_t i = 0, n = 1 + rng() % 40; i < n; ++i)
+            needle += alphabet[rng() % alphabet.size()];
+        if (round % 3 == 0 && !text.empty()) { // one that is there
+            const size_t at = rng() % text.size();
+            needle = text.substr(at, 1 + rng() % 24);
+        }
+        const size_t from = text.empty() ? 0 : rng() % text.size();
+        const std::string_view hay = std::string_view(text).substr(from);
+        ASSERT_EQ(found(hay, needle), plain(hay, needle)) << "round " << round;
+    }
+
+    struct Case {
+        const char* name;
+        std::string hay;
+        std::string needle;
+    };
+    const std::vector<Case> cases = {
+        {"every place a candidate, the hit at the end", std::string(100000, 'a') + "aba", "aba"},
+        {"every place a candidate, no hit", std::string(100000, 'a'), "abba"},
+        {"the hit straddles the last sixteen places", std::string(40, 'x') + "needle", "needle"},
+        {"needle as long as the text", "needle", "needle"},
+        {"needle longer than the text", "need", "needle"},
+        {"empty needle", "abc", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(found(c.hay, c.needle), plain(c.hay, c.needle)) << c.name;
 }
 
 TEST(SjisUpper, KeepsLengthAndTouchesOnlyLetters)
