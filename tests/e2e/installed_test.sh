@@ -83,8 +83,7 @@ library_mapped()
 
 # Help, version information: the about box.
 focus_window "$main"
-xdotool key alt+h
-sleep 0.3
+open_menu h
 xdotool key Down Down Return
 about=$(wait_window '^製品名' 20) || fail "the about box did not open"
 if [ -n "$about" ]; then
@@ -100,8 +99,7 @@ fi
 # Help, HTML help: the viewer with the installed manual page, whose text is
 # copied out of the viewer to compare.
 focus_window "$main"
-xdotool key alt+h
-sleep 0.3
+open_menu h
 xdotool key Return
 viewer=$(wait_window '^説明書：' 20) || fail "the manual viewer did not open"
 if [ -n "$viewer" ]; then
@@ -122,12 +120,7 @@ if [ -n "$viewer" ]; then
 fi
 
 # Close through the menu: File, Exit. The settings go to the user's folder.
-focus_window "$main"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "the program ended with $EXIT_STATUS"
+quit_through_menu "$main"
 grep -v -e '^$' "$E2E_WORK/prog.stderr" | head -20
 ini="$config/yamabk.ini"
 if [ -f "$ini" ]; then

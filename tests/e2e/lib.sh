@@ -190,10 +190,20 @@ quit_through_menu()
 
 # Opens a menu of the menu bar by its Alt key and waits until it shows: on a
 # busy machine the item's key, sent at once, would reach the text instead.
+# The menu is found as the program's override-redirect window: Qt marks a
+# menu opened again after a dialog as a normal window, not as a menu.
 open_menu()
 {
+    local n=0 id
     xdotool key "alt+$1"
-    wait_window '' 20 'MENU$' >/dev/null || fail "the menu of alt+$1 did not open"
+    while [ $n -lt 200 ] && kill -0 "$PID" 2>/dev/null; do
+        for id in $(xdotool search --all --onlyvisible --pid "$PID" --name '' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+        done
+        sleep 0.1
+        n=$((n + 1))
+    done
+    fail "the menu of alt+$1 did not open"
 }
 
 # Clicks at a point of a window (its own coordinates) with the real mouse.
