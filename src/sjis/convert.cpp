@@ -349,6 +349,21 @@ inline uint64_t pairStarts(const BlockMasks& m, bool trailAfter)
     return (evenRuns & kEvenBits) | (candidates & ~evenRuns & ~kEvenBits);
 }
 
+// Set bits of m. Without the processor's own count (x86-64 before POPCNT,
+// our baseline) std::popcount is a library call per block, which took a
+// third of the length count's time; these few steps inline do not.
+inline size_t bitCount(uint64_t m)
+{
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return static_cast<size_t>(std::popcount(m));
+#else
+    m -= (m >> 1) & 0x5555555555555555ull;
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<size_t>((m * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 inline size_t lowestBit(uint64_t m)
 {
     return static_cast<size_t>(std::countr_zero(m));
@@ -379,8 +394,8 @@ void DecodedLength::add(std::string_view piece)
         }
         const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
         const uint64_t starts = ~(pairs << 1);
-        units += static_cast<size_t>(std::popcount(starts));
-        asciiAlone += static_cast<size_t>(std::popcount(starts & ~m.high));
+        units += bitCount(starts);
+        asciiAlone += bitCount(starts & ~m.high);
         in += kBlock + (pairs >> 63);
     }
     while (end - in >= 2) {
