@@ -1,6 +1,7 @@
 #include "sjis/parallel_decoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -17,31 +18,36 @@ unsigned machineThreads()
     return std::clamp(n, 1u, 16u);
 }
 
-// Runs fn(0) .. fn(n - 1), all but the first on threads of their own (on
-// this one too where the system gives no thread), and rethrows the first
-// exception any of them threw.
+// Runs fn(0) .. fn(n - 1) on this thread and up to threads - 1 others, each
+// taking the next index left as it finishes one: where another thread is
+// slow to start (the machine busy with other work) this one takes its share
+// instead of waiting. Rethrows the first exception any call threw.
 template <class Fn>
-void runAtOnce(size_t n, Fn&& fn)
+void runAtOnce(size_t n, unsigned threads, Fn&& fn)
 {
     std::vector<std::exception_ptr> errors(n);
-    const auto guarded = [&](size_t i) {
-        try {
-            fn(i);
-        } catch (...) {
-            errors[i] = std::current_exception();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
+            try {
+                fn(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    for (size_t i = 1; i < n; ++i) {
+    std::vector<std::thread> helpers;
+    const size_t helperCount = std::min<size_t>(n, threads) - 1;
+    helpers.reserve(helperCount);
+    for (size_t i = 0; i < helperCount; ++i) {
         try {
-            threads.emplace_back(guarded, i);
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            guarded(i);
+            break; // this thread does the rest
         }
     }
-    guarded(0);
-    for (std::thread& t : threads)
+    work();
+    for (std::thread& t : helpers)
         t.join();
     for (const std::exception_ptr& e : errors)
         if (e)
@@ -87,7 +93,9 @@ size_t ParallelDecoder<Unit>::plan(std::span<const std::string_view> pieces)
     for (std::string_view p : pieces_)
         total += p.size();
     const Position end{pieces_.size(), 0};
-    const size_t wanted = std::min<size_t>(threads_, std::max<size_t>(1, total / minPartBytes_));
+    // A few parts per thread, so that threads that finish early take more.
+    const size_t wanted =
+        threads_ == 1 ? 1 : std::min<size_t>(size_t(threads_) * kPartsPerThread, std::max<size_t>(1, total / minPartBytes_));
     if (wanted == 1) {
         // One part on this thread: no measuring, the plain bound instead
         // (one unit per byte, three UTF-8 bytes per byte, and the character
@@ -127,7 +135,7 @@ size_t ParallelDecoder<Unit>::plan(std::span<const std::string_view> pieces)
         parts_.push_back({begin, at, 0, 0, 0});
     }
     parts_.push_back({parts_.empty() ? Position{} : parts_.back().end, end, 0, 0, 0});
-    runAtOnce(parts_.size(), [&](size_t i) { parts_[i].room = measure(parts_[i], i == 0); });
+    runAtOnce(parts_.size(), threads_, [&](size_t i) { parts_[i].room = measure(parts_[i], i == 0); });
     size_t room = 0;
     for (Part& p : parts_) {
         p.at = room;
@@ -153,7 +161,7 @@ template <class Unit>
 size_t ParallelDecoder<Unit>::decode(Unit* dst)
 {
     std::vector<Serial> decoders(parts_.size() - 1);
-    runAtOnce(parts_.size(), [&](size_t i) { decodePart(parts_[i], i == 0 ? carry_ : decoders[i - 1], dst); });
+    runAtOnce(parts_.size(), threads_, [&](size_t i) { decodePart(parts_[i], i == 0 ? carry_ : decoders[i - 1], dst); });
     // The first part ended on a character's end; what the last part left
     // over waits for the next batch.
     if (!decoders.empty())

@@ -4,12 +4,12 @@
 // The text comes in batches of pieces (see sjis::Decoder for pieces). A
 // batch is cut into parts that each begin a character without looking back:
 // right after a byte below 0x40, which is neither a lead nor a trail byte, a
-// new character always begins. Each part is measured on a thread of its own
-// (sjis::DecodedLength: exact in UTF-16, an upper bound in UTF-8 that is
-// exact but for the few characters of two UTF-8 bytes), so each gets its
-// own place in the one output, and then decoded there on its thread by the
-// ordinary decoders. The output is exactly what they give for the whole
-// text in one piece.
+// new character always begins. The parts are measured at once on a few
+// threads, each taking the next part left (sjis::DecodedLength: exact in
+// UTF-16, an upper bound in UTF-8 that is exact but for the few characters
+// of two UTF-8 bytes), so each gets its own place in the one output, and
+// then decoded there by the ordinary decoders the same way. The output is
+// exactly what they give for the whole text in one piece.
 //
 // Use: plan(batch) -> room; make room at dst; decode(dst) -> written; the
 // next batch likewise; finish(dst) after the last batch. The pieces' bytes
@@ -31,10 +31,11 @@ namespace sjis {
 template <class Unit>
 class ParallelDecoder {
 public:
-    // A part, decoded on a thread of its own, is no shorter than this
-    // unless told (chosen by measurement: below it starting a thread costs
-    // more than it saves).
+    // A part is no shorter than this unless told (below it starting a
+    // thread costs more than it saves).
     static constexpr size_t kMinPartBytes = size_t(1) << 20;
+    // Parts per thread at most.
+    static constexpr size_t kPartsPerThread = 4;
 
     // Threads to use: the machine's cores unless told.
     explicit ParallelDecoder(unsigned threads = 0, size_t minPartBytes = kMinPartBytes);
@@ -49,7 +50,8 @@ public:
     // one character (three units); returns the units written.
     size_t finish(Unit* dst);
 
-    // Parts of the batch planned last (1 when it is decoded on this thread).
+    // Parts of the batch planned last (1 when it is decoded on this thread
+    // alone).
     size_t partCount() const { return parts_.size(); }
 
 private:
