@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -294,12 +295,21 @@ struct Sequence {
         double ms;
         double rssAfterMB;
         double peakExtraMB;
+        double cpuMs; // of every thread of the process
     };
     std::vector<Step> steps;
     double textUnitsMB = 0; // size of the UTF-16 result
     double utf8MB = 0;      // size of the UTF-8 result
     double snapshotMB = 0;  // what a snapshot of the whole text holds: one piece per block
 };
+
+// CPU time of the whole process so far (the background line count too).
+double processCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // Peak extra memory is counted from `base` (MB resident) when given, else
 // from the resident size at the start of the step.
@@ -310,9 +320,10 @@ Sequence::Step measure(const char* name, Fn fn, double base = -1)
     if (base < 0)
         resetPeak();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     fn();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return {name, ms, rssMB(), peakMB() - before};
+    return {name, ms, rssMB(), peakMB() - before, processCpuMs() - cpuStart};
 }
 
 Sequence runSequence()
@@ -386,8 +397,8 @@ void printSequence(const Sequence& s)
     std::printf("  one command after the other on the %.0f MB document (process %.0f MB before opening):\n", gbMB,
                 s.beforeOpenMB);
     for (const auto& st : s.steps)
-        std::printf("    %-10s %9.1f ms; resident afterwards %7.0f MB = %.3f x file; peak extra %7.1f MB\n",
-                    st.name, st.ms, st.rssAfterMB, st.rssAfterMB / s.fileMB, st.peakExtraMB);
+        std::printf("    %-10s %9.1f ms (CPU %7.1f ms); resident afterwards %7.0f MB = %.3f x file; peak extra %7.1f MB\n",
+                    st.name, st.ms, st.cpuMs, st.rssAfterMB, st.rssAfterMB / s.fileMB, st.peakExtraMB);
     const double limit = 1.1 * s.fileMB + 50;
     double worst = 0;
     for (const auto& st : s.steps)
