@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -12,10 +13,21 @@ namespace sjis {
 
 namespace {
 
+// The cores not already busy: measured on a machine whose cores other
+// programs kept busy, a second thread made decoding slower at every size
+// (it waits for a core, and measuring the parts costs a pass of its own),
+// so only cores left idle by the last minute's load are used.
 unsigned machineThreads()
 {
-    const unsigned n = std::thread::hardware_concurrency();
-    return std::clamp(n, 1u, 16u);
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+#if defined(__unix__)
+    double load = 0;
+    if (::getloadavg(&load, 1) == 1) {
+        const double idle = static_cast<double>(cores) - load;
+        return std::clamp(static_cast<unsigned>(std::max(idle + 0.5, 1.0)), 1u, cores);
+    }
+#endif
+    return cores;
 }
 
 // Runs fn(0) .. fn(n - 1) on this thread and up to threads - 1 others, each

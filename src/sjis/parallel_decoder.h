@@ -37,7 +37,8 @@ public:
     // Parts per thread at most.
     static constexpr size_t kPartsPerThread = 4;
 
-    // Threads to use: the machine's cores unless told.
+    // Threads to use: unless told, the machine's cores that the load of the
+    // last minute left idle (at least one).
     explicit ParallelDecoder(unsigned threads = 0, size_t minPartBytes = kMinPartBytes);
 
     // Cuts the batch into parts and measures them. Returns the room (in
