@@ -6,6 +6,13 @@
 //   as text     the clipboard's text asked for in one piece, against one
 //               sjis::toUnicode of the same bytes; its peak extra memory
 //               against the size of the UTF-16 result
+//   as UTF-8    the clipboard's bytes as another program asks for them on
+//               X11 (text/plain as UTF-8); peak extra memory against the
+//               size of the UTF-8 result
+//   decoders    sjis::ParallelDecoder over the flat 1 GB text into a fresh
+//               output (its page faults included) by threads and batch
+//               size, and over short texts on one thread and on two, for
+//               the batch size and the shortest part worth a thread
 //   delete      the Delete key on the whole selection (journalled), and Ctrl+Z
 //   save        the whole text written crash-safely
 //   memory      resident size after opening and after each of the above,
@@ -16,6 +23,7 @@
 // Run: bench_bigdocs [--size-mb=N] [--no-sequence] [Google Benchmark flags]
 #include "core/text_buffer.h"
 #include "editor/editor_view.h"
+#include "sjis/parallel_decoder.h"
 #include "sjis/sjis.h"
 
 #include "support/process_memory.h"
@@ -23,10 +31,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -158,6 +169,74 @@ void BM_CopyAsText(benchmark::State& state)
     }
 }
 
+void BM_CopyAsUtf8(benchmark::State& state)
+{
+    Doc& d = doc(sizeArg(state));
+    d.ed.selectAll();
+    ctrl(&d.ed, Qt::Key_C);
+    for (auto _ : state) {
+        const QByteArray utf8 = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+        benchmark::DoNotOptimize(utf8.size());
+    }
+}
+
+// The large document's bytes in one string, made once.
+const std::string& flatLarge()
+{
+    static const std::string flat = doc(gLargeBytes).ed.text();
+    return flat;
+}
+
+// Decodes `text` in batches of `batch` bytes into a fresh output that is
+// never touched before (as the clipboard's is), on `threads` threads in
+// parts of at least `minPart` bytes.
+template <class Unit>
+size_t decodeFlat(std::string_view text, size_t batch, unsigned threads, size_t minPart)
+{
+    const size_t room = 3 * text.size() + 3 * (text.size() / std::max<size_t>(batch, 1) + 2) + 64;
+    std::unique_ptr<Unit[]> out(new Unit[room]);
+    sjis::ParallelDecoder<Unit> decoder(threads, minPart);
+    size_t used = 0;
+    for (size_t at = 0; at < text.size(); at += batch) {
+        const std::string_view run = text.substr(at, batch);
+        decoder.plan(std::span<const std::string_view>(&run, 1));
+        used += decoder.decode(out.get() + used);
+    }
+    used += decoder.finish(out.get() + used);
+    benchmark::DoNotOptimize(out[used / 2]);
+    return used;
+}
+
+// Args: threads (0: the machine's), batch MB (0: the whole text in one).
+void BM_DecodeLargeUtf8(benchmark::State& state)
+{
+    const std::string& text = flatLarge();
+    const size_t batch = state.range(1) ? size_t(state.range(1)) << 20 : text.size();
+    for (auto _ : state)
+        decodeFlat<char>(text, batch, static_cast<unsigned>(state.range(0)), sjis::ParallelDecoder<char>::kMinPartBytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DecodeLargeUtf16(benchmark::State& state)
+{
+    const std::string& text = flatLarge();
+    const size_t batch = state.range(1) ? size_t(state.range(1)) << 20 : text.size();
+    for (auto _ : state)
+        decodeFlat<char16_t>(text, batch, static_cast<unsigned>(state.range(0)),
+                             sjis::ParallelDecoder<char16_t>::kMinPartBytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Args: KB of text, threads; the text in one batch cut into as many parts.
+void BM_DecodeShortUtf8(benchmark::State& state)
+{
+    const std::string_view text = std::string_view(flatLarge()).substr(0, size_t(state.range(0)) << 10);
+    const auto threads = static_cast<unsigned>(state.range(1));
+    for (auto _ : state)
+        decodeFlat<char>(text, text.size(), threads, text.size() / threads);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 void BM_ToUnicode(benchmark::State& state)
 {
     Doc& d = doc(sizeArg(state));
@@ -216,11 +295,21 @@ struct Sequence {
         double ms;
         double rssAfterMB;
         double peakExtraMB;
+        double cpuMs; // of every thread of the process
     };
     std::vector<Step> steps;
     double textUnitsMB = 0; // size of the UTF-16 result
+    double utf8MB = 0;      // size of the UTF-8 result
     double snapshotMB = 0;  // what a snapshot of the whole text holds: one piece per block
 };
+
+// CPU time of the whole process so far (the background line count too).
+double processCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // Peak extra memory is counted from `base` (MB resident) when given, else
 // from the resident size at the start of the step.
@@ -231,9 +320,10 @@ Sequence::Step measure(const char* name, Fn fn, double base = -1)
     if (base < 0)
         resetPeak();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     fn();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return {name, ms, rssMB(), peakMB() - before};
+    return {name, ms, rssMB(), peakMB() - before, processCpuMs() - cpuStart};
 }
 
 Sequence runSequence()
@@ -251,6 +341,10 @@ Sequence runSequence()
     s.steps.push_back(measure("as text", [&] {
         const QString text = QApplication::clipboard()->text();
         s.textUnitsMB = static_cast<double>(text.size()) * 2 / (1 << 20);
+    }));
+    s.steps.push_back(measure("as UTF-8", [&] {
+        const QByteArray utf8 = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+        s.utf8MB = static_cast<double>(utf8.size()) / (1 << 20);
     }));
     // Delete and undo are both counted from the open document: the undo
     // brings back the document's index that the deletion gave up.
@@ -303,12 +397,12 @@ void printSequence(const Sequence& s)
     std::printf("  one command after the other on the %.0f MB document (process %.0f MB before opening):\n", gbMB,
                 s.beforeOpenMB);
     for (const auto& st : s.steps)
-        std::printf("    %-10s %9.1f ms; resident afterwards %7.0f MB = %.3f x file; peak extra %7.1f MB\n",
-                    st.name, st.ms, st.rssAfterMB, st.rssAfterMB / s.fileMB, st.peakExtraMB);
+        std::printf("    %-10s %9.1f ms (CPU %7.1f ms); resident afterwards %7.0f MB = %.3f x file; peak extra %7.1f MB\n",
+                    st.name, st.ms, st.cpuMs, st.rssAfterMB, st.rssAfterMB / s.fileMB, st.peakExtraMB);
     const double limit = 1.1 * s.fileMB + 50;
     double worst = 0;
     for (const auto& st : s.steps)
-        if (std::strcmp(st.name, "as text") != 0)
+        if (std::strcmp(st.name, "as text") != 0 && std::strcmp(st.name, "as UTF-8") != 0)
             worst = std::max(worst, st.rssAfterMB);
     std::printf("  memory after open and each command: at most %.0f MB = %.3f x file (goal <= 1.1 x + 50 MB = %.0f MB)\n",
                 worst, worst / s.fileMB, limit);
@@ -320,6 +414,10 @@ void printSequence(const Sequence& s)
         if (std::strcmp(st.name, "as text") == 0)
             std::printf("  as text          peak extra %.0f MB for a %.0f MB UTF-16 result: ratio %.3f (goal <= 1.1)\n",
                         st.peakExtraMB, s.textUnitsMB, st.peakExtraMB / s.textUnitsMB);
+        if (std::strcmp(st.name, "as UTF-8") == 0)
+            std::printf("  as UTF-8         %.0f ms (%.0f MB/s of the document); peak extra %.0f MB for a %.0f MB "
+                        "result: ratio %.3f (goal: no more than the converted text)\n",
+                        st.ms, s.fileMB / (st.ms / 1000), st.peakExtraMB, s.utf8MB, st.peakExtraMB / s.utf8MB);
         if (std::strcmp(st.name, "delete") == 0 || std::strcmp(st.name, "undo") == 0)
             std::printf("  %-16s %.1f ms (goal < 50); peak extra since the document was open %.1f MB = %.2f%% of the file (goal < 1%%)\n", st.name,
                         st.ms, st.peakExtraMB, 100 * st.peakExtraMB / s.fileMB);
@@ -331,7 +429,8 @@ void printRepeated(const SummaryReporter& r)
 {
     const double gbMB = static_cast<double>(gLargeBytes) / (1 << 20);
     std::printf("  repeated runs (time per command; ratio to the 1 KB document):\n");
-    for (const char* name : {"BM_SelectAll", "BM_Copy", "BM_Delete", "BM_Undo", "BM_CopyAsText", "BM_Save"}) {
+    for (const char* name :
+         {"BM_SelectAll", "BM_Copy", "BM_Delete", "BM_Undo", "BM_CopyAsText", "BM_CopyAsUtf8", "BM_Save"}) {
         const double small = r.get(std::string(name) + "/0"), mid = r.get(std::string(name) + "/1"),
                      large = r.get(std::string(name) + "/2");
         if (small > 0 && mid > 0 && large > 0)
@@ -361,9 +460,22 @@ void registerAll()
         few(benchmark::RegisterBenchmark("BM_Delete", BM_Delete), 10);
         few(benchmark::RegisterBenchmark("BM_Undo", BM_Undo), 10);
         few(benchmark::RegisterBenchmark("BM_CopyAsText", BM_CopyAsText), 3);
+        few(benchmark::RegisterBenchmark("BM_CopyAsUtf8", BM_CopyAsUtf8), 3);
         few(benchmark::RegisterBenchmark("BM_ToUnicode", BM_ToUnicode), 3);
         few(benchmark::RegisterBenchmark("BM_Save", BM_Save), 3);
     }
+    const auto threadCounts = {1, 2, 0};
+    for (int threads : threadCounts)
+        for (int batchMB : {1, 2, 4, 8, 16, 64, 0}) {
+            benchmark::RegisterBenchmark("BM_DecodeLargeUtf8", BM_DecodeLargeUtf8)
+                ->Args({threads, batchMB})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+            benchmark::RegisterBenchmark("BM_DecodeLargeUtf16", BM_DecodeLargeUtf16)
+                ->Args({threads, batchMB})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        }
+    for (int kb : {64, 256, 512, 1024, 2048, 4096})
+        for (int threads : {1, 2})
+            benchmark::RegisterBenchmark("BM_DecodeShortUtf8", BM_DecodeShortUtf8)
+                ->Args({kb, threads})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
 } // namespace

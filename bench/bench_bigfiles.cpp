@@ -7,13 +7,15 @@
 //   sequence      Ctrl+End, 1000 typed characters, a search to the end,
 //                 resident memory (VmRSS, the file cache aside) after each
 //   key, copy     a key at the end; Ctrl+A Ctrl+C
-//   save          the whole text, against cp + fsync of the file
+//   save          the whole text, against cp + fsync of the file, timed
+//                 alternately (cp, save, cp, save, ...; --save-rounds=N
+//                 rounds, 3 unless told), every pair and the medians
 //   bulk search   every occurrence of a word, with its lines
 // With --check-save the saved file is compared byte for byte with what it
 // must hold (the generated file with the typed text at its end). The file
 // is removed afterwards. Free disk space is checked first.
 //
-// Run: bench_bigfiles [--size-gb=N | --size-mb=N] [--folder=DIR] [--check-save] [--skip-save]
+// Run: bench_bigfiles [--size-gb=N | --size-mb=N] [--folder=DIR] [--check-save] [--skip-save] [--save-rounds=N]
 //                     [--file=PATH: a large file made before by --make-file=PATH, kept; for repeated runs]
 // Under a memory limit: scripts/bench_memory_limit.sh (4 GB under 1 GB).
 #include "core/document.h"
@@ -154,6 +156,50 @@ double cpAndSync(const fs::path& from, const fs::path& to)
     return msSince(t);
 }
 
+// The save against cp + fsync of the same file, timed alternately: this
+// machine's disk changes speed from one minute to the next, so a single
+// pair can be off either way by half or more. Before each run the copies
+// are removed, every pending write is flushed and the source is read
+// through once, so both start from the same cache state. The last save is
+// kept for the byte check.
+struct SaveTimes {
+    std::vector<double> cpMs, saveMs;
+};
+
+SaveTimes timeSaveAgainstCp(const yb::EditorView& ed, const fs::path& source, const fs::path& saved,
+                            const fs::path& copied, int rounds)
+{
+    const auto settle = [&] {
+        std::error_code ec;
+        fs::remove(copied, ec);
+        fs::remove(saved, ec);
+        ::sync();
+        int64_t lines = 0;
+        plainReadAndCount(source, lines);
+    };
+    SaveTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        settle();
+        times.cpMs.push_back(cpAndSync(source, copied));
+        settle();
+        const auto t = Clock::now();
+        ed.saveToFile(QString::fromStdString(saved.string()));
+        times.saveMs.push_back(msSince(t));
+        std::printf("  save, round %d    cp + fsync %.0f ms, save %.0f ms: ratio %.2f\n", round + 1,
+                    times.cpMs.back(), times.saveMs.back(), times.saveMs.back() / times.cpMs.back());
+    }
+    std::error_code ec;
+    fs::remove(copied, ec);
+    return times;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 bool sameAsGeneratedWithTail(const fs::path& saved, const fs::path& original, const std::string& tail)
 {
     std::ifstream a(saved, std::ios::binary), b(original, std::ios::binary);
@@ -178,6 +224,7 @@ int main(int argc, char** argv)
     int64_t bytes = int64_t(10) << 30;
     fs::path folder = fs::temp_directory_path();
     bool checkSave = false, skipSave = false;
+    int saveRounds = 3;
     fs::path given; // a large file made before, kept afterwards
     fs::path make;  // only make such a file
     for (int i = 1; i < argc; ++i) {
@@ -191,6 +238,8 @@ int main(int argc, char** argv)
             checkSave = true;
         else if (std::strcmp(argv[i], "--skip-save") == 0)
             skipSave = true;
+        else if (std::strncmp(argv[i], "--save-rounds=", 14) == 0)
+            saveRounds = std::max(2, std::atoi(argv[i] + 14));
         else if (std::strncmp(argv[i], "--file=", 7) == 0)
             given = argv[i] + 7;
         else if (std::strncmp(argv[i], "--make-file=", 12) == 0)
@@ -209,9 +258,10 @@ int main(int argc, char** argv)
     struct statvfs vfs {};
     ::statvfs(folder.c_str(), &vfs);
     const double freeGB = static_cast<double>(vfs.f_bavail) * vfs.f_frsize / (1 << 30);
-    // The large file (unless given), the saved one and cp's copy of it.
+    // The large file (unless given) and one copy of it at a time (the saved
+    // one or cp's, each removed before the other is made).
     const double needGB =
-        static_cast<double>(bytes) * ((given.empty() ? 1.0 : 0.0) + (skipSave ? 0.0 : 2.05)) / (1 << 30) + 1;
+        static_cast<double>(bytes) * ((given.empty() ? 1.0 : 0.0) + (skipSave ? 0.0 : 1.05)) / (1 << 30) + 1;
     std::printf("Large file: %.1f GB in %s (%.0f GB free, %.1f GB needed)\n", static_cast<double>(bytes) / (1 << 30),
                 folder.c_str(), freeGB, needGB);
     if (freeGB < needGB) {
@@ -325,13 +375,11 @@ int main(int argc, char** argv)
                 hits.size(), rssMB());
 
     if (!skipSave) {
-        t = Clock::now();
-        ed.saveToFile(QString::fromStdString(saved.string()));
-        const double saveMs = msSince(t);
-        const double cpMs = cpAndSync(big, copied);
-        std::printf("  save              %.0f ms; cp + fsync %.0f ms: ratio %.2f (goal <= 1.25); resident %.0f MB\n",
-                    saveMs, cpMs, saveMs / cpMs, rssMB());
-        fs::remove(copied);
+        const SaveTimes times = timeSaveAgainstCp(ed, big, saved, copied, saveRounds);
+        const double saveMs = median(times.saveMs), cpMs = median(times.cpMs);
+        std::printf("  save              median %.0f ms; cp + fsync median %.0f ms (%d rounds each, alternately): "
+                    "ratio of medians %.2f (goal <= 1.25); resident %.0f MB\n",
+                    saveMs, cpMs, saveRounds, saveMs / cpMs, rssMB());
         if (checkSave)
             std::printf("  saved bytes       %s\n",
                         sameAsGeneratedWithTail(saved, big, typed) ? "exact" : "WRONG");

@@ -3,12 +3,16 @@
 # server opens a generated file (1 GB unless SIZE_MB says otherwise), Ctrl+A
 # Ctrl+C copies it all, and `xclip -o` asks for it as UTF-8 text. Prints the
 # time xclip took, the bytes it got, and the program's extra memory at its
-# peak against the size of the converted text.
+# peak against the size of the converted text. Then the floor of any such
+# request on this machine: the same amount of UTF-8 (the file converted by
+# iconv) served by `xclip -i` on the same X server and asked for the same
+# way, with no conversion at all.
 #
 # Usage: scripts/bench_clipboard.sh   (builds first when needed)
 #   SIZE_MB=N        another size
 #   PROGRAM=path     another build of the program (to compare two builds)
 #   PERF_OUT=file    also record a profile of the program during the request
+#   NO_FLOOR=1       skip the transfer without conversion
 set -uo pipefail
 cd "$(dirname "$0")/.."
 program=${PROGRAM:-build/yamabk30}
@@ -66,3 +70,21 @@ echo "CPU during the request: program $(echo "$(cpu_s "$PID") - $cpu_program" | 
      "X server $(echo "$(cpu_s "$XVFB_PID") - $cpu_server" | bc) s"
 echo "program resident before $((before / 1024)) MB, peak during the request $((peak / 1024)) MB:" \
      "extra $(((peak - before) / 1024)) MB for $((got / 1048576)) MB of text"
+[ -n "${NO_FLOOR:-}" ] && exit 0
+utf8="$E2E_WORK/big.utf8"
+iconv -f CP932 -t UTF-8 "$file" >"$utf8" || { echo "iconv failed"; exit 1; }
+rm -f "$file"
+# The program gives up the clipboard; xclip takes it once it has read the
+# whole text, and from then on answers.
+kill "$PID"
+wait "$PID" 2>/dev/null
+xclip -i -selection clipboard <"$utf8" &
+server=$!
+n=0
+until xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 || [ $n -gt 600 ]; do sleep 0.2; n=$((n + 1)); done
+start=$(date +%s.%N)
+floor=$(timeout 600 xclip -o -selection clipboard | wc -c)
+end=$(date +%s.%N)
+echo "floor: xclip -o of $floor bytes served by xclip -i (no conversion): $(echo "$end - $start" | bc) s"
+kill "$server" 2>/dev/null
+rm -f "$utf8"

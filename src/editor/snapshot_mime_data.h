@@ -1,9 +1,13 @@
 // The clipboard's data for a copy out of the editor: a snapshot of the
 // copied bytes (see text_snapshot.h), converted to text only when a program
-// asks for it, and then block by block in one pass (to UTF-8 straight from
-// tables built from the converter, with blocks of ASCII copied as they are).
+// asks for it, and then in batches, each decoded in one pass on a few
+// threads at once (to UTF-8 straight from tables built from the converter,
+// with blocks of ASCII copied as they are; see sjis/parallel_decoder.h).
 // Copying a huge selection therefore costs no more than taking the snapshot,
-// and the clipboard keeps no converted copy between requests.
+// the clipboard keeps no converted copy between requests, and a request
+// needs no memory beyond the converted text. Qt asks for the data on the
+// thread that paints, and waits for it, so the window is still until the
+// conversion ends; the transfer to the other program comes in steps after.
 //
 // Our own copy is recognised by the object's identity (the one this program
 // put on the clipboard last, still there) and a private format; pasting it

@@ -269,28 +269,6 @@ constexpr ByteClasses kClasses;
 
 } // namespace
 
-void DecodedLength::add(std::string_view piece)
-{
-    // One code unit per character: every byte but those that complete a
-    // pair. ASCII bytes that stand alone take one UTF-8 byte, the rest three.
-    unsigned pending = pendingLead_ ? 1 : 0;
-    size_t pairs = 0, ascii = 0, asciiInPairs = 0;
-    for (const char c : piece) {
-        const auto b = static_cast<unsigned char>(c);
-        const unsigned ends = pending & kClasses.trail[b];
-        const unsigned low = b < 0x80 ? 1 : 0;
-        pairs += ends;
-        ascii += low;
-        asciiInPairs += ends & low;
-        pending = kClasses.lead[b] & (ends ^ 1);
-    }
-    pendingLead_ = pending != 0;
-    const size_t units = piece.size() - pairs;
-    const size_t asciiAlone = ascii - asciiInPairs;
-    utf16_ += units;
-    utf8_ += asciiAlone + 3 * (units - asciiAlone);
-}
-
 // ---- decoding in blocks of 64 bytes -----------------------------------------
 //
 // Text that mixes kana, kanji and ASCII at random defeats a loop that decides
@@ -371,10 +349,72 @@ inline uint64_t pairStarts(const BlockMasks& m, bool trailAfter)
     return (evenRuns & kEvenBits) | (candidates & ~evenRuns & ~kEvenBits);
 }
 
+// Set bits of m. Without the processor's own count (x86-64 before POPCNT,
+// our baseline) std::popcount is a library call per block, which took a
+// third of the length count's time; these few steps inline do not.
+inline size_t bitCount(uint64_t m)
+{
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return static_cast<size_t>(std::popcount(m));
+#else
+    m -= (m >> 1) & 0x5555555555555555ull;
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<size_t>((m * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 inline size_t lowestBit(uint64_t m)
 {
     return static_cast<size_t>(std::countr_zero(m));
 }
+
+} // namespace
+
+// The same steps as the decoders below, counting instead of looking up: a
+// block's characters are its bytes that begin one, the ASCII ones among them
+// take one UTF-8 byte, the rest three at most.
+void DecodedLength::add(std::string_view piece)
+{
+    auto* in = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* end = in + piece.size();
+    size_t units = 0, asciiAlone = 0;
+    if (pendingLead_ && in < end) {
+        // Counted already, as the lead byte alone; a trail takes no unit.
+        in += kClasses.trail[*in];
+        pendingLead_ = false;
+    }
+    while (end - in > static_cast<ptrdiff_t>(kBlock)) {
+        const BlockMasks m = classifyBlock(in);
+        if (m.high == 0) {
+            units += kBlock;
+            asciiAlone += kBlock;
+            in += kBlock;
+            continue;
+        }
+        const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
+        const uint64_t starts = ~(pairs << 1);
+        units += bitCount(starts);
+        asciiAlone += bitCount(starts & ~m.high);
+        in += kBlock + (pairs >> 63);
+    }
+    while (end - in >= 2) {
+        ++units;
+        asciiAlone += in[0] < 0x80;
+        in += 1 + (kClasses.lead[in[0]] & kClasses.trail[in[1]]);
+    }
+    if (end - in == 1) {
+        // A lead byte here counts as one unit now (U+FFFD, should the text
+        // end on it) and takes the byte after it, if a trail, next time.
+        ++units;
+        asciiAlone += *in < 0x80;
+        pendingLead_ = kClasses.lead[*in] != 0;
+    }
+    utf16_ += units;
+    utf8_ += asciiAlone + 3 * (units - asciiAlone);
+}
+
+namespace {
 
 // Index of the tables by a byte and the byte after it.
 inline unsigned pairIndex(const unsigned char* at)
@@ -424,6 +464,13 @@ struct Decoder::State {
 Decoder::Decoder() : state_(std::make_unique<State>()) {}
 
 Decoder::~Decoder() = default;
+Decoder::Decoder(Decoder&&) noexcept = default;
+Decoder& Decoder::operator=(Decoder&&) noexcept = default;
+
+bool Decoder::holdsLead() const
+{
+    return state_->pendingLead;
+}
 
 bool Decoder::decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last)
 {
@@ -525,6 +572,19 @@ inline char* put(char* out, uint32_t packed)
     return out + (packed >> 24);
 }
 
+// put() where the output may end sooner: the character's own bytes only
+// when fewer than four are left, null when even those do not fit.
+inline char* putWithin(char* out, const char* outEnd, uint32_t packed)
+{
+    const ptrdiff_t room = outEnd - out, length = packed >> 24;
+    if (room >= 4)
+        return put(out, packed);
+    if (room < length)
+        return nullptr;
+    std::memcpy(out, &packed, static_cast<size_t>(length));
+    return out + length;
+}
+
 // Output room a block needs: three bytes per input byte, and the fourth byte
 // of the last store.
 constexpr ptrdiff_t kUtf8BlockRoom = 3 * kBlock + 1;
@@ -537,46 +597,58 @@ bool Utf8Decoder::decode(const char*& src, const char* srcEnd, char*& dst, char*
     auto* in = reinterpret_cast<const unsigned char*>(src);
     const auto* end = reinterpret_cast<const unsigned char*>(srcEnd);
     char* out = dst;
-    if (pendingLead_ && in < end && dstEnd - out >= 4) {
-        out = put(out, unit[lead_ | (unsigned(*in) << 8)]);
+    const auto finish = [&] {
+        src = reinterpret_cast<const char*>(in);
+        dst = out;
+        return in == end && !(last && pendingLead_);
+    };
+    if (pendingLead_ && in < end) {
+        char* next = putWithin(out, dstEnd, unit[lead_ | (unsigned(*in) << 8)]);
+        if (!next)
+            return finish();
+        out = next;
         in += kClasses.trail[*in];
         pendingLead_ = false;
     }
-    if (!pendingLead_) {
-        while (end - in > static_cast<ptrdiff_t>(kBlock) && dstEnd - out >= kUtf8BlockRoom) {
-            const BlockMasks m = classifyBlock(in);
-            if (m.high == 0) {
-                std::memcpy(out, in, kBlock);
-                in += kBlock;
-                out += kBlock;
-                continue;
-            }
-            const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
-            for (uint64_t starts = ~(pairs << 1); starts; starts &= starts - 1)
-                out = put(out, unit[pairIndex(in + lowestBit(starts))]);
-            in += kBlock + (pairs >> 63);
+    while (end - in > static_cast<ptrdiff_t>(kBlock) && dstEnd - out >= kUtf8BlockRoom) {
+        const BlockMasks m = classifyBlock(in);
+        if (m.high == 0) {
+            std::memcpy(out, in, kBlock);
+            in += kBlock;
+            out += kBlock;
+            continue;
         }
-        while (end - in >= 2 && dstEnd - out >= 4) {
-            out = put(out, unit[pairIndex(in)]);
-            in += 1 + (kClasses.lead[in[0]] & kClasses.trail[in[1]]);
+        const uint64_t pairs = pairStarts(m, kClasses.trail[in[kBlock]]);
+        for (uint64_t starts = ~(pairs << 1); starts; starts &= starts - 1)
+            out = put(out, unit[pairIndex(in + lowestBit(starts))]);
+        in += kBlock + (pairs >> 63);
+    }
+    while (end - in >= 2) {
+        char* next = putWithin(out, dstEnd, unit[pairIndex(in)]);
+        if (!next)
+            return finish();
+        out = next;
+        in += 1 + (kClasses.lead[in[0]] & kClasses.trail[in[1]]);
+    }
+    if (end - in == 1) {
+        if (kClasses.lead[*in]) {
+            pendingLead_ = true;
+            lead_ = *in;
+        } else {
+            char* next = putWithin(out, dstEnd, unit[*in]);
+            if (!next)
+                return finish();
+            out = next;
         }
-        if (end - in == 1 && dstEnd - out >= 4) {
-            if (kClasses.lead[*in]) {
-                pendingLead_ = true;
-                lead_ = *in;
-            } else {
-                out = put(out, unit[*in]);
-            }
-            ++in;
+        ++in;
+    }
+    if (in == end && last && pendingLead_) {
+        if (char* next = putWithin(out, dstEnd, packUtf8(kReplacement))) {
+            out = next;
+            pendingLead_ = false;
         }
     }
-    if (in == end && last && pendingLead_ && dstEnd - out >= 4) {
-        out = put(out, packUtf8(kReplacement));
-        pendingLead_ = false;
-    }
-    src = reinterpret_cast<const char*>(in);
-    dst = out;
-    return in == end && !(last && pendingLead_);
+    return finish();
 }
 
 char* writeUtf8(std::u16string_view text, char* out)

@@ -86,11 +86,16 @@ public:
     ~Decoder();
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
+    // A moved-from decoder may only be assigned to or destroyed.
+    Decoder(Decoder&&) noexcept;
+    Decoder& operator=(Decoder&&) noexcept;
 
     // Decodes as much of [src, srcEnd) as fits into [dst, dstEnd), advancing
     // both; `last` with the final piece (which may be empty) ends the text.
     // Returns false when the output filled up before the input was used up.
     bool decode(const char*& src, const char* srcEnd, char16_t*& dst, char16_t* dstEnd, bool last);
+    // Whether a lead byte that ended the last piece waits for the next.
+    bool holdsLead() const;
 
 private:
     struct State;

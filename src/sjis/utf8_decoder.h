@@ -11,10 +11,13 @@ namespace sjis {
 class Utf8Decoder {
 public:
     // Decodes as much of [src, srcEnd) as fits into [dst, dstEnd), advancing
-    // both; `last` with the final piece ends the text. Needs room for four
-    // bytes to go on; three bytes per input byte always suffice. Returns
-    // false when the output filled up before the input was used up.
+    // both; `last` with the final piece ends the text. Writes nothing at or
+    // past dstEnd (so outputs side by side can be filled at once); three
+    // bytes per input byte always suffice. Returns false when the output
+    // filled up before the input was used up.
     bool decode(const char*& src, const char* srcEnd, char*& dst, char* dstEnd, bool last);
+    // Whether a lead byte that ended the last piece waits for the next.
+    bool holdsLead() const { return pendingLead_; }
 
 private:
     bool pendingLead_ = false;

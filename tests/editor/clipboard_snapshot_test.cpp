@@ -7,6 +7,7 @@
 #include "core/text_buffer.h"
 #include "sjis/sjis.h"
 #include "support/sjis_literal.h"
+#include "support/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -176,6 +178,37 @@ TEST_F(ClipboardSnapshotTest, OtherProgramsGetTheConvertedText)
     EXPECT_EQ(QApplication::clipboard()->text(), toQString(bytes));
     EXPECT_EQ(md->data(QStringLiteral("text/plain")), toQString(bytes).toUtf8());
     EXPECT_TRUE(md->data(QLatin1String(SnapshotMimeData::kPrivateFormat)).isEmpty());
+}
+
+// A copy of a file read lazily, larger than the bytes its cache holds and
+// than a batch of the conversion: the blocks are read while the batches are
+// gathered, and a batch that outgrows the cache is gathered again smaller,
+// so no bytes dropped meanwhile are decoded.
+TEST_F(ClipboardSnapshotTest, OtherProgramsGetTheConvertedTextOfAFileLargerThanItsCache)
+{
+    std::mt19937 rng(12);
+    std::string bytes;
+    while (bytes.size() < (size_t(9) << 20)) {
+        bytes += document(100000, static_cast<unsigned>(rng()));
+        for (int i = 0; i < 300; ++i)
+            bytes += static_cast<char>(rng() % 256);
+    }
+    bytes += "\x88"; // a lead byte at the very end
+    testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "big.txt";
+    testing::spit(file, bytes);
+    LazyLoading lazy;
+    lazy.from = 0;
+    lazy.blockBytes = 60000;
+    lazy.cacheBytes = size_t(3) << 20;
+    lazy.countInBackground = false;
+    TextBuffer buf(4096, lazy);
+    buf.loadFromFile(file);
+    const TextSnapshot snap = buf.snapshot(0, buf.length());
+    ASSERT_TRUE(snap.isShared());
+    const QString expected = toQString(bytes);
+    EXPECT_TRUE(SnapshotMimeData::toText(snap) == expected);
+    EXPECT_TRUE(SnapshotMimeData::toUtf8(snap) == expected.toUtf8());
 }
 
 TEST_F(ClipboardSnapshotTest, DeleteUndoRedoOfALargeSelection)

@@ -3,9 +3,11 @@
 // over text that continues earlier bytes), the upper-case conversion that
 // keeps every character's length, checked per character through ICU, and
 // the occurrence finder against the search over upper-cased copies, and the
-// decoders of texts in pieces against the conversion of the whole.
+// decoders of texts in pieces (one thread and several) against the
+// conversion of the whole.
 #include "fuzz_check.h"
 #include "sjis/occurrence_finder.h"
+#include "sjis/parallel_decoder.h"
 #include "sjis/sjis.h"
 #include "sjis/utf8_decoder.h"
 
@@ -174,6 +176,39 @@ void checkDecoders(std::string_view text, size_t step, size_t room)
     FUZZ_CHECK(utf8 == sjis::toUtf8(text));
 }
 
+// The same text decoded on `threads` threads in parts from `minPart` bytes,
+// in batches of `batch` bytes cut into pieces of `step`, each batch's output
+// exactly as large as the room asked for.
+template <class Unit>
+std::basic_string<Unit> decodeInParallel(std::string_view text, size_t batch, size_t step, unsigned threads,
+                                         size_t minPart)
+{
+    sjis::ParallelDecoder<Unit> decoder(threads, minPart);
+    std::basic_string<Unit> out;
+    for (size_t from = 0; from < text.size(); from += batch) {
+        const std::string_view part = text.substr(from, batch);
+        std::vector<std::vector<char>> storage;
+        for (size_t at = 0; at < part.size(); at += step)
+            storage.emplace_back(part.begin() + at, part.begin() + std::min(part.size(), at + step));
+        std::vector<std::string_view> pieces;
+        for (const std::vector<char>& s : storage)
+            pieces.emplace_back(s.data(), s.size());
+        std::vector<Unit> room(decoder.plan(pieces));
+        const size_t written = decoder.decode(room.data());
+        FUZZ_CHECK(written <= room.size());
+        out.append(room.data(), written);
+    }
+    std::vector<Unit> last(3);
+    out.append(last.data(), decoder.finish(last.data()));
+    return out;
+}
+
+void checkParallelDecoders(std::string_view text, size_t batch, size_t step, unsigned threads, size_t minPart)
+{
+    FUZZ_CHECK(decodeInParallel<char16_t>(text, batch, step, threads, minPart) == sjis::toUnicode(text));
+    FUZZ_CHECK(decodeInParallel<char>(text, batch, step, threads, minPart) == sjis::toUtf8(text));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -184,11 +219,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t end = in.ConsumeIntegralInRange<size_t>(0, 300);
     const size_t step = in.ConsumeIntegralInRange<size_t>(1, 200);
     const size_t room = in.ConsumeIntegralInRange<size_t>(1, 300);
+    const size_t batch = in.ConsumeIntegralInRange<size_t>(1, 400);
+    const unsigned threads = in.ConsumeIntegralInRange<unsigned>(1, 4);
+    const size_t minPart = in.ConsumeIntegralInRange<size_t>(1, 100);
     const std::string needle = in.ConsumeRandomLengthString(8);
     const std::string text = in.ConsumeRemainingBytesAsString();
 
     checkStepping(text);
     checkDecoders(text, step, room);
+    checkParallelDecoders(text, batch, step, threads, minPart);
     checkFind(text, needle, start, end, carry);
     // Needles taken from the text itself find something far more often.
     for (size_t at = 0; at + 1 < text.size() && at < 64; at += 7)
