@@ -169,6 +169,7 @@ TEST(LazyBuffer, RandomEditsMatchAPlainModelWithBlocksDroppedBetweenSteps)
             TextBuffer buf(shape.maxBlock, lazyOptions(shape.fileBlock, shape.cacheBytes, shape.background));
             buf.loadFromFile(file);
             ASSERT_TRUE(buf.readsFromFile()) << where;
+            buf.takeCountedLines(); // starts the background count, as the view does
             for (int step = 0; step < 25; ++step) {
                 const auto len = static_cast<int64_t>(model.size());
                 const int64_t pos = static_cast<int64_t>(rng() % (model.size() + 1));
@@ -256,6 +257,158 @@ TEST(LazyBuffer, EditsReportTheirChangeOfLinesWithoutWaitingForTheCount)
     ASSERT_NO_FATAL_FAILURE(expectSameAsModel(doc.buffer(), slurp(file), "all undone"));
 }
 
+TEST(LazyBuffer, TheBackgroundCountStartsWhenFirstAskedFor)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    spit(file, text);
+    TextBuffer buf(4096, lazyOptions(512, 4096, true));
+    buf.loadFromFile(file);
+    // What painting asks does not start it: the first screen has the
+    // machine to itself.
+    EXPECT_GE(buf.knownLineCount(), 10);
+    EXPECT_FALSE(buf.linesCounted());
+    EXPECT_GT(buf.countedLength(), 0);
+    EXPECT_EQ(buf.line(3), "line 3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(buf.countedFileBytes(), 0) << "the count started before it was asked for";
+    // The first look at what was counted starts it, and it runs to the end.
+    buf.takeCountedLines();
+    for (int i = 0; i < 2000 && buf.countedFileBytes() < buf.fileBytesToCount(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(buf.countedFileBytes(), buf.fileBytesToCount());
+    EXPECT_TRUE(buf.linesCounted());
+    EXPECT_EQ(buf.lineCount(), 20001);
+
+    // A look-up far ahead starts it too (and waits for it).
+    TextBuffer far(4096, lazyOptions(512, 4096, true));
+    const std::string big = std::string(size_t(3) << 20, 'x') + "\r\nlast";
+    spit(file, big);
+    far.loadFromFile(file);
+    EXPECT_EQ(far.countedFileBytes(), 0);
+    EXPECT_EQ(far.lineFromPosition(static_cast<int64_t>(big.size())), 1);
+    EXPECT_GT(far.countedFileBytes(), 0) << "the far look-up counted all on its own thread";
+}
+
+namespace {
+
+// The file of the tests of lazily filled pages: several pages of tiny file
+// blocks (a page holds a few hundred).
+std::string manyBlocksText()
+{
+    std::mt19937 rng(99);
+    return randomText(rng, 5000);
+}
+
+// Something done first to a file just opened, with what it does to the text.
+struct FirstTouch {
+    const char* name;
+    std::function<void(TextBuffer&, std::string&)> apply;
+};
+
+std::vector<FirstTouch> firstTouches()
+{
+    return {
+        {"typing inside a page not filled",
+         [](TextBuffer& b, std::string& m) {
+             b.insert(2500, "typed\r\n");
+             m.insert(2500, "typed\r\n");
+         }},
+        {"typing at the very end",
+         [](TextBuffer& b, std::string& m) {
+             b.insert(b.length(), "\nend");
+             m += "\nend";
+         }},
+        {"a deletion of whole pages not filled",
+         [](TextBuffer& b, std::string& m) {
+             b.erase(700, 3600);
+             m.erase(700, 3600);
+         }},
+        {"a deletion inside one page",
+         [](TextBuffer& b, std::string& m) {
+             b.erase(3001, 5);
+             m.erase(3001, 5);
+         }},
+        {"a look-up by position, then one by line",
+         [](TextBuffer& b, std::string& m) {
+             const int64_t line = b.lineFromPosition(4000);
+             EXPECT_EQ(b.lineStart(line), referenceLineStarts(m)[static_cast<size_t>(line)]);
+         }},
+        {"a byte read, then every held byte dropped",
+         [](TextBuffer& b, std::string& m) {
+             EXPECT_EQ(b.at(3333), m[3333]);
+             b.dropHeldFileBytes();
+             EXPECT_EQ(b.heldFileBytes(), 0);
+         }},
+        {"a range of several pages copied and pasted",
+         [](TextBuffer& b, std::string& m) {
+             const yb::TextSnapshot taken = b.snapshot(1000, 2500);
+             b.insert(4500, taken);
+             m.insert(4500, m.substr(1000, 2500));
+         }},
+        {"the count run to the end before anything else",
+         [](TextBuffer& b, std::string&) {
+             b.resumeCounting();
+             for (int i = 0; i < 2000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             b.takeCountedLines();
+         }},
+        {"the count stopped wherever it was",
+         [](TextBuffer& b, std::string&) {
+             b.resumeCounting();
+             b.pauseCounting();
+             b.takeCountedLines();
+         }},
+        {"a save before anything was read",
+         [](TextBuffer& b, std::string& m) {
+             yb::testing::TempDir other;
+             b.saveToFile(other.path() / "saved.txt");
+             EXPECT_EQ(slurp(other.path() / "saved.txt"), m);
+         }},
+    };
+}
+
+} // namespace
+
+// Opening makes no block of the file but the first screen's: the pages of
+// the block list stand for runs of file blocks until something looks
+// inside. Each first touch, then an edit and everything else, against the
+// model; with and without the background count.
+TEST(LazyBuffer, PagesNotFilledYetActAsTheirBlocks)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    const std::string original = manyBlocksText();
+    spit(file, original);
+    for (const bool background : {false, true}) {
+        for (const FirstTouch& touch : firstTouches()) {
+            const std::string where = std::string(touch.name) + (background ? ", counting in the background" : "");
+            TextBuffer buf(16, lazyOptions(3, 30, background));
+            buf.loadFromFile(file);
+            ASSERT_GT(buf.blockCount(), 1500) << "the file spans several pages of blocks";
+            if (background)
+                buf.takeCountedLines();
+            std::string model = original;
+            const int64_t balance = buf.lineEndBalance();
+            touch.apply(buf, model);
+            // An edit's change of lines is told without the whole count.
+            EXPECT_EQ(buf.lineEndBalance() - balance, static_cast<int64_t>(referenceLineStarts(model).size()) -
+                                                          static_cast<int64_t>(referenceLineStarts(original).size()))
+                << where;
+            ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where));
+            // And an edit after it, across what the touch filled and what it did not.
+            buf.erase(10, 1200);
+            model.erase(10, 1200);
+            buf.insert(static_cast<int64_t>(model.size()) / 2, "\r\nmiddle\r");
+            model.insert(model.size() / 2, "\r\nmiddle\r");
+            ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where + ", then edited"));
+        }
+    }
+}
+
 TEST(LazyBuffer, CountingInterruptedAndResumed)
 {
     yb::testing::TempDir dir;
@@ -267,6 +420,7 @@ TEST(LazyBuffer, CountingInterruptedAndResumed)
 
     TextBuffer buf(4096, lazyOptions(1000, 8000, true));
     buf.loadFromFile(file);
+    buf.takeCountedLines();
     buf.pauseCounting();
     // Whatever was counted before the pause is right, and the lines known
     // without waiting are a true prefix of the text's.
