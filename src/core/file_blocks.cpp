@@ -13,8 +13,6 @@ namespace yb {
 
 namespace {
 
-// The background count reads this much at a time.
-constexpr size_t kCountChunk = size_t(4) << 20;
 // Bytes of at least this many blocks stay held however small the budget, so
 // that whoever looks at two blocks side by side never loses the first.
 constexpr size_t kMinHeldBlocks = 4;
@@ -73,7 +71,7 @@ bool TextBlock::hasLineEndByte() const
 }
 
 std::shared_ptr<FileBlocks> FileBlocks::open(const std::filesystem::path& path, uint32_t blockBytes,
-                                             size_t cacheBytes)
+                                             size_t cacheBytes, size_t countChunkBytes)
 {
     std::optional<os::File> file = os::File::openForReading(path);
     if (!file)
@@ -97,13 +95,15 @@ std::shared_ptr<FileBlocks> FileBlocks::open(const std::filesystem::path& path, 
         }
     }
     std::shared_ptr<FileBlocks> blocks(new FileBlocks(path, std::move(*file), id->size,
-                                                      std::clamp<uint32_t>(blockBytes, 1, 65535), cacheBytes));
+                                                      std::clamp<uint32_t>(blockBytes, 1, 65535), cacheBytes,
+                                                      countChunkBytes));
     blocks->opened_ = *blocks->file_.identity();
     blocks->privateCopy_ = copy;
     return blocks;
 }
 
-FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes)
+FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes,
+                       size_t countChunkBytes)
     : path_(std::move(path))
     , file_(std::move(file))
     , size_(size)
@@ -111,6 +111,7 @@ FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, 
     , count_(static_cast<size_t>((size + blockBytes - 1) / blockBytes))
     , chunks_((count_ + kChunkBlocks - 1) / kChunkBlocks)
     , cacheBytes_(cacheBytes)
+    , countChunkBytes_(std::max<size_t>(countChunkBytes, blockBytes))
 {
     // Zeroed memory that nothing has written stays untouched until the
     // count reaches it: opening a file of any size writes nothing per block.
@@ -315,7 +316,7 @@ void FileBlocks::countInBackground(size_t from)
 {
     std::vector<char> buffer;
     try {
-        buffer.resize(kCountChunk + 1);
+        buffer.resize(countChunkBytes_ + 1);
         size_t i = from;
         countedBytes_.store(blockOrigin(i), std::memory_order_release);
         while (i < count_ && !stop_.load(std::memory_order_acquire)) {
@@ -325,7 +326,7 @@ void FileBlocks::countInBackground(size_t from)
             size_t bytes = 0;
             do
                 bytes += blockSize(j++);
-            while (j < count_ && bytes + blockSize(j) <= kCountChunk);
+            while (j < count_ && bytes + blockSize(j) <= countChunkBytes_);
             const bool hasNext = j < count_;
             read(blockOrigin(i), buffer.data(), bytes + (hasNext ? 1 : 0));
             size_t at = 0;

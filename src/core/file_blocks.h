@@ -51,10 +51,11 @@ public:
 class FileBlocks : public std::enable_shared_from_this<FileBlocks> {
 public:
     // Opens `path` and cuts it into blocks of blockBytes (at most 65535);
-    // at most about cacheBytes of their bytes are held at once. Throws
-    // FileError(Open).
+    // at most about cacheBytes of their bytes are held at once; the
+    // background count reads countChunkBytes at a time (whole blocks, at
+    // least one). Throws FileError(Open).
     static std::shared_ptr<FileBlocks> open(const std::filesystem::path& path, uint32_t blockBytes,
-                                            size_t cacheBytes);
+                                            size_t cacheBytes, size_t countChunkBytes);
     ~FileBlocks();
     FileBlocks(const FileBlocks&) = delete;
     FileBlocks& operator=(const FileBlocks&) = delete;
@@ -120,7 +121,8 @@ public:
 private:
     friend struct TextBlock; // for its count
 
-    FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes);
+    FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes,
+               size_t countChunkBytes);
     // A block's count as kept: 0 before it is counted, then 1 + (line ends
     // << 1 | whether it ends on the CR of a CR LF split with the next block).
     // Zero for "not counted" lets the table start as untouched zeroed memory.
@@ -160,6 +162,7 @@ private:
     size_t loadedBytes_ = 0;
     size_t loadedBlocks_ = 0;
     const size_t cacheBytes_;
+    const size_t countChunkBytes_;
 
     std::thread counter_;
     std::atomic<bool> stop_{false};

@@ -1702,7 +1702,7 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress&
     if (id && id->size >= d->lazy.from && id->size > 0) {
         std::shared_ptr<FileBlocks> opened;
         try {
-            opened = FileBlocks::open(path, d->lazy.blockBytes, d->lazy.cacheBytes);
+            opened = FileBlocks::open(path, d->lazy.blockBytes, d->lazy.cacheBytes, d->lazy.countChunkBytes);
         } catch (const std::bad_alloc&) {
             throw FileError(FileError::Kind::Open, path, ENOMEM, os::outOfMemoryText());
         }

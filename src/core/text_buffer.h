@@ -49,6 +49,8 @@ struct LazyLoading {
     uint32_t blockBytes = 61440;
     // About this many bytes of the file are held in memory at most.
     size_t cacheBytes = size_t(32) << 20;
+    // Bytes the background count reads at a time.
+    size_t countChunkBytes = size_t(4) << 20;
     // Whether a thread counts the lines while the document is used (it
     // starts when first asked for, see takeCountedLines()); without it lines
     // are counted when a look-up needs them.

@@ -295,27 +295,49 @@ TEST(LazyBuffer, TheBackgroundCountStartsWhenFirstAskedFor)
 
 namespace {
 
-// The file of the tests of lazily filled pages: several pages of tiny file
-// blocks (a page holds a few hundred).
+// The file of the tests of lazily filled pages: some dozen pages of tiny
+// file blocks (a page holds a few hundred), most of them past the first
+// screen's.
 std::string manyBlocksText()
 {
     std::mt19937 rng(99);
-    return randomText(rng, 5000);
+    return randomText(rng, 48000);
+}
+
+LazyLoading manyBlocksOptions(bool background)
+{
+    LazyLoading lazy = lazyOptions(16, 4096, background);
+    lazy.countChunkBytes = 1; // a block at a time: the count stops anywhere in a page
+    return lazy;
 }
 
 // Something done first to a file just opened, with what it does to the text.
 struct FirstTouch {
     const char* name;
     std::function<void(TextBuffer&, std::string&)> apply;
+    bool needsTheCount = false; // the background count's
+    // Whether the balance of line ends tells the touch's change of lines:
+    // not for lines removed before they were counted (a document counts
+    // them first, see Document::apply).
+    bool balanceTells = true;
 };
+
+// Starts the count and stops it somewhere past the middle of the file.
+void countPartly(TextBuffer& b)
+{
+    b.resumeCounting();
+    while (b.countedFileBytes() < b.fileBytesToCount() / 2) {
+    }
+    b.pauseCounting();
+}
 
 std::vector<FirstTouch> firstTouches()
 {
     return {
         {"typing inside a page not filled",
          [](TextBuffer& b, std::string& m) {
-             b.insert(2500, "typed\r\n");
-             m.insert(2500, "typed\r\n");
+             b.insert(30000, "typed\r\n");
+             m.insert(30000, "typed\r\n");
          }},
         {"typing at the very end",
          [](TextBuffer& b, std::string& m) {
@@ -324,44 +346,57 @@ std::vector<FirstTouch> firstTouches()
          }},
         {"a deletion of whole pages not filled",
          [](TextBuffer& b, std::string& m) {
-             b.erase(700, 3600);
-             m.erase(700, 3600);
-         }},
+             b.erase(20000, 20000);
+             m.erase(20000, 20000);
+         },
+         false, false},
+        {"the count run to the end, then whole pages not filled deleted",
+         [](TextBuffer& b, std::string& m) {
+             b.resumeCounting();
+             for (int i = 0; i < 4000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             b.takeCountedLines();
+             b.erase(20000, 20000);
+             m.erase(20000, 20000);
+         },
+         true},
         {"a deletion inside one page",
          [](TextBuffer& b, std::string& m) {
-             b.erase(3001, 5);
-             m.erase(3001, 5);
+             b.erase(36001, 5);
+             m.erase(36001, 5);
          }},
         {"a look-up by position, then one by line",
          [](TextBuffer& b, std::string& m) {
-             const int64_t line = b.lineFromPosition(4000);
+             const int64_t line = b.lineFromPosition(40000);
              EXPECT_EQ(b.lineStart(line), referenceLineStarts(m)[static_cast<size_t>(line)]);
          }},
         {"a byte read, then every held byte dropped",
          [](TextBuffer& b, std::string& m) {
-             EXPECT_EQ(b.at(3333), m[3333]);
+             EXPECT_EQ(b.at(33333), m[33333]);
              b.dropHeldFileBytes();
              EXPECT_EQ(b.heldFileBytes(), 0);
          }},
         {"a range of several pages copied and pasted",
          [](TextBuffer& b, std::string& m) {
-             const yb::TextSnapshot taken = b.snapshot(1000, 2500);
-             b.insert(4500, taken);
-             m.insert(4500, m.substr(1000, 2500));
+             const yb::TextSnapshot taken = b.snapshot(18000, 20000);
+             b.insert(45000, taken);
+             m.insert(45000, m.substr(18000, 20000));
          }},
-        {"the count run to the end before anything else",
+        {"the count run to the end",
          [](TextBuffer& b, std::string&) {
              b.resumeCounting();
-             for (int i = 0; i < 2000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
+             for (int i = 0; i < 4000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-             b.takeCountedLines();
-         }},
-        {"the count stopped wherever it was",
-         [](TextBuffer& b, std::string&) {
-             b.resumeCounting();
-             b.pauseCounting();
-             b.takeCountedLines();
-         }},
+         },
+         true},
+        {"the count stopped somewhere, then typing where it stopped",
+         [](TextBuffer& b, std::string& m) {
+             countPartly(b);
+             const int64_t at = b.countedLength();
+             b.insert(at, "\n");
+             m.insert(static_cast<size_t>(at), "\n");
+         },
+         true},
         {"a save before anything was read",
          [](TextBuffer& b, std::string& m) {
              yb::testing::TempDir other;
@@ -371,35 +406,52 @@ std::vector<FirstTouch> firstTouches()
     };
 }
 
+// Line ends (by their last byte) in the model before `pos`.
+int64_t lineEndsBefore(const std::string& m, int64_t pos)
+{
+    int64_t n = 0;
+    for (size_t i = 0; i < static_cast<size_t>(pos); ++i)
+        n += m[i] == '\n' || (m[i] == '\r' && (i + 1 == m.size() || m[i + 1] != '\n'));
+    return n;
+}
+
 } // namespace
 
 // Opening makes no block of the file but the first screen's: the pages of
 // the block list stand for runs of file blocks until something looks
-// inside. Each first touch, then an edit and everything else, against the
-// model; with and without the background count.
+// inside. Each first touch, then edits across filled and unfilled pages,
+// against the model; with and without the background count.
 TEST(LazyBuffer, PagesNotFilledYetActAsTheirBlocks)
 {
     yb::testing::TempDir dir;
     const fs::path file = dir.path() / "doc.txt";
     const std::string original = manyBlocksText();
     spit(file, original);
+    const auto originalLines = static_cast<int64_t>(referenceLineStarts(original).size());
     for (const bool background : {false, true}) {
         for (const FirstTouch& touch : firstTouches()) {
+            if (touch.needsTheCount && !background)
+                continue;
             const std::string where = std::string(touch.name) + (background ? ", counting in the background" : "");
-            TextBuffer buf(16, lazyOptions(3, 30, background));
+            TextBuffer buf(4096, manyBlocksOptions(background));
             buf.loadFromFile(file);
-            ASSERT_GT(buf.blockCount(), 1500) << "the file spans several pages of blocks";
-            if (background)
-                buf.takeCountedLines();
+            ASSERT_GE(buf.blockCount(), 3000) << "the file spans a dozen pages of blocks";
             std::string model = original;
             const int64_t balance = buf.lineEndBalance();
             touch.apply(buf, model);
+            // What is known without waiting is a true prefix: the lines that
+            // end before the counted length.
+            buf.takeCountedLines();
+            buf.pauseCounting();
+            const int64_t counted = buf.countedLength();
+            EXPECT_EQ(buf.knownLineCount(), lineEndsBefore(model, counted) + 1) << where << ", counted " << counted;
             // An edit's change of lines is told without the whole count.
-            EXPECT_EQ(buf.lineEndBalance() - balance, static_cast<int64_t>(referenceLineStarts(model).size()) -
-                                                          static_cast<int64_t>(referenceLineStarts(original).size()))
-                << where;
+            if (touch.balanceTells)
+                EXPECT_EQ(buf.lineEndBalance() - balance,
+                          static_cast<int64_t>(referenceLineStarts(model).size()) - originalLines)
+                    << where;
             ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where));
-            // And an edit after it, across what the touch filled and what it did not.
+            // Edits after it, across what the touch filled and what it did not.
             buf.erase(10, 1200);
             model.erase(10, 1200);
             buf.insert(static_cast<int64_t>(model.size()) / 2, "\r\nmiddle\r");
@@ -407,6 +459,39 @@ TEST(LazyBuffer, PagesNotFilledYetActAsTheirBlocks)
             ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where + ", then edited"));
         }
     }
+}
+
+// Pages not filled take in what the count found block by block: stopped
+// inside one, the lines known are still exactly those before the counted
+// length.
+TEST(LazyBuffer, TheCountStoppedInsideAPageNotFilledTellsATruePrefix)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    const std::string original = manyBlocksText();
+    spit(file, original);
+    const auto length = static_cast<int64_t>(original.size());
+    // Where the count stops is up to the threads: on a busy machine it may
+    // reach the end before it is told to stop; then again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        TextBuffer buf(4096, manyBlocksOptions(true));
+        buf.loadFromFile(file);
+        countPartly(buf);
+        buf.takeCountedLines();
+        const int64_t counted = buf.countedLength();
+        if (counted >= length)
+            continue;
+        EXPECT_GE(counted, length / 2);
+        EXPECT_EQ(buf.knownLineCount(), lineEndsBefore(original, counted) + 1) << "counted " << counted;
+        buf.resumeCounting();
+        for (int i = 0; i < 4000 && buf.countedFileBytes() < buf.fileBytesToCount(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        buf.takeCountedLines();
+        EXPECT_TRUE(buf.linesCounted());
+        ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, original, "counted after a stop"));
+        return;
+    }
+    GTEST_SKIP() << "the count reached the end before it could be stopped, every time";
 }
 
 TEST(LazyBuffer, CountingInterruptedAndResumed)
