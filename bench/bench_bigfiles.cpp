@@ -245,6 +245,8 @@ int main(int argc, char** argv)
         else if (std::strncmp(argv[i], "--make-file=", 12) == 0)
             make = argv[i] + 12;
     }
+    // Each figure as soon as it is measured, also into a file or a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!given.empty())
         bytes = static_cast<int64_t>(fs::file_size(given));
     if (!make.empty()) {

@@ -3,31 +3,30 @@
 #include "core/line_ends.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace yb {
 
 namespace {
 
-// The table of blocks starts on a large-page boundary (see allocateBlocks).
-constexpr size_t kBlocksAlignment = size_t(2) << 20;
-// The background count reads this much at a time.
-constexpr size_t kCountChunk = size_t(4) << 20;
 // Bytes of at least this many blocks stay held however small the budget, so
 // that whoever looks at two blocks side by side never loses the first.
 constexpr size_t kMinHeldBlocks = 4;
 
-int32_t countState(const char* data, uint32_t size, char next)
+// The count state (see FileBlocks::endsOf) of a block with `ends` line ends.
+int32_t stateOf(int64_t ends, bool splitCr)
 {
-    const int64_t ends = lineends::count(data, size, next);
+    return static_cast<int32_t>(((ends << 1) | (splitCr ? 1 : 0)) + 1);
+}
+
+int32_t countBytes(const char* data, uint32_t size, char next)
+{
     const bool splitCr = size > 0 && data[size - 1] == '\r' && next == '\n';
-    return static_cast<int32_t>((ends << 1) | (splitCr ? 1 : 0));
+    return stateOf(lineends::count(data, size, next), splitCr);
 }
 
 } // namespace
@@ -48,6 +47,16 @@ std::string_view TextBlock::view() const
     return {data, size};
 }
 
+int32_t TextBlock::countedEnds() const
+{
+    return FileBlocks::endsOf(file->countState(file->indexOf(*this)));
+}
+
+bool TextBlock::endsOnSplitCr() const
+{
+    return FileBlocks::splitCrOf(file->countState(file->indexOf(*this)));
+}
+
 bool TextBlock::hasLineEndByte() const
 {
     if (!file)
@@ -62,7 +71,7 @@ bool TextBlock::hasLineEndByte() const
 }
 
 std::shared_ptr<FileBlocks> FileBlocks::open(const std::filesystem::path& path, uint32_t blockBytes,
-                                             size_t cacheBytes)
+                                             size_t cacheBytes, size_t countChunkBytes)
 {
     std::optional<os::File> file = os::File::openForReading(path);
     if (!file)
@@ -86,63 +95,78 @@ std::shared_ptr<FileBlocks> FileBlocks::open(const std::filesystem::path& path, 
         }
     }
     std::shared_ptr<FileBlocks> blocks(new FileBlocks(path, std::move(*file), id->size,
-                                                      std::clamp<uint32_t>(blockBytes, 1, 65535), cacheBytes));
+                                                      std::clamp<uint32_t>(blockBytes, 1, 65535), cacheBytes,
+                                                      countChunkBytes));
     blocks->opened_ = *blocks->file_.identity();
     blocks->privateCopy_ = copy;
     return blocks;
 }
 
-FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes)
+FileBlocks::FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes,
+                       size_t countChunkBytes)
     : path_(std::move(path))
     , file_(std::move(file))
     , size_(size)
     , blockBytes_(blockBytes)
     , count_(static_cast<size_t>((size + blockBytes - 1) / blockBytes))
-    , blocks_(allocateBlocks(count_))
+    , chunks_((count_ + kChunkBlocks - 1) / kChunkBlocks)
     , cacheBytes_(cacheBytes)
+    , countChunkBytes_(std::max<size_t>(countChunkBytes, blockBytes))
 {
-    // One pass over the blocks (a 10 GB file has some 175,000): opening
-    // costs what writing them once costs.
-    int64_t origin = 0;
-    for (size_t i = 0; i < count_; ++i, origin += blockBytes) {
-        TextBlock* b = new (blocks_ + i) TextBlock();
-        b->file = this;
-        b->origin = origin;
-        b->size = static_cast<uint32_t>(std::min<int64_t>(blockBytes, size - origin));
-    }
+    // Zeroed memory that nothing has written stays untouched until the
+    // count reaches it: opening a file of any size writes nothing per block.
+    counts_.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(count_, 1), sizeof(int32_t))));
+    if (!counts_)
+        throw std::bad_alloc();
 }
 
 FileBlocks::~FileBlocks()
 {
     stopCounting();
-    for (size_t i = 0; i < count_; ++i)
-        blocks_[i].~TextBlock();
-    ::operator delete(blocks_, std::align_val_t(kBlocksAlignment));
 }
 
-TextBlock* FileBlocks::allocateBlocks(size_t count)
+void FileBlocks::FreeCounts::operator()(int32_t* p) const
 {
-    const size_t bytes = std::max<size_t>(count, 1) * sizeof(TextBlock);
-    void* p = ::operator new(bytes, std::align_val_t(kBlocksAlignment));
-#if defined(MADV_HUGEPAGE)
-    // Large pages where the system has them to give: a table of megabytes
-    // is then filled in a few page faults rather than thousands.
-    if (bytes >= kBlocksAlignment)
-        (void)::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<TextBlock*>(p);
+    std::free(p);
+}
+
+int32_t FileBlocks::countState(size_t i) const
+{
+    return std::atomic_ref<int32_t>(counts_[i]).load(std::memory_order_acquire);
+}
+
+void FileBlocks::setCountState(size_t i, int32_t state)
+{
+    std::atomic_ref<int32_t>(counts_[i]).store(state, std::memory_order_release);
+}
+
+const TextBlock& FileBlocks::block(size_t i)
+{
+    std::unique_ptr<TextBlock[]>& chunk = chunks_[i / kChunkBlocks];
+    if (!chunk) {
+        const size_t first = i / kChunkBlocks * kChunkBlocks;
+        const size_t n = std::min(kChunkBlocks, count_ - first);
+        auto made = std::make_unique<TextBlock[]>(n);
+        for (size_t j = 0; j < n; ++j) {
+            made[j].file = this;
+            made[j].origin = blockOrigin(first + j);
+            made[j].size = blockSize(first + j);
+        }
+        chunk = std::move(made);
+    }
+    return chunk[i % kChunkBlocks];
 }
 
 std::shared_ptr<const TextBlock> FileBlocks::share(size_t i)
 {
-    return std::shared_ptr<const TextBlock>(shared_from_this(), &blocks_[i]);
+    return std::shared_ptr<const TextBlock>(shared_from_this(), &block(i));
 }
 
 void FileBlocks::shareAll(std::vector<std::shared_ptr<const TextBlock>>& out, size_t from, size_t to)
 {
     const std::shared_ptr<FileBlocks> self = shared_from_this();
     for (size_t i = from; i < to; ++i)
-        out.emplace_back(self, &blocks_[i]);
+        out.emplace_back(self, &block(i));
 }
 
 void FileBlocks::fail() const
@@ -239,27 +263,27 @@ void FileBlocks::load(const TextBlock& cb)
     const bool splitCr = b.size > 0 && bytes[b.size - 1] == '\r' && next == '\n';
     if (splitCr)
         ends.pop_back();
-    const auto state = static_cast<int32_t>((static_cast<int64_t>(ends.size()) << 1) | (splitCr ? 1 : 0));
+    const int32_t state = stateOf(static_cast<int64_t>(ends.size()), splitCr);
     while (oldest_ && loadedBlocks_ >= kMinHeldBlocks && loadedBytes_ + b.size > cacheBytes_)
         drop(*oldest_);
     b.data = bytes;
     b.capacity = b.size + 1;
     b.ends = std::move(ends);
-    b.counted.store(state, std::memory_order_release);
+    setCountState(indexOf(b), state);
     loadedBytes_ += b.size;
     ++loadedBlocks_;
     touch(b);
 }
 
-void FileBlocks::countNow(const TextBlock& cb)
+void FileBlocks::countNow(const TextBlock& b)
 {
-    auto& b = const_cast<TextBlock&>(cb); // only its atomic count is written
-    if (b.counted.load(std::memory_order_acquire) >= 0)
+    const size_t i = indexOf(b);
+    if (countState(i) != 0)
         return; // held blocks were counted when they were read
     std::vector<char> bytes(b.size + 1);
     const bool hasNext = b.origin + b.size < size_;
     read(b.origin, bytes.data(), b.size + (hasNext ? 1 : 0));
-    b.counted.store(countState(bytes.data(), b.size, hasNext ? bytes[b.size] : '\0'), std::memory_order_release);
+    setCountState(i, countBytes(bytes.data(), b.size, hasNext ? bytes[b.size] : '\0'));
 }
 
 void FileBlocks::startCounting()
@@ -269,7 +293,7 @@ void FileBlocks::startCounting()
     if (counter_.joinable())
         counter_.join();
     size_t from = 0;
-    while (from < count_ && blocks_[from].counted.load(std::memory_order_acquire) >= 0)
+    while (from < count_ && countState(from) != 0)
         ++from;
     if (from == count_) {
         countedBytes_.store(size_, std::memory_order_release);
@@ -292,29 +316,29 @@ void FileBlocks::countInBackground(size_t from)
 {
     std::vector<char> buffer;
     try {
-        buffer.resize(kCountChunk + 1);
+        buffer.resize(countChunkBytes_ + 1);
         size_t i = from;
-        countedBytes_.store(blocks_[i].origin, std::memory_order_release);
+        countedBytes_.store(blockOrigin(i), std::memory_order_release);
         while (i < count_ && !stop_.load(std::memory_order_acquire)) {
             // Whole blocks up to the chunk's size, and one byte more to tell
             // whether a CR at the end is followed by an LF.
             size_t j = i;
             size_t bytes = 0;
             do
-                bytes += blocks_[j++].size;
-            while (j < count_ && bytes + blocks_[j].size <= kCountChunk);
+                bytes += blockSize(j++);
+            while (j < count_ && bytes + blockSize(j) <= countChunkBytes_);
             const bool hasNext = j < count_;
-            read(blocks_[i].origin, buffer.data(), bytes + (hasNext ? 1 : 0));
+            read(blockOrigin(i), buffer.data(), bytes + (hasNext ? 1 : 0));
             size_t at = 0;
             for (size_t k = i; k < j; ++k) {
-                TextBlock& b = blocks_[k];
-                if (b.counted.load(std::memory_order_acquire) < 0) {
-                    const char next = at + b.size < bytes || hasNext ? buffer[at + b.size] : '\0';
-                    b.counted.store(countState(buffer.data() + at, b.size, next), std::memory_order_release);
+                const uint32_t size = blockSize(k);
+                if (countState(k) == 0) {
+                    const char next = at + size < bytes || hasNext ? buffer[at + size] : '\0';
+                    setCountState(k, countBytes(buffer.data() + at, size, next));
                 }
-                at += b.size;
+                at += size;
             }
-            countedBytes_.store(j < count_ ? blocks_[j].origin : size_, std::memory_order_release);
+            countedBytes_.store(blockOrigin(j), std::memory_order_release);
             i = j;
         }
     } catch (...) {

@@ -16,9 +16,14 @@
 // a file instantly, opening takes a private copy that nobody else can
 // change, and reads go there instead.
 //
+// Opening costs no work per block: a block's object is made when something
+// first asks for it (a few hundred at a time), and the line ends counted
+// are kept in a compact table of their own, so that the count needs no
+// block objects at all.
+//
 // Threads: the background count reads on a thread of its own and writes
-// only the blocks' `counted` fields; everything else belongs to the thread
-// that owns the document.
+// only the table of counts; everything else belongs to the thread that
+// owns the document.
 #pragma once
 
 #include "core/file_access.h"
@@ -46,10 +51,11 @@ public:
 class FileBlocks : public std::enable_shared_from_this<FileBlocks> {
 public:
     // Opens `path` and cuts it into blocks of blockBytes (at most 65535);
-    // at most about cacheBytes of their bytes are held at once. Throws
-    // FileError(Open).
+    // at most about cacheBytes of their bytes are held at once; the
+    // background count reads countChunkBytes at a time (whole blocks, at
+    // least one). Throws FileError(Open).
     static std::shared_ptr<FileBlocks> open(const std::filesystem::path& path, uint32_t blockBytes,
-                                            size_t cacheBytes);
+                                            size_t cacheBytes, size_t countChunkBytes);
     ~FileBlocks();
     FileBlocks(const FileBlocks&) = delete;
     FileBlocks& operator=(const FileBlocks&) = delete;
@@ -58,12 +64,15 @@ public:
     // The file's size when it was opened.
     int64_t size() const { return size_; }
     size_t blockCount() const { return count_; }
-    const TextBlock& block(size_t i) const { return blocks_[i]; }
-    // Block i's size, without a look at the block.
-    uint32_t blockSize(size_t i) const
-    {
-        return static_cast<uint32_t>(std::min<int64_t>(blockBytes_, size_ - static_cast<int64_t>(i) * blockBytes_));
-    }
+    // Block i (made when first asked for).
+    const TextBlock& block(size_t i);
+    // Where block i starts in the file (size() for i == blockCount()), and
+    // its size: without a look at the block.
+    int64_t blockOrigin(size_t i) const { return std::min<int64_t>(size_, static_cast<int64_t>(i) * blockBytes_); }
+    uint32_t blockSize(size_t i) const { return static_cast<uint32_t>(blockOrigin(i + 1) - blockOrigin(i)); }
+    // Line ends of block i once counted, -1 before; without a look at the
+    // block. Any thread.
+    int32_t countedEnds(size_t i) const { return endsOf(countState(i)); }
     // Block i, holding this object alive as long as it is held.
     std::shared_ptr<const TextBlock> share(size_t i);
     // Blocks [from, to) so, appended to `out`.
@@ -110,7 +119,18 @@ public:
     int64_t countedBytes() const { return countedBytes_.load(std::memory_order_acquire); }
 
 private:
-    FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes);
+    friend struct TextBlock; // for its count
+
+    FileBlocks(std::filesystem::path path, os::File file, int64_t size, uint32_t blockBytes, size_t cacheBytes,
+               size_t countChunkBytes);
+    // A block's count as kept: 0 before it is counted, then 1 + (line ends
+    // << 1 | whether it ends on the CR of a CR LF split with the next block).
+    // Zero for "not counted" lets the table start as untouched zeroed memory.
+    static int32_t endsOf(int32_t state) { return state == 0 ? -1 : (state - 1) >> 1; }
+    static bool splitCrOf(int32_t state) { return state != 0 && ((state - 1) & 1); }
+    int32_t countState(size_t i) const;
+    void setCountState(size_t i, int32_t state);
+    size_t indexOf(const TextBlock& b) const { return static_cast<size_t>(b.origin / blockBytes_); }
     void countInBackground(size_t from);
     [[noreturn]] void fail() const;
     void unlink(TextBlock& b);
@@ -123,8 +143,17 @@ private:
     const int64_t size_;
     const uint32_t blockBytes_;
     const size_t count_;
-    static TextBlock* allocateBlocks(size_t count);
-    TextBlock* const blocks_; // count_ of them, made and ended by this object
+    // Block i lies in chunk i / kChunkBlocks, made when one of its blocks is
+    // first asked for; blocks never move, since the cache's list and
+    // snapshots point at them.
+    static constexpr size_t kChunkBlocks = 256;
+    std::vector<std::unique_ptr<TextBlock[]>> chunks_;
+    // One count state per block (see endsOf); written by the background
+    // count, hence read and written atomically.
+    struct FreeCounts {
+        void operator()(int32_t* p) const;
+    };
+    std::unique_ptr<int32_t[], FreeCounts> counts_;
     mutable std::atomic<bool> changed_{false};
 
     // Blocks whose bytes are held, most recently used first.
@@ -133,6 +162,7 @@ private:
     size_t loadedBytes_ = 0;
     size_t loadedBlocks_ = 0;
     const size_t cacheBytes_;
+    const size_t countChunkBytes_;
 
     std::thread counter_;
     std::atomic<bool> stop_{false};

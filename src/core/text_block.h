@@ -11,14 +11,14 @@
 // read when asked for (view()) and may be dropped again, and it is never
 // changed (an edit replaces it by blocks in memory). Its line ends are
 // counted once, by whoever reads it first (the background count or a read
-// for the screen). Unlike other blocks, a file block may end on the CR of a
+// for the screen), and kept by the file (FileBlocks), which makes its blocks
+// only when something asks for them. Unlike other blocks, a file block may end on the CR of a
 // CR LF when the next block of the file starts with the LF; that CR is then
 // no line end of its own (the LF in the next block is). The buffer keeps such
 // a block followed by its successor in the file, or replaces it.
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -46,10 +46,6 @@ struct TextBlock {
     // null for a block in memory.
     FileBlocks* file = nullptr;
     int64_t origin = 0;
-    // Once counted: (line ends << 1) | 1 when the block ends on the CR of a
-    // CR LF split with the next block of the file. -1 before. Written by the
-    // background count too, hence atomic.
-    std::atomic<int32_t> counted{-1};
     // The file's list of blocks whose bytes are read, most recently used first.
     TextBlock* newer = nullptr;
     TextBlock* older = nullptr;
@@ -67,17 +63,9 @@ struct TextBlock {
     char back() const { return view()[size - 1]; }
 
     // Line ends of a file block once counted (-1 before), and whether it ends
-    // on the CR of a split CR LF.
-    int32_t countedEnds() const
-    {
-        const int32_t c = counted.load(std::memory_order_acquire);
-        return c < 0 ? -1 : c >> 1;
-    }
-    bool endsOnSplitCr() const
-    {
-        const int32_t c = counted.load(std::memory_order_acquire);
-        return c > 0 && (c & 1);
-    }
+    // on the CR of a split CR LF (known once counted).
+    int32_t countedEnds() const;
+    bool endsOnSplitCr() const;
     // The number of line ends the buffer counts for this block; -1 for a
     // file block not counted yet.
     int64_t lineEnds() const { return file ? countedEnds() : static_cast<int64_t>(ends.size()); }

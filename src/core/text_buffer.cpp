@@ -191,6 +191,11 @@ private:
 // few hundred, each with its own sum tree, under a sum tree over the pages;
 // so adding or removing a block costs the size of one page, not a rebuild
 // over every block of the document.
+//
+// The pages of a file opened lazily stand for runs of its blocks, with sums
+// from the blocks' sizes and the lines the count found, and are filled in
+// (a pointer and the sums for each block) when something first looks
+// inside: opening costs the number of pages, not of blocks.
 class BlockList {
 public:
     static constexpr size_t kPageBlocks = 256; // a page splits at twice this
@@ -201,14 +206,14 @@ public:
     const BlockPtr& ptr(size_t k) const
     {
         const auto [p, l] = where(k);
-        return pages_[p].blocks[l];
+        return filled(p).blocks[l];
     }
     // Block k, for a change of its bytes: a block that a snapshot also holds
     // is copied first, so the snapshot keeps what it was taken of.
     Block& writable(size_t k)
     {
         const auto [p, l] = where(k);
-        BlockPtr& slot = pages_[p].blocks[l];
+        BlockPtr& slot = filled(p).blocks[l];
         // File blocks are replaced, never changed (see Impl::isFixed).
         if (slot.use_count() > 1) {
             std::shared_ptr<Block> copy = makeBlock(slot->view(), slot->size + 64);
@@ -222,7 +227,7 @@ public:
     const Block& block(size_t k) const
     {
         const auto [p, l] = where(k);
-        const Block& b = *pages_[p].blocks[l];
+        const Block& b = *filled(p).blocks[l];
         if (b.file)
             (void)b.view();
         return b;
@@ -231,12 +236,12 @@ public:
     const Block& peek(size_t k) const
     {
         const auto [p, l] = where(k);
-        return *pages_[p].blocks[l];
+        return *filled(p).blocks[l];
     }
     const Sums& count(size_t k) const
     {
         const auto [p, l] = where(k);
-        return pages_[p].values[l];
+        return filled(p).values[l];
     }
 
     // fn(const BlockPtr&) for blocks first..last (inclusive), in order.
@@ -244,9 +249,11 @@ public:
     void forRange(size_t first, size_t last, Fn fn) const
     {
         auto [p, l] = where(first);
-        for (size_t n = last - first + 1; n > 0; ++p, l = 0)
-            for (; l < pages_[p].blocks.size() && n > 0; ++l, --n)
-                fn(pages_[p].blocks[l]);
+        for (size_t n = last - first + 1; n > 0; ++p, l = 0) {
+            const Page& page = filled(p);
+            for (; l < page.blocks.size() && n > 0; ++l, --n)
+                fn(page.blocks[l]);
+        }
     }
 
     // fn(const Block&) for every block, in order; a file block's bytes may
@@ -254,8 +261,8 @@ public:
     template <class Fn>
     void forEach(Fn fn) const
     {
-        for (const Page& page : pages_)
-            for (const BlockPtr& b : page.blocks)
+        for (size_t p = 0; p < pages_.size(); ++p)
+            for (const BlockPtr& b : filled(p).blocks)
                 fn(*b);
     }
 
@@ -268,6 +275,10 @@ public:
             Page& page = pages_[p];
             if (page.total.uncounted == 0)
                 continue;
+            if (page.file) {
+                any = absorbCountsOfUnfilled(page) || any;
+                continue;
+            }
             for (size_t l = 0; l < page.blocks.size(); ++l) {
                 if (!page.values[l].uncounted)
                     continue;
@@ -298,7 +309,7 @@ public:
     void absorbCount(size_t k)
     {
         const auto [p, l] = where(k);
-        Page& page = pages_[p];
+        Page& page = filled(p);
         const int64_t ends = page.blocks[l]->lineEnds();
         if (!page.values[l].uncounted || ends < 0)
             return;
@@ -326,8 +337,18 @@ public:
         }
         Sums outer;
         const size_t p = topSums().findUncounted(outer);
+        const Page& page = pages_[p];
         Sums inner;
-        const size_t l = pages_[p].sums().findUncounted(inner);
+        size_t l;
+        if (page.file) {
+            // An unfilled page's counted blocks are the ones taken in, a
+            // run from its start, and hold all of its lines taken in.
+            l = page.absorbedBlocks;
+            inner = {page.file->blockOrigin(page.fileFirst + l) - page.file->blockOrigin(page.fileFirst),
+                     page.total.lines, static_cast<int64_t>(l), 0};
+        } else {
+            l = page.sums().findUncounted(inner);
+        }
         before = outer + inner;
         return static_cast<size_t>(outer.blocks) + l;
     }
@@ -336,7 +357,7 @@ public:
     void change(size_t k, int64_t bytes, int64_t lines)
     {
         const auto [p, l] = where(k);
-        Page& page = pages_[p];
+        Page& page = filled(p);
         const Sums delta{bytes, lines, 0, 0};
         page.values[l] += delta;
         page.total += delta;
@@ -353,7 +374,7 @@ public:
             const auto [p, l] = where(first);
             if (l == 0 && eraseWholePages(p, last - first, last))
                 continue;
-            Page& page = pages_[p];
+            Page& page = filled(p);
             const size_t n = std::min(last - first, page.blocks.size() - l);
             Sums removed;
             for (size_t i = l; i < l + n; ++i)
@@ -385,8 +406,8 @@ public:
     {
         size_t q = p, removedBlocks = 0;
         Sums removed;
-        while (q < pages_.size() && removedBlocks + pages_[q].blocks.size() <= count) {
-            removedBlocks += pages_[q].blocks.size();
+        while (q < pages_.size() && removedBlocks + pageBlocks(q) <= count) {
+            removedBlocks += pageBlocks(q);
             removed += pages_[q].total;
             ++q;
         }
@@ -430,15 +451,17 @@ public:
     }
 
     // The page and the place in it where blocks go in front of block `at`
-    // (behind the last block for `at` past the end); makes the first page
-    // of an empty list.
+    // (behind the last block for `at` past the end), that page filled;
+    // makes the first page of an empty list.
     std::pair<size_t, size_t> insertionPoint(size_t at)
     {
         if (pages_.empty())
             pages_.emplace_back();
         if (at >= size())
-            return {pages_.size() - 1, pages_.back().blocks.size()};
-        return where(at);
+            return {pages_.size() - 1, filled(pages_.size() - 1).blocks.size()};
+        const auto [p, l] = where(at);
+        filled(p);
+        return {p, l};
     }
 
     // Inserts many blocks before block `at`, each page's worth as a page of
@@ -497,6 +520,24 @@ public:
         memo_.valid = false;
     }
 
+    // Makes the list the blocks of a file opened lazily, none of them
+    // counted yet, in pages filled in when first looked into (see fill).
+    void assignFile(const std::shared_ptr<FileBlocks>& file)
+    {
+        clear();
+        const size_t count = file->blockCount();
+        pages_.reserve((count + kPageBlocks - 1) / kPageBlocks);
+        for (size_t first = 0; first < count; first += kPageBlocks) {
+            const size_t n = std::min(kPageBlocks, count - first);
+            Page& page = pages_.emplace_back();
+            page.file = file;
+            page.fileFirst = first;
+            const auto blocks = static_cast<int64_t>(n);
+            page.total = {file->blockOrigin(first + n) - file->blockOrigin(first), 0, blocks, blocks};
+            total_ += page.total;
+        }
+    }
+
     // See SumTree::findPosition; returns the block number.
     size_t findPosition(int64_t pos, bool atEnd, Sums& before) const
     {
@@ -511,7 +552,7 @@ public:
             return size();
         }
         Sums inner;
-        const size_t l = pages_[p].sums().findPosition(pos - outer.bytes, atEnd, inner);
+        const size_t l = filled(p).sums().findPosition(pos - outer.bytes, atEnd, inner);
         before = outer + inner;
         memo_ = {true, p, static_cast<size_t>(outer.blocks)};
         return static_cast<size_t>(outer.blocks) + l;
@@ -522,7 +563,7 @@ public:
         Sums outer;
         const size_t p = topSums().findLineEnd(end, outer);
         Sums inner;
-        const size_t l = pages_[p].sums().findLineEnd(end - outer.lines, inner);
+        const size_t l = filled(p).sums().findLineEnd(end - outer.lines, inner);
         before = outer + inner;
         return static_cast<size_t>(outer.blocks) + l;
     }
@@ -534,6 +575,12 @@ private:
         Sums total;
         mutable SumTree tree;
         mutable bool stale = true;
+        // An unfilled page: it stands for blocks [fileFirst, fileFirst +
+        // total.blocks) of this file, and `blocks` and `values` are empty.
+        // The line ends of its first absorbedBlocks blocks are in `total`.
+        std::shared_ptr<FileBlocks> file;
+        size_t fileFirst = 0;
+        size_t absorbedBlocks = 0;
 
         const SumTree& sums() const
         {
@@ -544,6 +591,62 @@ private:
             return tree;
         }
     };
+
+    size_t pageBlocks(size_t p) const { return static_cast<size_t>(pages_[p].total.blocks); }
+
+    // Page p with its blocks and their sums: an unfilled page is filled in
+    // first. Filling changes no sum, so const look-ups may do it.
+    Page& filled(size_t p) const
+    {
+        Page& page = const_cast<Page&>(pages_[p]); // the list itself is never const
+        if (page.file)
+            fill(page);
+        return page;
+    }
+
+    static void fill(Page& page)
+    {
+        FileBlocks& f = *page.file;
+        const size_t n = static_cast<size_t>(page.total.blocks);
+        std::vector<BlockPtr> blocks;
+        std::vector<Sums> values;
+        blocks.reserve(n);
+        values.reserve(n);
+        f.shareAll(blocks, page.fileFirst, page.fileFirst + n);
+        // The blocks taken in keep their lines; the others are taken in later
+        // (absorbCounts), even those counted meanwhile.
+        for (size_t l = 0; l < n; ++l) {
+            const size_t i = page.fileFirst + l;
+            values.push_back(l < page.absorbedBlocks ? Sums{f.blockSize(i), f.countedEnds(i), 1, 0}
+                                                     : Sums{f.blockSize(i), 0, 1, 1});
+        }
+        page.blocks = std::move(blocks);
+        page.values = std::move(values);
+        page.stale = true;
+        page.file.reset();
+    }
+
+    // Takes in the counts of an unfilled page's blocks, from the first not
+    // taken in; true when there were any.
+    bool absorbCountsOfUnfilled(Page& page)
+    {
+        const FileBlocks& f = *page.file;
+        const auto n = static_cast<size_t>(page.total.blocks);
+        Sums delta;
+        for (; page.absorbedBlocks < n; ++page.absorbedBlocks) {
+            const int32_t ends = f.countedEnds(page.fileFirst + page.absorbedBlocks);
+            if (ends < 0)
+                break;
+            delta += Sums{0, ends, 0, -1};
+        }
+        if (delta.uncounted == 0)
+            return false;
+        page.total += delta;
+        total_ += delta;
+        absorbed_ += delta.lines;
+        topStale_ = true;
+        return true;
+    }
 
     const SumTree& topSums() const
     {
@@ -562,7 +665,7 @@ private:
     // one page for a long while, so the last page found is tried first.
     std::pair<size_t, size_t> where(size_t k) const
     {
-        if (memo_.valid && k >= memo_.first && k - memo_.first < pages_[memo_.page].blocks.size())
+        if (memo_.valid && k >= memo_.first && k - memo_.first < pageBlocks(memo_.page))
             return {memo_.page, k - memo_.first};
         Sums before;
         const size_t p = topSums().findBlock(static_cast<int64_t>(k), before);
@@ -596,17 +699,17 @@ private:
     // stay few.
     void joinSmallPage(size_t p)
     {
-        if (pages_[p].blocks.size() >= kPageBlocks / 8)
+        if (pageBlocks(p) >= kPageBlocks / 8)
             return;
         size_t into;
-        if (p + 1 < pages_.size() && pages_[p].blocks.size() + pages_[p + 1].blocks.size() <= 2 * kPageBlocks)
+        if (p + 1 < pages_.size() && pageBlocks(p) + pageBlocks(p + 1) <= 2 * kPageBlocks)
             into = p;
-        else if (p > 0 && pages_[p - 1].blocks.size() + pages_[p].blocks.size() <= 2 * kPageBlocks)
+        else if (p > 0 && pageBlocks(p - 1) + pageBlocks(p) <= 2 * kPageBlocks)
             into = p - 1;
         else
             return;
-        Page& a = pages_[into];
-        Page& b = pages_[into + 1];
+        Page& a = filled(into);
+        Page& b = filled(into + 1);
         a.blocks.insert(a.blocks.end(), std::make_move_iterator(b.blocks.begin()), std::make_move_iterator(b.blocks.end()));
         a.values.insert(a.values.end(), b.values.begin(), b.values.end());
         a.total += b.total;
@@ -649,6 +752,8 @@ struct TextBuffer::Impl {
     BlockList blocks;
     // The file the text was read from lazily, while the text came from it.
     std::shared_ptr<FileBlocks> file;
+    // Whether its background count is still to start (see startCountWhenAsked).
+    bool countWaiting = false;
     // The block found last, so that look-ups near the last one (typing,
     // stepping through search hits) skip the trees.
     struct Hint {
@@ -707,29 +812,19 @@ struct TextBuffer::Impl {
         if (file)
             file->stopCounting();
         file.reset();
+        countWaiting = false;
     }
 
     // Makes the text the blocks of a file opened lazily: no byte is read
-    // but those of the first blocks, which the first screen shows.
+    // but those of the first blocks, which the first screen shows, and
+    // nothing is made for the blocks of the rest (see BlockList::assignFile).
+    // The background count waits until it is first asked for (see
+    // startCountWhenAsked).
     void openLazily(std::shared_ptr<FileBlocks> opened)
     {
         forgetFile();
-        blocks.clear();
         hint.valid = false;
-        size_t next = 0;
-        FileBlocks& f = *opened;
-        // Nothing of the file is counted yet, so the blocks' sums follow
-        // from their sizes, without a look at some 175,000 blocks of a
-        // 10 GB file.
-        blocks.insertRun(0, [&](std::vector<BlockPtr>& out, std::vector<Sums>& sums, size_t n) {
-            const size_t end = std::min(f.blockCount(), next + n);
-            out.reserve(end - next);
-            sums.reserve(end - next);
-            f.shareAll(out, next, end);
-            for (; next < end; ++next)
-                sums.push_back(Sums{f.blockSize(next), 0, 1, 1});
-            return next < f.blockCount();
-        });
+        blocks.assignFile(opened);
         file = std::move(opened);
         // The first screen's bytes are read now, and kept for its painting;
         // nothing else is, so that a cold file costs one read before the
@@ -740,7 +835,18 @@ struct TextBuffer::Impl {
             b.file->load(b);
             countBlock(k);
         }
-        if (lazy.countInBackground)
+        countWaiting = lazy.countInBackground;
+    }
+
+    // The background count of a file just opened starts when it is first
+    // asked for: the view's first look at what was counted comes after its
+    // first screen is painted, which then has the machine to itself.
+    void startCountWhenAsked()
+    {
+        if (!countWaiting)
+            return;
+        countWaiting = false;
+        if (file)
             file->startCounting();
     }
 
@@ -950,7 +1056,10 @@ struct TextBuffer::Impl {
             const Block& b = blocks.peek(k);
             FileBlocks* f = b.file;
             constexpr int64_t kNear = int64_t(1) << 20;
-            if (f->isCounting() && b.lineEnds() < 0 && b.origin > f->countedBytes() + kNear) {
+            const bool far = b.lineEnds() < 0 && b.origin > f->countedBytes() + kNear;
+            if (far)
+                startCountWhenAsked();
+            if (far && f->isCounting()) {
                 if (f->changed())
                     f->verify(); // throws
                 // Taking counts in walks the uncounted blocks: only once the
@@ -1301,6 +1410,7 @@ int64_t TextBuffer::knownLineCount() const
 
 bool TextBuffer::takeCountedLines() const
 {
+    d->startCountWhenAsked();
     return d->absorb();
 }
 
@@ -1321,12 +1431,14 @@ void TextBuffer::countLinesTo(int64_t pos, int milliseconds) const
 
 void TextBuffer::pauseCounting()
 {
+    d->countWaiting = false;
     if (d->file)
         d->file->stopCounting();
 }
 
 void TextBuffer::resumeCounting()
 {
+    d->countWaiting = false;
     if (d->file && d->lazy.countInBackground)
         d->file->startCounting();
 }
@@ -1590,7 +1702,7 @@ void TextBuffer::loadFromFile(const std::filesystem::path& path, const Progress&
     if (id && id->size >= d->lazy.from && id->size > 0) {
         std::shared_ptr<FileBlocks> opened;
         try {
-            opened = FileBlocks::open(path, d->lazy.blockBytes, d->lazy.cacheBytes);
+            opened = FileBlocks::open(path, d->lazy.blockBytes, d->lazy.cacheBytes, d->lazy.countChunkBytes);
         } catch (const std::bad_alloc&) {
             throw FileError(FileError::Kind::Open, path, ENOMEM, os::outOfMemoryText());
         }

@@ -11,7 +11,10 @@
 // Large files are read lazily (see LazyLoading and file_blocks.h): the
 // buffer refers to ranges of the opened file plus the text edits brought
 // in, and reads a range when something needs its bytes. Their lines are
-// counted in the background. Every line look-up is exact all the same: one
+// counted in the background, from the first call of takeCountedLines() on
+// (the view's, after its first screen) or the first look-up far ahead, so
+// that opening and the first screen have the machine to themselves. Every
+// line look-up is exact all the same: one
 // that needs lines not counted yet waits for them (counting them itself when
 // they are near). Callers that must not wait (painting) ask knownLineCount()
 // and countedLength() first. Reading a block of a file that another program
@@ -46,8 +49,11 @@ struct LazyLoading {
     uint32_t blockBytes = 61440;
     // About this many bytes of the file are held in memory at most.
     size_t cacheBytes = size_t(32) << 20;
-    // Whether a thread counts the lines while the document is used; without
-    // it lines are counted when a look-up needs them.
+    // Bytes the background count reads at a time.
+    size_t countChunkBytes = size_t(4) << 20;
+    // Whether a thread counts the lines while the document is used (it
+    // starts when first asked for, see takeCountedLines()); without it lines
+    // are counted when a look-up needs them.
     bool countInBackground = true;
 };
 
@@ -75,7 +81,8 @@ public:
     // line is counted.
     int64_t knownLineCount() const;
     // Takes in what the background count found since the last call; true
-    // when the known lines grew. Cheap; the view calls it on a timer.
+    // when the known lines grew. Cheap; the view calls it on a timer. The
+    // first call after opening a file starts the background count.
     bool takeCountedLines() const;
     // Bytes of the file counted so far and in all (equal when done).
     int64_t countedFileBytes() const;

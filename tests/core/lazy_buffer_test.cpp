@@ -169,6 +169,7 @@ TEST(LazyBuffer, RandomEditsMatchAPlainModelWithBlocksDroppedBetweenSteps)
             TextBuffer buf(shape.maxBlock, lazyOptions(shape.fileBlock, shape.cacheBytes, shape.background));
             buf.loadFromFile(file);
             ASSERT_TRUE(buf.readsFromFile()) << where;
+            buf.takeCountedLines(); // starts the background count, as the view does
             for (int step = 0; step < 25; ++step) {
                 const auto len = static_cast<int64_t>(model.size());
                 const int64_t pos = static_cast<int64_t>(rng() % (model.size() + 1));
@@ -256,6 +257,243 @@ TEST(LazyBuffer, EditsReportTheirChangeOfLinesWithoutWaitingForTheCount)
     ASSERT_NO_FATAL_FAILURE(expectSameAsModel(doc.buffer(), slurp(file), "all undone"));
 }
 
+TEST(LazyBuffer, TheBackgroundCountStartsWhenFirstAskedFor)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    spit(file, text);
+    TextBuffer buf(4096, lazyOptions(512, 4096, true));
+    buf.loadFromFile(file);
+    // What painting asks does not start it: the first screen has the
+    // machine to itself.
+    EXPECT_GE(buf.knownLineCount(), 10);
+    EXPECT_FALSE(buf.linesCounted());
+    EXPECT_GT(buf.countedLength(), 0);
+    EXPECT_EQ(buf.line(3), "line 3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(buf.countedFileBytes(), 0) << "the count started before it was asked for";
+    // The first look at what was counted starts it, and it runs to the end.
+    buf.takeCountedLines();
+    for (int i = 0; i < 2000 && buf.countedFileBytes() < buf.fileBytesToCount(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(buf.countedFileBytes(), buf.fileBytesToCount());
+    EXPECT_TRUE(buf.linesCounted());
+    EXPECT_EQ(buf.lineCount(), 20001);
+
+    // A look-up far ahead starts it too (and waits for it).
+    TextBuffer far(4096, lazyOptions(512, 4096, true));
+    const std::string big = std::string(size_t(3) << 20, 'x') + "\r\nlast";
+    spit(file, big);
+    far.loadFromFile(file);
+    EXPECT_EQ(far.countedFileBytes(), 0);
+    EXPECT_EQ(far.lineFromPosition(static_cast<int64_t>(big.size())), 1);
+    EXPECT_GT(far.countedFileBytes(), 0) << "the far look-up counted all on its own thread";
+}
+
+namespace {
+
+// The file of the tests of lazily filled pages: some dozen pages of tiny
+// file blocks (a page holds a few hundred), most of them past the first
+// screen's.
+std::string manyBlocksText()
+{
+    std::mt19937 rng(99);
+    return randomText(rng, 48000);
+}
+
+LazyLoading manyBlocksOptions(bool background)
+{
+    LazyLoading lazy = lazyOptions(16, 4096, background);
+    lazy.countChunkBytes = 1; // a block at a time: the count stops anywhere in a page
+    return lazy;
+}
+
+// Something done first to a file just opened, with what it does to the text.
+struct FirstTouch {
+    const char* name;
+    std::function<void(TextBuffer&, std::string&)> apply;
+    bool needsTheCount = false; // the background count's
+    // Whether the balance of line ends tells the touch's change of lines:
+    // not for lines removed before they were counted (a document counts
+    // them first, see Document::apply).
+    bool balanceTells = true;
+};
+
+// Starts the count and stops it somewhere past the middle of the file.
+void countPartly(TextBuffer& b)
+{
+    b.resumeCounting();
+    while (b.countedFileBytes() < b.fileBytesToCount() / 2) {
+    }
+    b.pauseCounting();
+}
+
+std::vector<FirstTouch> firstTouches()
+{
+    return {
+        {"typing inside a page not filled",
+         [](TextBuffer& b, std::string& m) {
+             b.insert(30000, "typed\r\n");
+             m.insert(30000, "typed\r\n");
+         }},
+        {"typing at the very end",
+         [](TextBuffer& b, std::string& m) {
+             b.insert(b.length(), "\nend");
+             m += "\nend";
+         }},
+        {"a deletion of whole pages not filled",
+         [](TextBuffer& b, std::string& m) {
+             b.erase(20000, 20000);
+             m.erase(20000, 20000);
+         },
+         false, false},
+        {"the count run to the end, then whole pages not filled deleted",
+         [](TextBuffer& b, std::string& m) {
+             b.resumeCounting();
+             for (int i = 0; i < 4000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             b.takeCountedLines();
+             b.erase(20000, 20000);
+             m.erase(20000, 20000);
+         },
+         true},
+        {"a deletion inside one page",
+         [](TextBuffer& b, std::string& m) {
+             b.erase(36001, 5);
+             m.erase(36001, 5);
+         }},
+        {"a look-up by position, then one by line",
+         [](TextBuffer& b, std::string& m) {
+             const int64_t line = b.lineFromPosition(40000);
+             EXPECT_EQ(b.lineStart(line), referenceLineStarts(m)[static_cast<size_t>(line)]);
+         }},
+        {"a byte read, then every held byte dropped",
+         [](TextBuffer& b, std::string& m) {
+             EXPECT_EQ(b.at(33333), m[33333]);
+             b.dropHeldFileBytes();
+             EXPECT_EQ(b.heldFileBytes(), 0);
+         }},
+        {"a range of several pages copied and pasted",
+         [](TextBuffer& b, std::string& m) {
+             const yb::TextSnapshot taken = b.snapshot(18000, 20000);
+             b.insert(45000, taken);
+             m.insert(45000, m.substr(18000, 20000));
+         }},
+        {"the count run to the end",
+         [](TextBuffer& b, std::string&) {
+             b.resumeCounting();
+             for (int i = 0; i < 4000 && b.countedFileBytes() < b.fileBytesToCount(); ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+         },
+         true},
+        {"the count stopped somewhere, then typing where it stopped",
+         [](TextBuffer& b, std::string& m) {
+             countPartly(b);
+             const int64_t at = b.countedLength();
+             b.insert(at, "\n");
+             m.insert(static_cast<size_t>(at), "\n");
+         },
+         true},
+        {"a save before anything was read",
+         [](TextBuffer& b, std::string& m) {
+             yb::testing::TempDir other;
+             b.saveToFile(other.path() / "saved.txt");
+             EXPECT_EQ(slurp(other.path() / "saved.txt"), m);
+         }},
+    };
+}
+
+// Line ends (by their last byte) in the model before `pos`.
+int64_t lineEndsBefore(const std::string& m, int64_t pos)
+{
+    int64_t n = 0;
+    for (size_t i = 0; i < static_cast<size_t>(pos); ++i)
+        n += m[i] == '\n' || (m[i] == '\r' && (i + 1 == m.size() || m[i + 1] != '\n'));
+    return n;
+}
+
+} // namespace
+
+// Opening makes no block of the file but the first screen's: the pages of
+// the block list stand for runs of file blocks until something looks
+// inside. Each first touch, then edits across filled and unfilled pages,
+// against the model; with and without the background count.
+TEST(LazyBuffer, PagesNotFilledYetActAsTheirBlocks)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    const std::string original = manyBlocksText();
+    spit(file, original);
+    const auto originalLines = static_cast<int64_t>(referenceLineStarts(original).size());
+    for (const bool background : {false, true}) {
+        for (const FirstTouch& touch : firstTouches()) {
+            if (touch.needsTheCount && !background)
+                continue;
+            const std::string where = std::string(touch.name) + (background ? ", counting in the background" : "");
+            TextBuffer buf(4096, manyBlocksOptions(background));
+            buf.loadFromFile(file);
+            ASSERT_GE(buf.blockCount(), 3000) << "the file spans a dozen pages of blocks";
+            std::string model = original;
+            const int64_t balance = buf.lineEndBalance();
+            touch.apply(buf, model);
+            // What is known without waiting is a true prefix: the lines that
+            // end before the counted length.
+            buf.takeCountedLines();
+            buf.pauseCounting();
+            const int64_t counted = buf.countedLength();
+            EXPECT_EQ(buf.knownLineCount(), lineEndsBefore(model, counted) + 1) << where << ", counted " << counted;
+            // An edit's change of lines is told without the whole count.
+            if (touch.balanceTells)
+                EXPECT_EQ(buf.lineEndBalance() - balance,
+                          static_cast<int64_t>(referenceLineStarts(model).size()) - originalLines)
+                    << where;
+            ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where));
+            // Edits after it, across what the touch filled and what it did not.
+            buf.erase(10, 1200);
+            model.erase(10, 1200);
+            buf.insert(static_cast<int64_t>(model.size()) / 2, "\r\nmiddle\r");
+            model.insert(model.size() / 2, "\r\nmiddle\r");
+            ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, model, where + ", then edited"));
+        }
+    }
+}
+
+// Pages not filled take in what the count found block by block: stopped
+// inside one, the lines known are still exactly those before the counted
+// length.
+TEST(LazyBuffer, TheCountStoppedInsideAPageNotFilledTellsATruePrefix)
+{
+    yb::testing::TempDir dir;
+    const fs::path file = dir.path() / "doc.txt";
+    const std::string original = manyBlocksText();
+    spit(file, original);
+    const auto length = static_cast<int64_t>(original.size());
+    // Where the count stops is up to the threads: on a busy machine it may
+    // reach the end before it is told to stop; then again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        TextBuffer buf(4096, manyBlocksOptions(true));
+        buf.loadFromFile(file);
+        countPartly(buf);
+        buf.takeCountedLines();
+        const int64_t counted = buf.countedLength();
+        if (counted >= length)
+            continue;
+        EXPECT_GE(counted, length / 2);
+        EXPECT_EQ(buf.knownLineCount(), lineEndsBefore(original, counted) + 1) << "counted " << counted;
+        buf.resumeCounting();
+        for (int i = 0; i < 4000 && buf.countedFileBytes() < buf.fileBytesToCount(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        buf.takeCountedLines();
+        EXPECT_TRUE(buf.linesCounted());
+        ASSERT_NO_FATAL_FAILURE(expectSameAsModel(buf, original, "counted after a stop"));
+        return;
+    }
+    GTEST_SKIP() << "the count reached the end before it could be stopped, every time";
+}
+
 TEST(LazyBuffer, CountingInterruptedAndResumed)
 {
     yb::testing::TempDir dir;
@@ -267,6 +505,7 @@ TEST(LazyBuffer, CountingInterruptedAndResumed)
 
     TextBuffer buf(4096, lazyOptions(1000, 8000, true));
     buf.loadFromFile(file);
+    buf.takeCountedLines();
     buf.pauseCounting();
     // Whatever was counted before the pause is right, and the lines known
     // without waiting are a true prefix of the text's.

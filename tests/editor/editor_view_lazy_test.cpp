@@ -102,6 +102,9 @@ TEST_F(LazyViewTest, TheBackgroundCountReportsProgressToTheEnd)
     ed.show();
     QSignalSpy progress(&ed, &EditorView::countingLines);
     ed.loadFromFile(QString::fromStdString(file.string()));
+    // The count starts once the first screen is painted, not before.
+    ed.viewport()->repaint();
+    EXPECT_EQ(doc.buffer().countedFileBytes(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last()[0] == progress.last()[1]; }, 20000));
     EXPECT_EQ(progress.last()[1].toLongLong(), static_cast<qlonglong>(text.size()));
     EXPECT_EQ(ed.lineCount(), 60001);
