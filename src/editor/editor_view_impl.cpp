@@ -737,10 +737,17 @@ void EditorView::Impl::contentReplaced()
     preeditLayout.reset();
     maxWidth = 0;
     sourceLostTold = false;
-    if (buf.linesCounted())
+    if (buf.linesCounted()) {
         countWatch.stop();
-    else
+    } else {
         countWatch.start();
+        // The first look at the count starts it: at once after the first
+        // screen (painted below), not a tick later.
+        QTimer::singleShot(0, q, [this] {
+            if (countWatch.isActive())
+                watchCounting();
+        });
+    }
     updateScrollBars();
     setTop(0);
     q->horizontalScrollBar()->setValue(0);

@@ -13,6 +13,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,12 @@ TEST_F(LazyViewTest, TheBackgroundCountReportsProgressToTheEnd)
     // The count starts once the first screen is painted, not before.
     ed.viewport()->repaint();
     EXPECT_EQ(doc.buffer().countedFileBytes(), 0);
+    // ... and then at once: one turn of the event loop, no tick of the
+    // progress timer.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2000 && doc.buffer().countedFileBytes() == 0; ++i)
+        QThread::msleep(5);
+    EXPECT_GT(doc.buffer().countedFileBytes(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last()[0] == progress.last()[1]; }, 20000));
     EXPECT_EQ(progress.last()[1].toLongLong(), static_cast<qlonglong>(text.size()));
     EXPECT_EQ(ed.lineCount(), 60001);
