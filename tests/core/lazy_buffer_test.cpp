@@ -326,8 +326,10 @@ struct FirstTouch {
 void countPartly(TextBuffer& b)
 {
     b.resumeCounting();
-    while (b.countedFileBytes() < b.fileBytesToCount() / 2) {
-    }
+    // Bounded all the same, should the count ever end early.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (b.countedFileBytes() < b.fileBytesToCount() / 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
     b.pauseCounting();
 }
 
